@@ -1,0 +1,45 @@
+# Shared settings for the project's own targets.
+
+# Warnings as errors for our code only (third-party headers come in as system includes).
+function(corvane_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
+endfunction()
+
+if(CORVANE_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# corvane_library(NAME SOURCES ... [LIBS ...]): a static library of ours; the include root is src/.
+function(corvane_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    corvane_warnings(${name})
+endfunction()
+
+# corvane_executable(NAME SOURCES ... [LIBS ...])
+function(corvane_executable name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    corvane_warnings(${name})
+endfunction()
+
+# corvane_test(NAME SOURCES ... [LIBS ...] [QT]): a GoogleTest executable registered with CTest.
+# QT tests run on Qt's offscreen platform. Tests find the source tree's data through CORVANE_SOURCE_DIR
+# and the built programs through CORVANE_BIN_DIR.
+function(corvane_test name)
+    cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE CORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                               CORVANE_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+    corvane_warnings(${name})
+    set(_env "")
+    if(ARG_QT)
+        set(_env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 600)
+endfunction()

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds everything, copies the bundled demo installation to a fresh folder (demo-run/), points the
+# folder paths inside the copy at it and starts the client on it. Without a display it says how to
+# run it under Xvfb and reads the demo scans with the headless reader instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+top=$(pwd)
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$(nproc)"
+
+if [ ! -d data/demo ]; then
+    echo "The demo installation (data/demo) is not part of this build yet; nothing to run." >&2
+    exit 1
+fi
+
+run="$top/demo-run"
+rm -rf "$run"
+cp -r data/demo "$run"
+# The shipped files name their folders as @DEMO_DIR@; the copy names itself.
+grep -rlI '@DEMO_DIR@' "$run" | while read -r f; do
+    sed -i "s|@DEMO_DIR@|$run|g" "$f"
+done
+export CORVANE_COMMON_APPDATA="$run/appdata"
+
+client="build/bin/CORVANESCANNERCLIENT"
+if [ -x "$client" ]; then
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        cat >&2 <<MSG
+No display is available, so the client cannot open its windows here.
+Run it under a virtual display:   CORVANE_COMMON_APPDATA="$run/appdata" xvfb-run -a -s "-screen 0 1600x1000x24" $client
+or read the demo scans with the headless reader, as follows.
+MSG
+    else
+        exec "$client"
+    fi
+fi
+
+reader="build/bin/chartread"
+if [ ! -x "$reader" ]; then
+    echo "Neither the client nor the headless reader is built yet; the build above is all there is to run." >&2
+    exit 0
+fi
+echo "Reading the demo scans with the headless reader:"
+shopt -s nullglob
+scans=("$run"/scans/*.BMP "$run"/scans/*.bmp)
+"$reader" --appdata "$run/appdata" "${scans[@]}" || true
