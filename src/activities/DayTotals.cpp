@@ -1,0 +1,109 @@
+#include "activities/DayTotals.h"
+
+#include "activities/TRecap.h"
+#include "activities/TimeText.h"
+
+bool hasActivities(const TRecap& activities) {
+    return !activities.isEmpty();
+}
+
+void clearLists(TRecap& samples, TRecap& activities) {
+    samples.clearAndFree();
+    activities.clearAndFree();
+}
+
+void setListCapacities(std::span<TRecap> lists) {
+    for (TRecap& list : lists) {
+        list.setCapacity(TRecap::kDayCapacity);
+    }
+}
+
+void computeDaySpan(DayTotalsContext& context) {
+    const TRecap& list = context.activities;
+    std::int32_t dayStart = 0;
+    std::int32_t dayEnd = 0;
+    if (!list.isEmpty()) {
+        const TActivite* head = list.first();
+        if (head->isRest()) {
+            const TActivite* second = list.nextOf(head);
+            dayStart = second != nullptr ? second->start() : 0;
+        } else {
+            dayStart = head->start();
+        }
+        const TActivite* tail = list.last();
+        dayEnd = tail->isRest() ? tail->start() : (tail->start() + tail->getDuration()) % kHalfMinutesPerDay;
+    }
+    context.dayStart = dayStart;
+    context.dayEnd = dayEnd;
+    context.view.keepDaySpan(static_cast<std::uint16_t>(dayStart), static_cast<std::uint16_t>(dayEnd));
+    context.view.showDayStart(formatHalfMinutes(dayStart, context.timeSeparator));
+    context.view.showDayEnd(formatHalfMinutes(dayEnd, context.timeSeparator));
+}
+
+void computeDayTotals(DayTotalsContext& context) {
+    DayTotals totals;
+    for (const TActivite* a : context.activities) {
+        switch (a->kind()) {
+        case 'R':
+            totals.rest += a->getDuration();
+            break;
+        case 'D':
+            totals.availability += a->getDuration();
+            break;
+        case 'T':
+            totals.work += a->getDuration();
+            break;
+        case 'C':
+            totals.driving += a->getDuration();
+            totals.km += a->km();
+            totals.conso += a->conso();
+            break;
+        default:
+            break;
+        }
+    }
+    context.totals = totals;
+    context.copies.km = static_cast<std::uint16_t>(totals.km);
+    context.copies.conso = static_cast<std::uint16_t>(totals.conso);
+    computeDaySpan(context);
+}
+
+void showDayTotals(const DayTotalsContext& context) {
+    using Result = DayTotalsView::Result;
+    const DayTotals& t = context.totals;
+    const char sep = context.timeSeparator;
+    DayTotalsView& view = context.view;
+    view.showResult(Result::Availability, formatHalfMinutes(t.availability, sep));
+    view.showResult(Result::Work, formatHalfMinutes(t.work, sep));
+    view.showResult(Result::Driving, formatHalfMinutes(t.driving, sep));
+    view.showResult(Result::Distance, std::to_string(t.km));
+
+    if (t.rest != 0 || t.availability != 0 || t.work != 0 || t.driving != 0) {
+        std::int32_t span = context.dayEnd - context.dayStart;
+        if (context.dayEnd < context.dayStart) {
+            span = context.dayEnd + kHalfMinutesPerDay - context.dayStart;
+        }
+        if (span == 0) {
+            span = kHalfMinutesPerDay;
+        }
+        const auto rest = static_cast<std::uint16_t>(span - t.driving - t.work - t.availability);
+        view.showResult(Result::Rest, formatHalfMinutes(rest, sep));
+        view.showResult(Result::Total, formatHalfMinutes(span, sep));
+    } else {
+        const std::string zero = formatHalfMinutes(0, sep);
+        view.showResult(Result::Rest, zero);
+        view.showResult(Result::Total, zero);
+        view.showDayStart(zero);
+        view.showDayEnd(zero);
+    }
+}
+
+void setDayStart(DayTotalsContext& context, const TActivite* a) {
+    if (a != nullptr) {
+        context.activities.rotateToFirst(a);
+    }
+    context.activities.normalise();
+    computeDaySpan(context);
+    computeDayTotals(context);
+    showDayTotals(context);
+}
