@@ -1,0 +1,36 @@
+#include "workflow/ProgramLaunch.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace ProgramLaunch {
+
+bool LaunchProgram(const QString& file, const QString& parameters, const QString& directory) {
+    return launchWithArguments(file, QProcess::splitCommand(parameters), directory);
+}
+
+bool launchWithArguments(const QString& file, const QStringList& arguments, const QString& directory) {
+    // Some Qt versions only warn when they cannot enter the working directory and start the program elsewhere.
+    if (file.isEmpty() || !QFileInfo(directory).isDir()) {
+        return false;
+    }
+    return QProcess::startDetached(file, arguments, directory);
+}
+
+QString withoutTrailingSeparator(const QString& directory) {
+    return QDir::cleanPath(directory);
+}
+
+QStringList relauncherArguments(const QString& programDirectory) {
+    return {withoutTrailingSeparator(programDirectory), QString::fromLatin1(clientFileName),
+            QString::fromLatin1(applicationTitle)};
+}
+
+bool restartThroughRelauncher(const QString& programDirectory) {
+    const QString directory = withoutTrailingSeparator(programDirectory);
+    return launchWithArguments(QDir(directory).filePath(QString::fromLatin1(relauncherFileName)),
+                               relauncherArguments(directory), directory);
+}
+
+} // namespace ProgramLaunch

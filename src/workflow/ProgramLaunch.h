@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Starting the programs the client does not wait for: the scanning program named in the settings and the
+// relauncher that starts the client again. Results only; the main window tells the operator.
+namespace ProgramLaunch {
+
+// The relauncher sits beside the client's program file.
+inline constexpr char relauncherFileName[] = "Relance";
+inline constexpr char clientFileName[] = "CORVANESCANNERCLIENT";
+inline constexpr char applicationTitle[] = "Corvane Scanner Client";
+
+// Starts file in directory and does not wait for it. The parameters text is split into words the way a
+// shell splits quoted words (double quotes group blanks, """ is a literal quote) but is never given to a
+// shell, so nothing in it is expanded, redirected or run. False when the directory is missing or the file
+// cannot be run.
+bool LaunchProgram(const QString& file, const QString& parameters, const QString& directory);
+
+// As LaunchProgram, with the arguments already separated.
+bool launchWithArguments(const QString& file, const QStringList& arguments, const QString& directory);
+
+// directory without its trailing separator; the root stays "/".
+QString withoutTrailingSeparator(const QString& directory);
+
+// The relauncher's command line: the program directory, the client's file name and the title.
+QStringList relauncherArguments(const QString& programDirectory);
+
+// Starts the relauncher of programDirectory, which starts the client there again one second later. The
+// caller ends the client straight after; the result says whether the relauncher could be started at all.
+bool restartThroughRelauncher(const QString& programDirectory);
+
+} // namespace ProgramLaunch
