@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/ReadingGeometry.h"
+#include "engine/TraceCanvas.h"
+
+// Base of every trace reader: the reading geometry it works with, the 1-bit picture it samples and the
+// display raster it draws on (neither owned). The geometry is copied in at the start of each sampling or
+// drawing pass.
+class TBasicDskPicture {
+public:
+    TBasicDskPicture() = default;
+    virtual ~TBasicDskPicture() = default;
+
+    TBasicDskPicture(const TBasicDskPicture&) = delete;
+    TBasicDskPicture& operator=(const TBasicDskPicture&) = delete;
+
+    const ReadingGeometry& geometry() const { return m_geometry; }
+    void setGeometry(const ReadingGeometry& geometry) { m_geometry = geometry; }
+    const MonoView& picture() const { return m_picture; }
+    void setPicture(const MonoView& picture) { m_picture = picture; }
+    RgbCanvas* canvas() const { return m_canvas; }
+    void setCanvas(RgbCanvas* canvas) { m_canvas = canvas; }
+
+    // Whether the point of dial position p (0..steps - 1) at radius r of the sampled picture is set.
+    bool isSet(int p, int r) const {
+        const DialTrig& trig = DialTrig::instance();
+        return m_picture.isSet(trig.pointX(static_cast<int>(m_geometry.cx), p, r),
+                               trig.pointY(static_cast<int>(m_geometry.cy), p, r));
+    }
+
+    // Drawing primitives on the display raster; they do nothing without one.
+    void moveTo(int x, int y) const {
+        if (m_canvas) {
+            m_canvas->moveTo(x, y);
+        }
+    }
+    void lineTo(int x, int y) const {
+        if (m_canvas) {
+            m_canvas->lineTo(x, y);
+        }
+    }
+    void drawLineKeepPen(int x0, int y0, int x1, int y1) const {
+        if (m_canvas) {
+            m_canvas->drawLineKeepPen(x0, y0, x1, y1);
+        }
+    }
+
+protected:
+    ReadingGeometry m_geometry;
+    MonoView m_picture;
+    RgbCanvas* m_canvas = nullptr;
+};
