@@ -23,9 +23,9 @@ public:
 
     // Whether the point of dial position p (0..steps - 1) at radius r of the sampled picture is set.
     bool isSet(int p, int r) const {
-        const DialTrig& trig = DialTrig::instance();
-        return m_picture.isSet(trig.pointX(static_cast<int>(m_geometry.cx), p, r),
-                               trig.pointY(static_cast<int>(m_geometry.cy), p, r));
+        const DialTables& trig = readerDialTables();
+        return m_picture.isSet(trig.pointX(static_cast<int>(m_geometry.cx), r, p),
+                               trig.pointY(static_cast<int>(m_geometry.cy), r, p));
     }
 
     // Drawing primitives on the display raster; they do nothing without one.

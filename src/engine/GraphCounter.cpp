@@ -1,0 +1,175 @@
+#include "engine/GraphCounter.h"
+
+#include <cmath>
+
+#include "activities/TActivite.h"
+#include "activities/TRecap.h"
+
+GraphCounter::GraphCounter(std::int16_t* thickness, const Thresholds& thresholds, std::int32_t steps,
+                           std::int16_t* edge)
+    : m_thresholds(thresholds), m_steps(steps), m_thickness(thickness, steps), m_edge(edge, steps) {
+    m_thresholds[0] = 0;
+}
+
+void GraphCounter::drawSample(int t, const TActivite& activity, int width, float sinValue, float cosValue) {
+    const int e = width == 1 ? t : (t + width) % m_steps;
+    if (m_thickness[t] == 0 || m_canvas == nullptr) {
+        return;
+    }
+    m_canvas->setPenColour(traceColour(activity));
+    m_canvas->setPenWidth(1);
+    const auto cx = static_cast<int>(m_geometry.cx);
+    const auto cy = static_cast<int>(m_geometry.cy);
+    const double inner = m_edge[t] - m_thickness[t];
+    const double outer = m_edge[e];
+    m_canvas->moveTo(cx + static_cast<int>(std::trunc(inner * cosValue)),
+                     cy - static_cast<int>(std::trunc(inner * sinValue)));
+    m_canvas->lineTo(cx + static_cast<int>(std::trunc(outer * cosValue)),
+                     cy - static_cast<int>(std::trunc(outer * sinValue)));
+}
+
+void GraphCounter::keepLongestRun(bool& inRun, int length, int radius, int t) {
+    if (inRun && m_thickness[t] < length) {
+        m_thickness[t] = static_cast<std::int16_t>(length);
+        m_edge[t] = static_cast<std::int16_t>(radius);
+    }
+    inRun = false;
+}
+
+void GraphCounter::keepFirstRun(bool& inRun, int length, int threshold, int value, int t) {
+    if (inRun && m_thickness[t] == 0) {
+        m_thickness[t] = static_cast<std::int16_t>(length);
+        m_edge[t] = static_cast<std::int16_t>(value);
+        if (m_candidates != nullptr) {
+            for (int list = 0; list < CandidateAngles::kLists; ++list) {
+                if (length >= threshold - list) {
+                    m_candidates->add(list, t);
+                }
+            }
+        }
+    }
+    inRun = false;
+}
+
+void GraphCounter::buildList(TRecap& list) {
+    list.clear();
+}
+
+void GraphCounter::scanLine(int t, int p) {
+    bool inRun = false;
+    int run = 0;
+    const int inner = m_geometry.innerRadius;
+    const int outer = m_geometry.outerRadius;
+    for (int r = inner; r <= outer; ++r) {
+        if (isSet(p, r)) {
+            if (inRun) {
+                ++run;
+            } else {
+                inRun = true;
+                run = 1;
+            }
+        } else {
+            keepLongestRun(inRun, run, r, t);
+        }
+    }
+    keepLongestRun(inRun, run, outer, t);
+}
+
+void GraphCounter::readTraceRuns(const MonoView& picture, const ReadingGeometry& geometry) {
+    setGeometry(geometry);
+    setPicture(picture);
+    m_thickness.clear();
+    m_edge.clear();
+    const int steps = m_geometry.steps;
+    if (steps > 0 && steps <= m_steps) {
+        for (int t = 0; t < steps; ++t) {
+            scanLine(t, (m_geometry.timeOffset + t) % steps);
+        }
+    }
+    filterSamples();
+}
+
+void GraphCounter::countSetPixels(int& count, int& out, int from, int to, int p) const {
+    out = from;
+    for (int r = from; r <= to; ++r) {
+        if (isSet(p, r)) {
+            ++count;
+        } else if (r == out + 1) {
+            out = r;
+        }
+    }
+}
+
+void GraphCounter::extendInward(int& count, int& out, int from, int to, int p) const {
+    for (int r = from; r >= to && isSet(p, r); --r) {
+        out = r;
+        ++count;
+    }
+}
+
+void GraphCounter::extendOutward(int& count, int p, int from, int to) const {
+    for (int r = from; r <= to && isSet(p, r); ++r) {
+        ++count;
+    }
+}
+
+void GraphCounter::readActivityTrace(const MonoView& picture, const ReadingGeometry& geometry, int minimumThickness,
+                                     int tolerance) {
+    setGeometry(geometry);
+    setPicture(picture);
+    m_thickness.clear();
+    m_edge.clear();
+    const int steps = m_geometry.steps;
+    if (steps > 0 && steps <= m_steps) {
+        const int inner = m_geometry.innerRadius;
+        const int outer = m_geometry.outerRadius;
+        bool tracking = false;
+        int c = 0;
+        for (int t = 0; t < steps; ++t) {
+            const int p = (t + m_geometry.timeOffset) % steps;
+            if (tracking) {
+                const int previousThickness = m_thickness[t - 1];
+                const int previousEdge = m_edge[t - 1];
+                int count = 0;
+                int out = c;
+                countSetPixels(count, out, c, previousEdge - 1, p);
+                extendInward(count, out, c - 1, inner, p);
+                extendOutward(count, p, previousEdge, outer);
+                if (previousThickness - tolerance < count && count < previousThickness + tolerance &&
+                    count >= minimumThickness - 1) {
+                    m_thickness[t] = static_cast<std::int16_t>(count);
+                    m_edge[t] = static_cast<std::int16_t>(out + count);
+                    c = out;
+                    continue;
+                }
+                tracking = false;
+            }
+            scanLine(t, p);
+            c = m_edge[t] - m_thickness[t];
+            tracking = m_thickness[t] >= minimumThickness - 1;
+        }
+    }
+    filterSamples();
+}
+
+void drawTrace(GraphCounter& reader, RgbCanvas& canvas, const TRecap& list, const ReadingGeometry& geometry) {
+    reader.setGeometry(geometry);
+    reader.setCanvas(&canvas);
+    const int steps = geometry.steps;
+    if (steps <= 0 || steps > reader.steps() || steps > DialTables::kSteps) {
+        return;
+    }
+    const DialTables& trig = readerDialTables();
+    for (const TActivite* activity : list) {
+        const int start = activity->start();
+        const int end = start + activity->duration();
+        for (int t = start; t < end; ++t) {
+            int ts = t % steps;
+            if (ts < 0) {
+                ts += steps;
+            }
+            const int position = (ts + geometry.timeOffset + steps) % steps;
+            reader.drawSample(ts, *activity, 1, trig.sinAt(position), trig.cosAt(position));
+        }
+    }
+}
