@@ -1,0 +1,137 @@
+#include "engine/CirclePattern.h"
+
+#include "engine/DialTables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+const DialTables& dialTables() {
+    static const DialTables tables;
+    return tables;
+}
+
+} // namespace
+
+void CirclePattern::createPattern(int samples, int measure, int firstSample, int span, int sampleStep, int spokes) {
+    if (samples < 1 || span < 1 || spokes < 1 || firstSample < 0 || firstSample > 255) {
+        throw std::invalid_argument("CirclePattern: bad shape");
+    }
+    m_samples = samples;
+    m_measure = measure;
+    m_firstSample = static_cast<std::uint8_t>(firstSample);
+    m_radiusSpan = span;
+    m_sampleStep = sampleStep;
+    m_spokes = spokes;
+    m_origin = Ipoint();
+    if (m_image != nullptr) {
+        m_origin.bindImage(*m_image);
+    }
+    m_rings.clear();
+    setLineCount(setItemCount());
+}
+
+int CirclePattern::setItemCount() {
+    return m_spokes * m_samples;
+}
+
+void CirclePattern::searchWindow(SearchRect& window) const {
+    const int last = m_lastRadius;
+    const int width = m_image != nullptr ? m_image->width() : 0;
+    const int height = m_image != nullptr ? m_image->height() : 0;
+    window.x0 = std::max(window.x0, last);
+    window.y0 = std::max(window.y0, last);
+    window.x1 = std::min(window.x1, width - last);
+    window.y1 = std::min(window.y1, height - last);
+}
+
+void CirclePattern::beginTry(int firstRadius, int x, int y) {
+    m_firstRadius = firstRadius;
+    m_lastRadius = firstRadius + m_radiusSpan - 1;
+    m_origin.moveTo(x, y);
+}
+
+float CirclePattern::bestRadius(int firstRadius, int x, int y) {
+    beginTry(firstRadius, x, y);
+    float best = -1.0f;
+    for (int r = m_firstRadius; r <= m_lastRadius; ++r) {
+        m_nextItem = 0;
+        placeItems(r, 0);
+        const float s = score(x - r, y - r);
+        if (s >= best) {
+            m_bestRadius = r;
+            best = s;
+        }
+    }
+    return best;
+}
+
+float CirclePattern::firstAbove(int firstRadius, int x, float threshold, int y) {
+    beginTry(firstRadius, x, y);
+    for (int r = m_firstRadius; r <= m_lastRadius; ++r) {
+        m_nextItem = 0;
+        placeItems(r, 0);
+        const float s = score(x - r, y - r);
+        if (s >= threshold) {
+            m_bestRadius = r;
+            return s;
+        }
+    }
+    return 0.0f;
+}
+
+const CirclePattern::PlacedRing& CirclePattern::ring(int r, int o) {
+    for (const PlacedRing& placed : m_rings) {
+        if (placed.r == r && placed.o == o) {
+            return placed;
+        }
+    }
+    const DialTables& dial = dialTables();
+    const int f = r + o;
+    PlacedRing placed;
+    placed.r = r;
+    placed.o = o;
+    for (int c = 0; c < m_spokes; ++c) {
+        for (int g = m_firstSample; g < m_firstSample + m_samples; ++g) {
+            // Spokes over half a turn (1440 dial steps); the mirrored points give the other half.
+            const int k = ((1440 / m_spokes) * c + g * m_sampleStep) % DialTables::kSteps;
+            const int kk = k < 0 ? k + DialTables::kSteps : k;
+            placed.ax.push_back(static_cast<std::int16_t>(dial.pointX(f, r, kk)));
+            placed.ay.push_back(static_cast<std::int16_t>(dial.pointY(f, r, kk)));
+        }
+    }
+    m_rings.push_back(std::move(placed));
+    return m_rings.back();
+}
+
+void CirclePattern::placeItems(int r, int o) {
+    const PlacedRing& placed = ring(r, o);
+    const int f = r + o;
+    for (std::size_t i = 0; i < placed.ax.size() && m_nextItem < m_itemCount; ++i) {
+        ILine& line = m_items[static_cast<std::size_t>(m_nextItem)];
+        line.a().moveTo(placed.ax[i], placed.ay[i]);
+        line.b().moveTo(2 * f - placed.ax[i], 2 * f - placed.ay[i]);
+        ++m_nextItem;
+    }
+}
+
+CentreMatch CirclePattern::bestCentre(int radius, SearchRect window) {
+    searchWindow(window);
+    CentreMatch match;
+    float best = 0.0f;
+    for (int x = window.x0; x <= window.x1; ++x) {
+        for (int y = window.y0; y <= window.y1; ++y) {
+            const float s = bestRadius(radius, x, y);
+            if (s >= best) {
+                best = s;
+                match.x = x;
+                match.y = y;
+                match.score = s;
+                match.tried = true;
+            }
+        }
+    }
+    return match;
+}

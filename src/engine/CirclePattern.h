@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/figure.h"
+
+#include <cstdint>
+#include <vector>
+
+// A window of centre positions to try, bounds included.
+struct SearchRect {
+    int x0 = 0;
+    int x1 = -1;
+    int y0 = 0;
+    int y1 = -1;
+};
+
+// The outcome of a window search: the best-scoring centre ((-1, -1) when no position was tried) and its
+// score.
+struct CentreMatch {
+    int x = -1;
+    int y = -1;
+    float score = 0.0f;
+    bool tried = false; // at least one position was scored
+};
+
+// A ring pattern: `spokes` spokes over half a turn, each with `samples` points every `sampleStep` dial steps,
+// every point paired with its mirror through the centre, so the pairs cover the whole ring. Tried at one
+// radius after another (BestRadius) or against a threshold (FirstAbove).
+class CirclePattern : public figure {
+public:
+    CirclePattern() = default;
+    ~CirclePattern() override = default;
+
+    // Stores the shape, then makes setItemCount() lines.
+    void createPattern(int samples, int measure, int firstSample, int span, int sampleStep, int spokes);
+
+    // Number of lines the pattern needs (slot 1): spokes x samples.
+    virtual int setItemCount();
+    // Clamps a window with the last radius of the previous use, so that the rings stay inside the image
+    // (slot 2).
+    virtual void searchWindow(SearchRect& window) const;
+    // The score of the first radius from `firstRadius` on that reaches the threshold, 0 when none does (slot 3).
+    virtual float firstAbove(int firstRadius, int x, float threshold, int y);
+    // The best score over the radii from `firstRadius` on, the best radius kept; later radii win ties (slot 4).
+    virtual float bestRadius(int firstRadius, int x, int y);
+
+    // Lays the spokes of radius r around (r + o, r + o) into the next lines.
+    void placeItems(int r, int o);
+
+    // The best-scoring centre of the window (clamped by searchWindow); equal scores later in the scan win.
+    CentreMatch bestCentre(int radius, SearchRect window);
+
+    int firstRadius() const { return m_firstRadius; }
+    int radiusSpan() const { return m_radiusSpan; }
+    int lastRadius() const { return m_lastRadius; }
+    int samplesPerSpoke() const { return m_samples; }
+    int spokeCount() const { return m_spokes; }
+    int sampleStep() const { return m_sampleStep; }
+    int firstSampleIndex() const { return m_firstSample; }
+    int bestRadiusFound() const { return m_bestRadius; }
+    int nextItem() const { return m_nextItem; }
+
+protected:
+    // Sets first and last radius and the origin for a try at (x, y).
+    void beginTry(int firstRadius, int x, int y);
+
+    int m_firstRadius = 0;
+    int m_radiusSpan = 0;
+    int m_lastRadius = 0;
+    int m_samples = 0;
+    int m_spokes = 0;
+    int m_sampleStep = 0;
+    std::uint8_t m_firstSample = 0;
+    int m_bestRadius = 0;
+    int m_nextItem = 0;
+
+private:
+    // Point A of every spoke sample of one (r, o), as placeItems computes it: the same for every try, so it
+    // is computed once.
+    struct PlacedRing {
+        int r = 0;
+        int o = 0;
+        std::vector<std::int16_t> ax;
+        std::vector<std::int16_t> ay;
+    };
+    const PlacedRing& ring(int r, int o);
+
+    std::vector<PlacedRing> m_rings;
+};

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "activities/DayTotals.h"
+#include "activities/TRecap.h"
+#include "engine/DialTables.h"
+#include "engine/EngineSettings.h"
+#include "engine/MemImageOps.h"
+#include "engine/PixelPoint.h"
+#include "engine/TDisque.h"
+#include "engine/TMemImage.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The candidates of the automatic centre search and the bookkeeping of the calibration loop.
+struct CentreCandidates {
+    static constexpr int kCount = 5;
+    std::array<PixelPoint, kCount> points{}; // candidate n at index n - 1
+    std::array<float, kCount> scores{};
+    int number = 0; // candidate in use, 1..5
+    std::array<bool, kCount> tried{};
+    bool lastTry = false; // the last candidate is being tried
+    int remembered = 0;   // candidate remembered for a last try, 0 for none
+    PixelPoint refinedCentre{};
+    PixelPoint fallbackCentre{};
+    float lastScore = 0;       // of the last candidate search
+    float bestCentreScore = 0; // of the last window search
+};
+
+// The state of the time reference search.
+struct TimeReferenceState {
+    static constexpr int kLists = 5;
+    static constexpr int kListCapacity = 998;
+    std::string scannerProfile = "PANASONIC"; // or "EPSON"
+    int runMarker = 81;
+    std::array<std::vector<std::int16_t>, kLists> angles{}; // candidate angle lists 1..5
+    std::array<int, kLists> counts{};
+    int result = 0; // dial angle found by the last search
+    bool found = false;
+    int attempt = 0;
+    bool manyAngles = false;
+    int preparedOffset = 0; // the time offset the next Recentre stores
+};
+
+// Every program-wide value of the engine, for one run. The program creates one and passes it by
+// reference; nothing in the engine is global. Not copyable: lists and chart records point at each other.
+class EngineState {
+public:
+    static constexpr int kSlots = 6;
+    static constexpr int kDiscPositions = 6;
+
+    EngineState();
+    ~EngineState();
+    EngineState(const EngineState&) = delete;
+    EngineState& operator=(const EngineState&) = delete;
+
+    // --- tables and settings ---
+    DialTables dial;
+    EngineSettings settings;
+    std::int32_t resolution = 200; // dots per inch; 300 after the first time reference search
+    float displayScaleX = 1.0f;    // chart picture width / (2 x read radius)
+    float displayScaleY = 1.0f;
+    std::filesystem::path dataDirectory; // the settings directory: work files live here
+
+    // --- charts (slot n at index n - 1; only slot 1 is ever loaded) ---
+    TDisque& chart(int slot) { return *m_charts.at(static_cast<std::size_t>(slot - 1)); }
+    const TDisque& chart(int slot) const { return *m_charts.at(static_cast<std::size_t>(slot - 1)); }
+    TDisque& currentChartRecord() { return chart(currentChart); }
+    TDisque& previousChart() { return *m_previousChart; }
+    TRecap& sampleList(int slot) { return m_sampleLists.at(static_cast<std::size_t>(slot - 1)); }
+    TRecap& activityList(int slot) { return m_activityLists.at(static_cast<std::size_t>(slot - 1)); }
+    DayTotals& dayTotals(int slot) { return m_dayTotals.at(static_cast<std::size_t>(slot - 1)); }
+    DayTotalsCopies totalsCopies;
+
+    int chartCount = 0;
+    int currentChart = 1;
+    int currentDiscPosition = 1;
+    std::array<PixelPoint, kDiscPositions> nominalCentres{}; // position n at index n - 1
+    std::array<PixelPoint, kDiscPositions> currentCentres{};
+    PixelPoint& currentCentre(int position) { return currentCentres.at(static_cast<std::size_t>(position - 1)); }
+    PixelPoint& nominalCentre(int position) { return nominalCentres.at(static_cast<std::size_t>(position - 1)); }
+
+    // --- calibration and reading ---
+    int cropRadius = 472;    // 512 during the first re-centring crop
+    TMemImage workingImage;  // the whole scan while a load or calibration runs; emptied afterwards
+    ImportCounters imported; // row size, row count and image size of the last import
+    bool invertOnImport = true;
+    bool lastInvertState = true;
+    int calibrationPass = 0;
+    bool listStage = false;  // RunReading builds lists only when on
+    bool recentring = false; // set by Recentre, cleared by RotateDisc
+    PixelPoint timeSearchCentre{};
+    CentreCandidates candidates;
+    TimeReferenceState timeReference;
+    bool fixedRadiiMode = false;          // the distance reader uses the fixed band radii
+    std::filesystem::path lastLoadedFile; // the file of the last load (scan or snapshot)
+    std::string chartFileName;            // name of the scan shown in the chart window's caption
+
+    // Minimum activity duration of the current chart record, for the lists' too-short test.
+    int currentAccuracy() const;
+
+private:
+    std::array<std::unique_ptr<TDisque>, kSlots> m_charts;
+    std::unique_ptr<TDisque> m_previousChart;
+    std::array<TRecap, kSlots> m_sampleLists;
+    std::array<TRecap, kSlots> m_activityLists;
+    std::array<DayTotals, kSlots> m_dayTotals{};
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/CirclePattern.h"
+
+// A thick ring: the spokes of every radius of the span laid at once around one shared centre, scored
+// together. Matches a solid disc edge (the centre hole) better than one thin ring would.
+class FullCirclePattern : public CirclePattern {
+public:
+    FullCirclePattern() = default;
+
+    // spokes x samples x span.
+    int setItemCount() override;
+    // The score when it reaches the threshold, else 0.
+    float firstAbove(int firstRadius, int x, float threshold, int y) override;
+    // All radii placed around (last, last) and scored once; the best radius is the last.
+    float bestRadius(int firstRadius, int x, int y) override;
+
+private:
+    float scoreAllRadii(int firstRadius, int x, int y);
+};
