@@ -98,6 +98,7 @@ public:
     TimeReferenceState timeReference;
     bool fixedRadiiMode = false;          // the distance reader uses the fixed band radii
     std::filesystem::path lastLoadedFile; // the file of the last load (scan or snapshot)
+    std::string lastLoadedTemplate;       // template name of the last load ("EMPTY", "DISQUETIS0"), or empty
     std::string chartFileName;            // name of the scan shown in the chart window's caption
 
     // Minimum activity duration of the current chart record, for the lists' too-short test.

@@ -1,0 +1,542 @@
+#include "engine/ChartPipeline.h"
+
+#include "activities/DayTotals.h"
+#include "activities/TRecap.h"
+#include "engine/AtomicFile.h"
+#include "engine/BmpCodec.h"
+#include "engine/CentreSearch.h"
+#include "engine/ChartReaders.h"
+#include "engine/EngineHost.h"
+#include "engine/EngineState.h"
+#include "engine/MemImageOps.h"
+#include "engine/TimeReference.h"
+#include "engine/WorkFiles.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kClientTitle = "Corvane Scanner Client";
+constexpr int kTextCannotWrite = 247;
+constexpr std::int32_t kDarkScanZeroBytesPass0 = 100000;
+constexpr std::int32_t kDarkScanZeroBytesPass1 = 80000;
+
+// Calls the main window's read state update when a step ends, also when it fails.
+class ReadStateAtEnd {
+public:
+    explicit ReadStateAtEnd(EngineHost& host) : m_host(host) {}
+    ~ReadStateAtEnd() { m_host.readStateUpdate(); }
+    ReadStateAtEnd(const ReadStateAtEnd&) = delete;
+    ReadStateAtEnd& operator=(const ReadStateAtEnd&) = delete;
+
+private:
+    EngineHost& m_host;
+};
+
+// Frees the working image when a step ends, also when it fails.
+class WorkingImageScope {
+public:
+    explicit WorkingImageScope(EngineState& state) : m_state(state) {}
+    ~WorkingImageScope() { m_state.workingImage = TMemImage(); }
+    WorkingImageScope(const WorkingImageScope&) = delete;
+    WorkingImageScope& operator=(const WorkingImageScope&) = delete;
+
+private:
+    EngineState& m_state;
+};
+
+std::filesystem::path workFile(const EngineState& state, const char* name) {
+    return state.dataDirectory / name;
+}
+
+void showPlainLabel(EngineHost& host, EngineLabel label, const std::string& detail = {}) {
+    EngineMessage message;
+    message.box = EngineMessage::Box::Plain;
+    message.label = label;
+    message.text = host.labelText(label);
+    if (!detail.empty()) {
+        message.text += kCrLf + detail;
+    }
+    host.showMessage(message);
+}
+
+// Language text 247, the advice to verify the parameters with the settings directory and, for the
+// temporary image file, the statement that the software cannot be used.
+void showCannotWrite(EngineState& state, EngineHost& host, bool temporaryImage) {
+    EngineMessage message;
+    message.box = EngineMessage::Box::Error;
+    message.textNumber = kTextCannotWrite;
+    message.text = host.languageText(kTextCannotWrite) + kCrLf + host.labelText(EngineLabel::PleaseVerifyParameters) +
+                   " " + state.dataDirectory.string();
+    if (temporaryImage) {
+        message.title = kClientTitle;
+        message.text += kCrLf + host.labelText(EngineLabel::SoftwareCannotBeUsed);
+    } else {
+        message.title = host.labelText(EngineLabel::SoftwareCannotBeUsed);
+    }
+    host.showMessage(message);
+}
+
+bool writeTemporaryImage(EngineState& state) {
+    return writeFileAtomically(workFile(state, kScanImageFile), state.workingImage.bytes());
+}
+
+int cropRadiusFor(const EngineState& state) {
+    return state.calibrationPass == 0 && state.recentring ? 512 : 472;
+}
+
+MonoBitmap bitmapFromImage(const TMemImage& image) {
+    const int side = image.width();
+    MonoBitmap bitmap(std::max(side, 1), std::max<int>(image.height(), 1));
+    const std::size_t rowSize = image.rowSize();
+    for (int y = 0; y < image.height(); ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * rowSize;
+        if (at + rowSize <= image.size()) {
+            std::memcpy(bitmap.topRow(y), image.data() + at, rowSize);
+        }
+    }
+    return bitmap;
+}
+
+DayTotalsContext totalsContext(EngineState& state, EngineHost& host, int slot) {
+    return DayTotalsContext{state.activityList(slot), state.dayTotals(slot), state.chart(slot).dayStart,
+                            state.chart(slot).dayEnd, state.totalsCopies,    host.dayTotalsView(),
+                            host.timeSeparator()};
+}
+
+// Loads a bitmap file (or, for a template, the compiled-in bitmap) for a re-import.
+BmpResult loadForImport(const std::filesystem::path& file, const char* templateName) {
+    BmpResult result = readBmpFile(file);
+    if (!result.ok() && templateName) {
+        result = BmpResult{TemplateBitmap(templateName), BmpError::None, {}};
+    }
+    return result;
+}
+
+} // namespace
+
+bool LoadChartImage(EngineState& state, EngineHost& host) {
+    WorkingImageScope freeAtEnd(state);
+    state.workingImage = TMemImage();
+    const bool image = host.imagePresent();
+
+    std::filesystem::path file;
+    const char* templateName = nullptr;
+    if (state.calibrationPass == 0) {
+        if (image) {
+            file = host.selectedFile();
+            state.chartFileName = file.filename().string();
+            // A snapshot left by an earlier chart must never be read as this chart's disc: without the angle
+            // correction pass 0 writes none, and pass 1 would then load the stale one.
+            std::error_code ignored;
+            std::filesystem::remove(workFile(state, kDiscSnapshotFile), ignored);
+        } else {
+            file = workFile(state, kEmptyTemplateFile);
+            templateName = "EMPTY";
+            state.chartFileName.clear();
+        }
+        state.listStage = false;
+        state.invertOnImport = image ? !host.invertColours() : true;
+        state.lastInvertState = state.invertOnImport;
+    } else {
+        if (image) {
+            file = workFile(state, kDiscSnapshotFile);
+        } else {
+            file = workFile(state, kSnapshotTemplateFile);
+            templateName = "DISQUETIS0";
+        }
+        state.invertOnImport = !state.lastInvertState;
+    }
+    state.lastLoadedFile = file;
+    state.lastLoadedTemplate = templateName ? templateName : "";
+
+    if (image) {
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) {
+            showPlainLabel(host, EngineLabel::Error);
+            return false;
+        }
+        const BmpResult loaded = readBmpFile(file);
+        if (!loaded.ok()) {
+            showPlainLabel(host, EngineLabel::Error, loaded.reason);
+            return false;
+        }
+        const std::int32_t zeroBytes =
+            ImportBitmap(state.workingImage, loaded.bitmap, state.invertOnImport, state.imported);
+        // Many all-zero bytes before inversion mean a scan that is dark already: import it as it is.
+        const bool dark = (state.calibrationPass == 0 && zeroBytes > kDarkScanZeroBytesPass0) ||
+                          (state.calibrationPass == 1 && zeroBytes > kDarkScanZeroBytesPass1);
+        if (dark) {
+            state.invertOnImport = false;
+            state.lastInvertState = false;
+            state.workingImage = TMemImage();
+            ImportBitmap(state.workingImage, loaded.bitmap, false, state.imported);
+        } else {
+            state.lastInvertState = state.invertOnImport;
+        }
+    } else {
+        const MonoBitmap bitmap = TemplateBitmap(templateName);
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) {
+            writeBmpFile(file, bitmap); // a template that cannot be saved is only shown from memory
+        }
+        ImportBitmap(state.workingImage, bitmap, state.invertOnImport, state.imported);
+    }
+
+    if (state.workingImage.isEmpty()) {
+        host.refreshMainWindow();
+        return false;
+    }
+    SetImageWidth(state.workingImage, static_cast<std::uint16_t>(state.imported.rowSize * 8));
+
+    state.chartCount = 1;
+    state.currentChart = 1;
+    TDisque& chart = state.chart(1);
+    chart.label = "1";
+    state.currentDiscPosition = chart.discPosition;
+    const PixelPoint centre{state.workingImage.width() / 2, state.imported.rowCount / 2};
+    state.nominalCentre(state.currentDiscPosition) = centre;
+    state.currentCentre(state.currentDiscPosition) = centre;
+
+    CropDisc(state, chart);
+
+    if (!writeTemporaryImage(state)) {
+        showCannotWrite(state, host, true);
+        return false;
+    }
+    state.workingImage = TMemImage();
+    host.refreshMainWindow();
+    if (host.userInterfaceReady()) {
+        ShowChart(state, host, chart);
+    }
+    if (image) {
+        RunReading(state, host, state.sampleList(1), kFullReading);
+    }
+    host.showMainWindow();
+    return true;
+}
+
+void CropDisc(EngineState& state, TDisque& chart) {
+    const int r = cropRadiusFor(state);
+    state.cropRadius = r;
+    chart.discBitmap = MonoBitmap();
+
+    PixelPoint& centre = state.currentCentre(state.currentDiscPosition);
+    const int width = state.workingImage.width();
+    const int rows = state.imported.rowCount;
+    if (centre.x < r) {
+        centre.x = r;
+    }
+    if (centre.x + r >= width) {
+        centre.x = width - r - 1;
+    }
+    if (centre.y < r) {
+        centre.y = r;
+    }
+    if (centre.y + r >= rows) {
+        centre.y = rows - r - 1;
+    }
+    const std::int64_t startBit =
+        static_cast<std::int64_t>(centre.y - r) * state.imported.rowSize * 8 + static_cast<std::int64_t>(centre.x - r);
+    CutSquare(chart.discImage, state.workingImage, startBit, static_cast<std::uint16_t>(2 * r));
+    chart.discBitmap = bitmapFromImage(chart.discImage);
+    RefreshDisplayBitmap(chart);
+}
+
+void RotateDisc(EngineState& state, EngineHost& host, TDisque& chart, int timeOffset) {
+    state.recentring = false;
+    chart.discBitmap = MonoBitmap();
+    RotateImage(chart.discImage, timeOffset, state.dial);
+    chart.discBitmap = bitmapFromImage(chart.discImage);
+    if (state.calibrationPass == 0) {
+        if (!writeBmpFile(workFile(state, kDiscSnapshotFile), chart.discBitmap)) {
+            showCannotWrite(state, host, false);
+        }
+    }
+    RefreshDisplayBitmap(chart);
+    state.cropRadius = 472;
+}
+
+void RefreshDisplayBitmap(TDisque& chart) {
+    const MonoBitmap& disc = chart.discBitmap;
+    if (disc.isEmpty()) {
+        chart.displayBitmap = RgbRaster();
+        return;
+    }
+    if (chart.displayBitmap.width() != disc.width() || chart.displayBitmap.height() != disc.height()) {
+        chart.displayBitmap = RgbRaster(disc.width(), disc.height());
+    }
+    std::uint32_t* out = chart.displayBitmap.data();
+    for (int y = 0; y < disc.height(); ++y) {
+        const std::uint8_t* row = disc.topRow(y);
+        for (int x = 0; x < disc.width(); ++x) {
+            *out++ = (row[x >> 3] & (0x80 >> (x & 7))) ? RgbRaster::kBlack : RgbRaster::kWhite;
+        }
+    }
+}
+
+void ShowChart(EngineState& state, EngineHost& host, TDisque& chart) {
+    host.showChart(chart);
+    const DayTotalsContext context = totalsContext(state, host, state.currentChart);
+    showDayTotals(context);
+}
+
+void RecalibrateAndRead(EngineState& state, EngineHost& host, TDisque& chart, CentreStep mode) {
+    ReadStateAtEnd updateAtEnd(host);
+    WorkingImageScope freeAtEnd(state);
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!readWholeFile(workFile(state, kScanImageFile), kBmpMaxFileBytes, bytes, &error)) {
+        showPlainLabel(host, EngineLabel::Error, error);
+        return;
+    }
+    state.workingImage = TMemImage();
+    state.workingImage.assign(std::move(bytes));
+    SetImageWidth(state.workingImage, static_cast<std::uint16_t>(state.imported.rowSize * 8));
+    if (mode == CentreStep::Refine) {
+        RefineCentre(state, state.currentChart);
+    } else if (mode == CentreStep::Find) {
+        FindCentre(state, host, state.currentChart);
+    }
+    CropDisc(state, chart);
+    ReadChart(state, host, false);
+}
+
+void ReadChart(EngineState& state, EngineHost& host, bool keepDisplay) {
+    const int slot = state.currentChart;
+    TDisque& chart = state.chart(slot);
+    RefreshDisplayBitmap(chart);
+    if (!keepDisplay) {
+        ShowChart(state, host, chart);
+    }
+    state.dayTotals(slot) = DayTotals();
+    // The route activities point into the activity list that is freed here; they must not outlive it.
+    chart.clearRouteActivities();
+    clearLists(state.sampleList(slot), state.activityList(slot));
+    {
+        WaitCursor wait(host);
+        RunReading(state, host, state.sampleList(slot), kFullReading);
+    }
+    if (state.calibrationPass > 0 && state.listStage) {
+        TRecap& activities = state.activityList(slot);
+        for (int i = 0; i + 1 < activities.count(); ++i) {
+            chart.routeActivities.add(activities.at(i));
+        }
+        if (state.calibrationPass == 1) {
+            host.prepareAssignment();
+        }
+    }
+}
+
+void RunReading(EngineState& state, EngineHost& host, TRecap& target, std::uint16_t request) {
+    ReadStateAtEnd updateAtEnd(host);
+    const int slot = state.currentChart;
+    TDisque& chart = state.chart(slot);
+
+    ReadingGeometry geometry;
+    geometry.cx = static_cast<std::uint32_t>(chart.discBitmap.width() / 2);
+    geometry.cy = static_cast<std::uint32_t>(chart.discBitmap.height() / 2);
+    geometry.scaleX = state.displayScaleX;
+    geometry.scaleY = state.displayScaleY;
+    geometry.steps = 2880;
+    geometry.timeOffset = static_cast<std::uint16_t>(chart.timeOffset);
+    ChartReaders readers(state, host, chart, geometry);
+
+    if ((state.settings.options.graphicAngCorrection && chart.timeOffset != 0) || chart.rotationPending) {
+        RotateDisc(state, host, chart, chart.timeOffset);
+        readers.geometry().timeOffset = 0;
+        chart.timeOffset = 0;
+        chart.rotationPending = false;
+    }
+    if (state.calibrationPass <= 0 || !state.listStage) {
+        return;
+    }
+
+    if (request & kSampleActivity) {
+        readers.sampleActivity();
+    }
+    if (request & kSampleDistance) {
+        readers.sampleDistance();
+    }
+    if ((request & kSampleConsumption) && readers.hasConsumption()) {
+        readers.sampleConsumption();
+    }
+    if (request & kBuildActivity) {
+        readers.buildActivitySamples(target);
+    }
+    if (request & kBuildDistance) {
+        readers.buildDistance(target);
+    }
+    if ((request & kBuildConsumption) && readers.hasConsumption()) {
+        readers.buildConsumption(target);
+    }
+    if (request & kWriteBackActivity) {
+        readers.writeBackActivity(target);
+    }
+    if (request & kWriteBackDistance) {
+        readers.writeBackDistance(target);
+    }
+
+    TRecap& activities = state.activityList(slot);
+    if (&target == &state.sampleList(slot)) {
+        if (request & kBuildActivity) {
+            ApplyExclusions(target, chart, state.settings.chartTypes);
+        }
+        readers.buildActivityList(target, activities);
+        target.normalise();
+    }
+
+    if (request & kDrawActivity) {
+        readers.drawActivity(activities);
+    }
+    if (request & kDrawDistance) {
+        readers.drawDistance(activities);
+    }
+    if ((request & kDrawConsumption) && readers.hasConsumption()) {
+        readers.drawConsumption(activities);
+    }
+
+    DayTotalsContext context = totalsContext(state, host, slot);
+    computeDayTotals(context);
+    if (host.userInterfaceReady()) {
+        ShowChart(state, host, chart);
+        host.redrawDialMarks(chart);
+    }
+}
+
+bool AutomaticFirstReading(EngineState& state, EngineHost& host) {
+    {
+        WaitCursor wait(host);
+        if (!LoadChartImage(state, host)) {
+            return false;
+        }
+    }
+    if (state.calibrationPass != 0 && state.calibrationPass != 1) {
+        return true;
+    }
+    CentreCandidates& candidates = state.candidates;
+    try {
+        candidates.tried.fill(false);
+        RecalibrateAndRead(state, host, state.chart(1), CentreStep::Find);
+        state.timeSearchCentre = state.currentCentre(1);
+        candidates.lastTry = false;
+        candidates.remembered = 0;
+        state.timeReference.manyAngles = false;
+
+        bool found = false;
+        for (;;) {
+            if (std::count(candidates.tried.begin(), candidates.tried.end(), false) == 1) {
+                candidates.lastTry = true;
+            }
+            found = TimeReferenceSearch(state, host);
+            if (state.calibrationPass == 1) {
+                found = true;
+            }
+            if (state.calibrationPass == 0) {
+                for (int i = 0; i < CentreCandidates::kCount; ++i) {
+                    if (candidates.points[static_cast<std::size_t>(i)].x <= 0) {
+                        candidates.tried[static_cast<std::size_t>(i)] = true;
+                    }
+                }
+            }
+            if (found) {
+                break;
+            }
+            if (state.timeReference.manyAngles && candidates.remembered == 0) {
+                candidates.remembered = candidates.number;
+            }
+            const int inUse = candidates.number;
+            if (inUse >= 1 && inUse <= CentreCandidates::kCount) {
+                candidates.tried[static_cast<std::size_t>(inUse - 1)] = true;
+            }
+            const auto untried = [&](int n) { return !candidates.tried[static_cast<std::size_t>(n - 1)]; };
+            int next = 0;
+            if ((inUse == 1 || inUse == 2) && untried(3)) {
+                next = 3;
+            } else if (inUse == 3 && untried(1)) {
+                next = 1;
+            } else {
+                for (int n = 1; n <= CentreCandidates::kCount && next == 0; ++n) {
+                    if (untried(n)) {
+                        next = n;
+                    }
+                }
+            }
+            if (next == 0) {
+                break;
+            }
+            state.currentCentre(1) = candidates.points[static_cast<std::size_t>(next - 1)];
+            candidates.number = next;
+            // The main window's fields hold the centre the search showed; they give the centre to try.
+            state.currentCentre(1) = host.centreFields();
+            host.setCentreFields(state.currentCentre(1), candidates.number);
+            state.timeSearchCentre = state.currentCentre(1);
+        }
+        if (!found && candidates.remembered != 0) {
+            state.currentCentre(1) = candidates.points[static_cast<std::size_t>(candidates.remembered - 1)];
+            candidates.number = candidates.remembered;
+            candidates.lastTry = true;
+            TimeReferenceSearch(state, host);
+        }
+        Recentre(state, host);
+    } catch (const std::out_of_range&) {
+        // A read outside an image or buffer during calibration ends the loop; the chart stays as loaded.
+        host.beep();
+    }
+    return true;
+}
+
+void Recentre(EngineState& state, EngineHost& host) {
+    state.recentring = true;
+    {
+        WorkingImageScope freeAtEnd(state);
+        const BmpResult loaded = loadForImport(
+            state.lastLoadedFile, state.lastLoadedTemplate.empty() ? nullptr : state.lastLoadedTemplate.c_str());
+        if (!loaded.ok()) {
+            showPlainLabel(host, EngineLabel::Error, loaded.reason);
+            return;
+        }
+        state.workingImage = TMemImage();
+        ImportBitmap(state.workingImage, loaded.bitmap, state.invertOnImport, state.imported);
+        SetImageWidth(state.workingImage, static_cast<std::uint16_t>(state.imported.rowSize * 8));
+        state.currentCentre(1) = state.timeSearchCentre;
+        TDisque& chart = state.chart(1);
+        CropDisc(state, chart);
+        if (!writeTemporaryImage(state)) {
+            showCannotWrite(state, host, true);
+            return;
+        }
+    }
+    host.refreshMainWindow();
+    TDisque& chart = state.chart(1);
+    ShowChart(state, host, chart);
+    chart.timeOffset = static_cast<std::int16_t>(state.timeReference.preparedOffset);
+    if (state.calibrationPass == 1) {
+        state.listStage = true;
+    }
+    ReadChart(state, host, false);
+    const int pass = state.calibrationPass++;
+    if (pass == 0) {
+        AutomaticFirstReading(state, host);
+    }
+}
+
+bool ReadNewImage(EngineState& state, EngineHost& host) {
+    state.calibrationPass = 0;
+    state.listStage = false;
+    return AutomaticFirstReading(state, host);
+}
+
+void ReadWithNewParameters(EngineState& state, EngineHost& host) {
+    const std::size_t r = static_cast<std::size_t>(state.cropRadius);
+    TDisque& chart = state.chart(state.currentChart);
+    if (chart.discImage.size() < r * r / 2) {
+        RecalibrateAndRead(state, host, chart, CentreStep::None);
+    } else {
+        ReadNewImage(state, host);
+    }
+}

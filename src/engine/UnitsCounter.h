@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/ConsoCounter.h"
+
+class MonoBitmap;
+struct TimeReferenceState;
+
+// The reader of the time reference search: finds the dial angle of the keyway slot on a full scan. The slot
+// is the only place near the hole where a run of trace points reaches from radius 80 to 160, on the lines
+// the slot covers; the mean of those lines is the angle the disc is turned by.
+class UnitsCounter : public ConsoCounter {
+public:
+    UnitsCounter(std::int16_t* thickness, const Thresholds& thresholds, std::int32_t steps, std::int16_t* edge);
+
+    std::uint32_t traceColour(const TActivite& activity) const override;
+
+    // Up to six attempts, switching the scanner profile from the second on and accepting shorter runs from
+    // the third; sets state.result (at least 10), state.found and state.attempt, and may switch the state's
+    // profile and marker. Line k points k x 2 pi / 2880 counter-clockwise from 3 o'clock around the geometry's
+    // centre. Marks the result on the picture (the main window shows it).
+    void findTimeReference(MonoBitmap& picture, const ReadingGeometry& geometry, TimeReferenceState& state,
+                           bool lastTry);
+
+private:
+    void sampleSlotLines(const MonoBitmap& picture, int cx, int cy, bool traceWhenSet, int attempt, int& marker);
+    void sampleOuterRing(MonoBitmap& picture, int cx, int cy, bool traceWhenSet, int& result);
+};
