@@ -1,0 +1,88 @@
+#include "exchange/ChartExport.h"
+
+#include "exchange/ChartDataFile.h"
+
+#include <QFileInfo>
+
+ChartSaveResult ChartExport::writeChartFiles(const ChartSaveInput& input, const MasterData& masterData,
+                                             const QString& directory) {
+    ChartSaveResult result;
+    ChartSaveInput chart = input;
+    const bool vehicleAssigned = !chart.vehicleKey.trimmed().isEmpty();
+    const bool driverAssigned = !chart.driverKey.trimmed().isEmpty();
+
+    int fileCount = 1;
+    if (vehicleAssigned && !chart.routes.isEmpty()) {
+        fileCount = static_cast<int>(chart.routes.size());
+    } else if (chart.routes.isEmpty() && !chart.activities.isEmpty()) {
+        // The whole chart as one route of the chart's own vehicle.
+        ChartRoute route;
+        route.vehicleKey = chart.vehicleKey;
+        route.firstRow = 1;
+        route.lastRow = std::max(1, static_cast<int>(chart.activities.size()) - 1);
+        route.startKm = chart.startKm;
+        route.endKm = chart.endKm;
+        route.startPlace = chart.startPlace;
+        route.endPlace = chart.endPlace;
+        chart.routes.append(route);
+    }
+
+    if (chart.activities.isEmpty()) {
+        result.skipped.append(QStringLiteral("the chart has no activities: no chart data file"));
+        return result;
+    }
+    for (int o = 1; o <= fileCount; ++o) {
+        if (fileCount > 1) {
+            chart.chartModified = true;
+        }
+        if (!driverAssigned && fileCount > 1 && chart.routes.at(o - 1).vehicleKey.trimmed().isEmpty()) {
+            result.skipped.append(QStringLiteral("route %1 has no vehicle: no chart data file").arg(o));
+            continue;
+        }
+        ChartDataFile file(masterData);
+        if (!file.NewChartDocument() || !file.WriteChartFile(chart, fileCount, o) ||
+            !file.SaveChartDocument(directory)) {
+            result.errors.append(fileCount > 1 ? QStringLiteral("route %1: %2").arg(o).arg(file.errorString())
+                                               : file.errorString());
+            continue;
+        }
+        result.paths.append(file.savedPath());
+    }
+    return result;
+}
+
+ChartSaveResult ChartExport::exportReadChart(const MasterData& masterData, ChartOwner owner, int index,
+                                             ChartSaveInput chart, const QString& outputDirectory) {
+    ChartSaveResult result;
+    const bool driver = owner == ChartOwner::Driver;
+    const qsizetype count = driver ? masterData.drivers().size() : masterData.vehicles().size();
+    if (index < 0 || index >= count) {
+        result.errors.append(QStringLiteral("%1 index %2 is outside the master data's %3 %1s")
+                                 .arg(driver ? QStringLiteral("driver") : QStringLiteral("vehicle"))
+                                 .arg(index)
+                                 .arg(count));
+        return result;
+    }
+    chart.driverKey = driver ? QString::number(index) : QString();
+    chart.vehicleKey = driver ? QString() : QString::number(index);
+    chart.routes.clear();
+    return writeChartFiles(chart, masterData, outputDirectory);
+}
+
+ChartSaveResult ChartExport::exportReadChart(const Taccount_record& account, ChartOwner owner, int index,
+                                             const ChartSaveInput& chart, const QString& outputDirectory) {
+    MasterData masterData;
+    QString report;
+    const QString path = MasterData::masterDataFilePath(account);
+    const qint16 read = masterData.ReadMasterData(path, report, MasterData::Repair::InMemory);
+    // A file without items also gives 0; only a missing file stops here.
+    const bool missing = read == MasterData::FileMissing && !QFileInfo(path).isFile();
+    if (missing || read == MasterData::Unreadable) {
+        ChartSaveResult result;
+        result.errors.append(
+            missing ? QStringLiteral("%1: the master data file is missing").arg(path)
+                    : QStringLiteral("%1: the master data cannot be read\n%2").arg(path, masterData.errorString()));
+        return result;
+    }
+    return exportReadChart(masterData, owner, index, chart, outputDirectory);
+}

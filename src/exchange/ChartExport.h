@@ -1,0 +1,41 @@
+#pragma once
+
+#include "exchange/ChartSaveInput.h"
+#include "exchange/MasterData.h"
+
+#include <QString>
+#include <QStringList>
+
+// What saving a chart produced.
+struct ChartSaveResult {
+    QStringList paths;   // chart data files written, in route order
+    QStringList skipped; // why a route or the chart gave no file although nothing failed
+    QStringList errors;  // why a file that was due could not be written
+
+    bool ok() const { return errors.isEmpty(); }
+    // Every reason on one line each, for a message or a tool's output.
+    QString reasons() const { return (errors + skipped).join(QLatin1Char('\n')); }
+};
+
+// Who a chart read without the main window is assigned to.
+enum class ChartOwner { Driver, Vehicle };
+
+// Writes the chart data files of one chart: one for the whole chart, or one per route when the chart
+// has an assigned vehicle and several routes.
+class ChartExport {
+public:
+    // The file part of "Save and Next": counts the files, adds the default route when the chart has
+    // none, and writes every file that is due into directory. A file that cannot be built or written
+    // is reported and the other routes' files are still written.
+    static ChartSaveResult writeChartFiles(const ChartSaveInput& chart, const MasterData& masterData,
+                                           const QString& directory);
+
+    // A chart read by a tool, assigned to the driver or vehicle with this index of the master data
+    // (0-based, as the main window's lists give it), written into outputDirectory.
+    static ChartSaveResult exportReadChart(const MasterData& masterData, ChartOwner owner, int index,
+                                           ChartSaveInput chart, const QString& outputDirectory);
+    // The same with the master data of an account (its base directory and identifier), read without
+    // rewriting the file even when it is damaged.
+    static ChartSaveResult exportReadChart(const Taccount_record& account, ChartOwner owner, int index,
+                                           const ChartSaveInput& chart, const QString& outputDirectory);
+};

@@ -1,0 +1,353 @@
+#include "exchange/MasterData.h"
+
+#include "exchange/AccountMapping.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+
+namespace {
+
+enum class ListKind { None, Sites, Drivers, Vehicles, Faults };
+
+ListKind listKindOf(QStringView localName) {
+    if (localName == u"SiteList") {
+        return ListKind::Sites;
+    }
+    if (localName == u"DriverList") {
+        return ListKind::Drivers;
+    }
+    if (localName == u"VehicleList") {
+        return ListKind::Vehicles;
+    }
+    if (localName == u"FaultList") {
+        return ListKind::Faults;
+    }
+    return ListKind::None;
+}
+
+QString positional(const QXmlStreamAttributes& attributes, int position) {
+    return position < attributes.size() ? attributes.at(position).value().toString() : QString();
+}
+
+Tdriver_record driverOf(const QXmlStreamAttributes& attributes) {
+    Tdriver_record driver;
+    for (const QXmlStreamAttribute& attribute : attributes) {
+        const QStringView name = attribute.name();
+        const QString value = attribute.value().toString();
+        if (name == u"Version") {
+            driver.version = value;
+        } else if (name == u"RefID") {
+            driver.refId = value;
+        } else if (name == u"SiteRefID") {
+            driver.siteRefId = value;
+        } else if (name == u"Title") {
+            driver.title = value;
+        } else if (name == u"Surname") {
+            driver.surname = value;
+        } else if (name == u"Forename") {
+            driver.forename = value;
+        } else if (name == u"DriverReference") {
+            driver.driverReference = value;
+        } else if (name == u"StartDate") {
+            driver.startDate = value;
+        } else if (name == u"FinishDate") {
+            driver.finishDate = value;
+        } else if (name == u"SiteName") {
+            driver.siteName = value;
+        }
+    }
+    return driver;
+}
+
+Tvehicle_record vehicleOf(const QXmlStreamAttributes& attributes) {
+    Tvehicle_record vehicle;
+    for (const QXmlStreamAttribute& attribute : attributes) {
+        const QStringView name = attribute.name();
+        const QString value = attribute.value().toString();
+        if (name == u"Version") {
+            vehicle.version = value;
+        } else if (name == u"RefID") {
+            vehicle.refId = value;
+        } else if (name == u"SiteRefID") {
+            vehicle.siteRefId = value;
+        } else if (name == u"Registration") {
+            vehicle.registration = value;
+        } else if (name == u"VehicleType") {
+            vehicle.vehicleType = value;
+        } else if (name == u"Description") {
+            vehicle.description = value;
+        } else if (name == u"FleetReference") {
+            vehicle.fleetReference = value;
+        } else if (name == u"SiteName") {
+            vehicle.siteName = value;
+        }
+    }
+    return vehicle;
+}
+
+Tfault_record faultOf(const QXmlStreamAttributes& attributes) {
+    Tfault_record fault;
+    for (const QXmlStreamAttribute& attribute : attributes) {
+        const QStringView name = attribute.name();
+        if (name == u"Code") {
+            fault.code = attribute.value().toString();
+        } else if (name == u"Abb") {
+            fault.abb = attribute.value().toString();
+        } else if (name == u"Description") {
+            fault.description = attribute.value().toString();
+        }
+    }
+    return fault;
+}
+
+bool isBlank(const QByteArray& line) {
+    return line.trimmed().isEmpty();
+}
+
+} // namespace
+
+QString MasterData::masterDataFilePath(const Taccount_record& account) {
+    Taccount_record withDirectories = account;
+    if (withDirectories.masterDataDirectory.isEmpty()) {
+        AccountMapping::deriveDirectories(withDirectories);
+    }
+    QString directory = withDirectories.masterDataDirectory;
+    if (!directory.isEmpty() && !directory.endsWith(QLatin1Char('/')) && !directory.endsWith(QLatin1Char('\\'))) {
+        directory += QLatin1Char('/');
+    }
+    return directory + QStringLiteral("CXDF_") + account.identifier + QStringLiteral("_MasterData.xml");
+}
+
+qint16 MasterData::ReadMasterData(const Taccount_record& account, QString& errorReport, Repair repair) {
+    return ReadMasterData(masterDataFilePath(account), errorReport, repair);
+}
+
+qint16 MasterData::ReadMasterData(const QString& filePath, QString& errorReport, Repair repair) {
+    clear();
+    m_errorString.clear();
+    m_blankedLines.clear();
+
+    if (!QFileInfo(filePath).isFile()) {
+        m_errorString = QStringLiteral("%1: the file does not exist").arg(filePath);
+        return FileMissing;
+    }
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_errorString = QStringLiteral("%1: %2").arg(filePath, file.errorString());
+        return Unreadable;
+    }
+    const QByteArray original = file.readAll();
+    file.close();
+
+    QByteArray data = original;
+    bool rewriteAllowed = repair == Repair::RewriteFile;
+    bool copyKept = false;
+    qint64 lastBlanked = 0;
+    XmlReadError error;
+    for (;;) {
+        const WalkResult result = walk(data, error);
+        if (result == WalkResult::Ok) {
+            return static_cast<qint16>(m_sites.size() + m_drivers.size() + m_vehicles.size());
+        }
+        errorReport = error.report();
+        if (m_errorString.isEmpty()) {
+            m_errorString = error.report();
+        }
+        if (result == WalkResult::TreeError) {
+            clear();
+            return Unreadable;
+        }
+
+        // Blank the reported line and try again, as long as that gets the parser past the fault: a line
+        // that is already blank, lies beyond the end, or an error that stays at or before the line
+        // blanked last time ends the repair.
+        QList<QByteArray> lines = data.split('\n');
+        const qint64 line = error.line;
+        if (line < 1 || line > lines.size() || isBlank(lines.at(line - 1)) ||
+            (lastBlanked > 0 && line <= lastBlanked)) {
+            clear();
+            return Unreadable;
+        }
+        for (QByteArray& text : lines) {
+            if (text.endsWith('\r')) {
+                text.chop(1);
+            }
+        }
+        lines[line - 1].clear();
+        data = lines.join("\r\n");
+        lastBlanked = line;
+        m_blankedLines.append(line);
+
+        // The file belongs to the web system: keep it as it was before changing it, so that no line is
+        // lost for good. Without that copy the file stays untouched and the repair goes on in memory.
+        if (rewriteAllowed && !copyKept) {
+            copyKept = keepDamagedCopy(filePath, original);
+            rewriteAllowed = copyKept;
+        }
+        if (rewriteAllowed) {
+            rewriteAllowed = rewrite(filePath, data);
+        }
+    }
+}
+
+MasterData::WalkResult MasterData::walk(const QByteArray& data, XmlReadError& error) {
+    clear();
+    QList<Tsite_record> sites;
+    QList<Tweek_record> weeks;
+    QList<Tdriver_record> drivers;
+    QList<Tvehicle_record> vehicles;
+    QList<Tfault_record> faults;
+
+    QXmlStreamReader xml(data);
+    int depth = 0;
+    ListKind list = ListKind::None;
+    QStringList days; // working days under the current fourth-level element of a site
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (depth == 3) {
+                // A later list element of the same kind replaces the earlier one.
+                list = listKindOf(xml.name());
+                switch (list) {
+                case ListKind::Sites:
+                    sites.clear();
+                    weeks.clear();
+                    break;
+                case ListKind::Drivers:
+                    drivers.clear();
+                    break;
+                case ListKind::Vehicles:
+                    vehicles.clear();
+                    break;
+                case ListKind::Faults:
+                    faults.clear();
+                    break;
+                case ListKind::None:
+                    break;
+                }
+            } else if (depth == 4 && list != ListKind::None) {
+                const QXmlStreamAttributes attributes = xml.attributes();
+                if (attributes.isEmpty()) {
+                    error = XmlReadError::at(
+                        QStringLiteral("item element <%1> carries no attribute").arg(xml.name().toString()),
+                        xml.lineNumber(), data);
+                    return WalkResult::TreeError;
+                }
+                switch (list) {
+                case ListKind::Sites: {
+                    Tsite_record site{positional(attributes, 0), positional(attributes, 1), positional(attributes, 2),
+                                      positional(attributes, 3)};
+                    weeks.append(Tweek_record{site.refId, {}});
+                    sites.append(site);
+                    break;
+                }
+                case ListKind::Drivers:
+                    drivers.append(driverOf(attributes));
+                    break;
+                case ListKind::Vehicles:
+                    vehicles.append(vehicleOf(attributes));
+                    break;
+                case ListKind::Faults:
+                    faults.append(faultOf(attributes));
+                    break;
+                case ListKind::None:
+                    break;
+                }
+            } else if (depth == 5 && list == ListKind::Sites) {
+                days.clear();
+            } else if (depth == 6 && list == ListKind::Sites) {
+                const QXmlStreamAttributes attributes = xml.attributes();
+                days.append(attributes.isEmpty() ? QString() : attributes.last().value().toString());
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            // The working week is the last fourth-level element of the site that has working days.
+            if (depth == 5 && list == ListKind::Sites && !days.isEmpty()) {
+                weeks.last().workingDays = days;
+            }
+            if (depth == 3) {
+                list = ListKind::None;
+            }
+            --depth;
+        }
+    }
+    if (xml.hasError()) {
+        error = XmlReadError::at(xml.errorString(), xml.lineNumber(), data);
+        return WalkResult::ParseError;
+    }
+    m_sites = sites;
+    m_weeks = weeks;
+    m_drivers = drivers;
+    m_vehicles = vehicles;
+    m_faults = faults;
+    return WalkResult::Ok;
+}
+
+void MasterData::clear() {
+    m_sites.clear();
+    m_weeks.clear();
+    m_drivers.clear();
+    m_vehicles.clear();
+    m_faults.clear();
+}
+
+bool MasterData::keepDamagedCopy(const QString& filePath, const QByteArray& original) {
+    QSaveFile copy(damagedCopyPath(filePath));
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(original) != original.size() || !copy.commit()) {
+        m_errorString = QStringLiteral("%1: the damaged file could not be kept (%2); it was not rewritten")
+                            .arg(damagedCopyPath(filePath), copy.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool MasterData::rewrite(const QString& filePath, const QByteArray& data) {
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        m_errorString =
+            QStringLiteral("%1: the repaired file could not be written (%2)").arg(filePath, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+const Tdriver_record* MasterData::driver(int index) const {
+    return index >= 0 && index < m_drivers.size() ? &m_drivers[index] : nullptr;
+}
+
+const Tvehicle_record* MasterData::vehicle(int index) const {
+    return index >= 0 && index < m_vehicles.size() ? &m_vehicles[index] : nullptr;
+}
+
+const Tfault_record* MasterData::fault(int index) const {
+    return index >= 0 && index < m_faults.size() ? &m_faults[index] : nullptr;
+}
+
+const Tsite_record* MasterData::site(int index) const {
+    return index >= 0 && index < m_sites.size() ? &m_sites[index] : nullptr;
+}
+
+const Tweek_record* MasterData::workingWeek(int siteIndex) const {
+    return siteIndex >= 0 && siteIndex < m_weeks.size() ? &m_weeks[siteIndex] : nullptr;
+}
+
+int MasterData::siteIndexOfRefId(const QString& refId) const {
+    int found = -1;
+    for (int i = 0; i < m_sites.size(); ++i) {
+        if (m_sites[i].refId == refId) {
+            found = i;
+        }
+    }
+    return found;
+}
+
+void MasterData::setData(QList<Tsite_record> sites, QList<Tweek_record> weeks, QList<Tdriver_record> drivers,
+                         QList<Tvehicle_record> vehicles, QList<Tfault_record> faults) {
+    m_sites = std::move(sites);
+    m_weeks = std::move(weeks);
+    m_drivers = std::move(drivers);
+    m_vehicles = std::move(vehicles);
+    m_faults = std::move(faults);
+}
