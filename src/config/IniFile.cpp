@@ -1,0 +1,259 @@
+#include "config/IniFile.h"
+
+#include "config/Windows1252.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstdint>
+#include <utility>
+
+namespace {
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A value must stay on its line: a line break inside it would add lines to the file.
+QString oneLine(const QString& value) {
+    QString out = value;
+    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return out;
+}
+} // namespace
+
+IniFile::IniFile(QString path, Encoding encoding) : m_path(std::move(path)), m_encoding(encoding) {}
+
+bool IniFile::load() {
+    m_lines.clear();
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    setContent(file.readAll());
+    return true;
+}
+
+bool IniFile::save(QString* error) const {
+    QSaveFile file(m_path);
+    const QByteArray bytes = content();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void IniFile::setContent(const QByteArray& bytes) {
+    m_lines.clear();
+    qsizetype start = 0;
+    const qsizetype size = bytes.size();
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        Line line;
+        line.raw = bytes.mid(start, end - start);
+        if (end < size) {
+            const qsizetype eolLength = (bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n') ? 2 : 1;
+            line.eol = bytes.mid(end, eolLength);
+            end += eolLength;
+        }
+        parseLine(line);
+        m_lines.push_back(std::move(line));
+        start = end;
+    }
+}
+
+QByteArray IniFile::content() const {
+    QByteArray out;
+    for (const Line& line : m_lines)
+        out += line.raw + line.eol;
+    return out;
+}
+
+QString IniFile::decode(const QByteArray& bytes) const {
+    return m_encoding == Encoding::Windows1252 ? Windows1252::decode(bytes) : QString::fromUtf8(bytes);
+}
+
+void IniFile::parseLine(Line& line) const {
+    const QString text = decode(line.raw).trimmed();
+    line.kind = Kind::Other;
+    if (text.startsWith(QLatin1Char(';')))
+        return;
+    if (text.startsWith(QLatin1Char('['))) {
+        const qsizetype close = text.indexOf(QLatin1Char(']'));
+        if (close > 0) {
+            line.kind = Kind::Section;
+            line.name = text.mid(1, close - 1).trimmed();
+        }
+        return;
+    }
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    if (equals <= 0)
+        return;
+    line.name = text.left(equals).trimmed();
+    if (line.name.isEmpty())
+        return;
+    line.kind = Kind::Key;
+    line.value = text.mid(equals + 1).trimmed();
+}
+
+int IniFile::findSection(const QString& section) const {
+    const QString wanted = section.trimmed();
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind == Kind::Section && sameName(m_lines[i].name, wanted))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int IniFile::sectionEnd(int header) const {
+    std::size_t i = static_cast<std::size_t>(header) + 1;
+    while (i < m_lines.size() && m_lines[i].kind != Kind::Section)
+        ++i;
+    return static_cast<int>(i);
+}
+
+int IniFile::findKey(int header, const QString& key) const {
+    const QString wanted = key.trimmed();
+    const int end = sectionEnd(header);
+    for (int i = header + 1; i < end; ++i) {
+        const Line& line = m_lines[static_cast<std::size_t>(i)];
+        if (line.kind == Kind::Key && sameName(line.name, wanted))
+            return i;
+    }
+    return -1;
+}
+
+bool IniFile::sectionExists(const QString& section) const {
+    return findSection(section) >= 0;
+}
+
+bool IniFile::valueExists(const QString& section, const QString& key) const {
+    const int header = findSection(section);
+    return header >= 0 && findKey(header, key) >= 0;
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const {
+    const int header = findSection(section);
+    const int index = header >= 0 ? findKey(header, key) : -1;
+    return index >= 0 ? m_lines[static_cast<std::size_t>(index)].value : defaultValue;
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const {
+    const int header = findSection(section);
+    if (header < 0 || findKey(header, key) < 0)
+        return defaultValue;
+    return parseInteger(readString(section, key, QString())).value_or(defaultValue);
+}
+
+QStringList IniFile::sectionKeys(const QString& section) const {
+    QStringList keys;
+    const int header = findSection(section);
+    if (header < 0)
+        return keys;
+    const int end = sectionEnd(header);
+    for (int i = header + 1; i < end; ++i) {
+        const Line& line = m_lines[static_cast<std::size_t>(i)];
+        if (line.kind != Kind::Key)
+            continue;
+        bool seen = false;
+        for (const QString& k : keys)
+            seen = seen || sameName(k, line.name);
+        if (!seen)
+            keys.append(line.name);
+    }
+    return keys;
+}
+
+QByteArray IniFile::defaultEol() const {
+    for (const Line& line : m_lines) {
+        if (!line.eol.isEmpty())
+            return line.eol;
+    }
+    return QByteArrayLiteral("\r\n");
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    const QByteArray eol = defaultEol();
+    const QString cleanValue = oneLine(value);
+    int header = findSection(section);
+    if (header < 0) {
+        if (!m_lines.empty() && m_lines.back().eol.isEmpty())
+            m_lines.back().eol = eol;
+        Line head;
+        head.raw = QByteArray("[") + section.trimmed().toUtf8() + "]";
+        head.eol = eol;
+        parseLine(head);
+        m_lines.push_back(std::move(head));
+        header = static_cast<int>(m_lines.size()) - 1;
+    }
+    const int existing = findKey(header, key);
+    if (existing >= 0) {
+        // Keep the key as it is spelled in the file; only the value changes.
+        Line& line = m_lines[static_cast<std::size_t>(existing)];
+        const qsizetype equals = line.raw.indexOf('=');
+        line.raw = line.raw.left(equals + 1) + cleanValue.toUtf8();
+        parseLine(line);
+        return;
+    }
+    // A new key goes after the section's last non-blank line, before the blank lines that separate sections.
+    int insertAt = sectionEnd(header);
+    while (insertAt > header + 1 && m_lines[static_cast<std::size_t>(insertAt - 1)].raw.trimmed().isEmpty())
+        --insertAt;
+    Line& before = m_lines[static_cast<std::size_t>(insertAt - 1)];
+    if (before.eol.isEmpty())
+        before.eol = eol;
+    Line line;
+    line.raw = key.trimmed().toUtf8() + "=" + cleanValue.toUtf8();
+    line.eol = eol;
+    parseLine(line);
+    m_lines.insert(m_lines.begin() + insertAt, std::move(line));
+}
+
+void IniFile::writeInteger(const QString& section, const QString& key, int value) {
+    writeString(section, key, QString::number(value));
+}
+
+std::optional<int> IniFile::parseInteger(const QString& text) {
+    QString s = text.trimmed();
+    bool negative = false;
+    if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'))) {
+        negative = s.startsWith(QLatin1Char('-'));
+        s = s.mid(1);
+    }
+    int base = 10;
+    if (s.startsWith(QLatin1Char('$'))) {
+        base = 16;
+        s = s.mid(1);
+    } else if (s.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        s = s.mid(2);
+    }
+    if (s.isEmpty())
+        return std::nullopt;
+    std::uint64_t magnitude = 0;
+    for (QChar c : s) {
+        const int digit = c.isDigit() && c.unicode() < 0x80 ? c.unicode() - '0'
+                          : base == 16 && c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')
+                              ? c.toLower().unicode() - 'a' + 10
+                              : -1;
+        if (digit < 0)
+            return std::nullopt;
+        magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+        if (magnitude > 0xFFFFFFFFull)
+            return std::nullopt;
+    }
+    if (base == 16) {
+        // Hexadecimal fills the 32 bits: $FFFFFFFF is -1.
+        const auto bits = static_cast<std::uint32_t>(magnitude);
+        const std::int64_t value = static_cast<std::int32_t>(bits);
+        return negative && value == INT32_MIN ? std::nullopt
+                                              : std::optional<int>(static_cast<int>(negative ? -value : value));
+    }
+    const std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+    if (value < INT32_MIN || value > INT32_MAX)
+        return std::nullopt;
+    return static_cast<int>(value);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The language and translation files are 8-bit Windows-1252 text; inside the program all text is Unicode.
+namespace Windows1252 {
+// Decodes every byte; the five bytes the code page leaves undefined map to the same code point.
+QString decode(const QByteArray& bytes);
+} // namespace Windows1252

@@ -1,0 +1,114 @@
+#include "config/IniFile.h"
+#include "config/TFineIniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+IniFile fromBytes(const QByteArray& bytes) {
+    IniFile ini;
+    ini.setContent(bytes);
+    return ini;
+}
+} // namespace
+
+TEST(IniFile, ReadsWithWindowsRules) {
+    const IniFile ini = fromBytes("; comment=1\r\n[ General ]\r\n  Accuracy =  2  \r\nACCURACY=9\r\nName=\r\n"
+                                  "noequals\r\n[general]\r\nExtra=1\r\n[Other]\nKey=v\n");
+    EXPECT_EQ(ini.readInteger("GENERAL", "accuracy", -1), 2);      // first of two equal keys wins
+    EXPECT_EQ(ini.readString("general", "Name", "dflt"), "");      // present but empty
+    EXPECT_EQ(ini.readString("general", "Extra", "dflt"), "dflt"); // the second equal section is not read
+    EXPECT_EQ(ini.readString("other", "KEY", ""), "v");
+    EXPECT_EQ(ini.readInteger("General", "Missing", 7), 7);
+    EXPECT_FALSE(ini.valueExists("General", "; comment"));
+    EXPECT_EQ(ini.sectionKeys("GENERAL"), QStringList({"Accuracy", "Name"}));
+}
+
+TEST(IniFile, ParsesIntegersOrRefuses) {
+    const struct {
+        const char* text;
+        std::optional<int> value;
+    } cases[] = {
+        {"16711935", 16711935},
+        {"$00FF00FF", 16711935},
+        {"0x00ff00ff", 16711935},
+        {" 42 ", 42},
+        {"-5", -5},
+        {"+7", 7},
+        {"$FFFFFFFF", -1},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", {}},
+        {"$100000000", {}},
+        {"12a", {}},
+        {"", {}},
+        {"$", {}},
+        {"1.5", {}},
+        {"0x", {}},
+        {"--1", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IniFile::parseInteger(c.text), c.value) << c.text;
+    const IniFile ini = fromBytes("[S]\r\nA=$00FF00FF\r\nB=16711935\r\nC=garbled\r\n");
+    EXPECT_EQ(ini.readInteger("S", "A", 0), ini.readInteger("S", "B", 1));
+    EXPECT_EQ(ini.readInteger("S", "C", 33), 33);
+}
+
+TEST(IniFile, WriteChangesOnlyItsLine) {
+    const QByteArray original = "; settings\r\n[General]\r\nAccuracy = 2\r\nname=x\r\n\r\n[Other]\nK=1\n";
+    IniFile ini = fromBytes(original);
+    ini.writeInteger("GENERAL", "ACCURACY", 5);
+    EXPECT_EQ(ini.content(), QByteArray("; settings\r\n[General]\r\nAccuracy =5\r\nname=x\r\n\r\n[Other]\nK=1\n"));
+
+    ini.writeString("general", "New", "v");  // a new key goes before the blank line ending its section
+    ini.writeString("Third", "Key", "a\nb"); // a new section at the end; a line break cannot split the line
+    EXPECT_EQ(ini.content(), QByteArray("; settings\r\n[General]\r\nAccuracy =5\r\nname=x\r\nNew=v\r\n\r\n"
+                                        "[Other]\nK=1\n[Third]\r\nKey=a b\r\n"));
+    EXPECT_EQ(ini.sectionKeys("Third"), QStringList({"Key"}));
+
+    IniFile unterminated = fromBytes("[A]\nX=1");
+    unterminated.writeString("A", "Y", "2");
+    EXPECT_EQ(unterminated.content(), QByteArray("[A]\nX=1\nY=2\n"));
+}
+
+TEST(IniFile, SavesAtomicallyOrReportsTheFailure) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("BREVILOX.INI");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[A]\r\nX=1\r\n");
+    }
+    IniFile ini(path);
+    ASSERT_TRUE(ini.load());
+    ini.writeInteger("A", "X", 2);
+    ASSERT_TRUE(ini.save());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[A]\r\nX=2\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"BREVILOX.INI"})); // no temporary left
+
+    IniFile nowhere(dir.filePath("missing/BREVILOX.INI"));
+    EXPECT_FALSE(nowhere.load());
+    nowhere.writeInteger("A", "X", 1);
+    QString reason;
+    EXPECT_FALSE(nowhere.save(&reason));
+    EXPECT_FALSE(reason.isEmpty());
+}
+
+TEST(TFineIniFile, SplitsFieldsAtTheA4Byte) {
+    TFineIniFile ini;
+    ini.setContent("[Form]\r\nCaptionOnly= Open \r\nTrailing=Open\xA4\r\nCleared=Open\xA4\xA4third\r\n"
+                   "Both=Open \xA4 Opens the file\r\nEmpty=\r\nAccent=Caf\xE9\r\n");
+    EXPECT_EQ(ini.ReadFieldList("Form", "CaptionOnly"), QStringList({"Open"}));
+    EXPECT_EQ(ini.ReadFieldList("Form", "Trailing"), QStringList({"Open"}));
+    EXPECT_EQ(ini.ReadFieldList("Form", "Cleared"), QStringList({"Open", "", "third"}));
+    EXPECT_EQ(ini.ReadField("Form", "Both", "d", 1), "Opens the file");
+    EXPECT_EQ(ini.ReadField("Form", "Trailing", "d", 1), "d");
+    EXPECT_EQ(ini.ReadField("Form", "Missing", "d", 0), "d");
+    EXPECT_TRUE(ini.ReadFieldList("Form", "Empty").isEmpty());
+    EXPECT_EQ(ini.ReadField("form", "accent", "d", 0), QString::fromUtf8("Caf\u00e9"));
+}
