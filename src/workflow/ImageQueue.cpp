@@ -1,0 +1,423 @@
+#include "workflow/ImageQueue.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <algorithm>
+#include <vector>
+
+ImageQueue::ImageQueue(ImageQueueHost& host) : m_host(host) {}
+
+int ImageQueue::step() const {
+    return m_options.rearScanned ? 2 : 1;
+}
+
+QString ImageQueue::currentName() const {
+    return m_pos >= 0 && m_pos < m_queue.size() ? m_queue.at(m_pos) : QString();
+}
+
+QString ImageQueue::neighbourName(int offset) const {
+    const int index = m_pos + offset;
+    return m_pos >= 0 && index >= 0 && index < m_queue.size() ? m_queue.at(index) : QString();
+}
+
+bool ImageQueue::fileExists(int index) const {
+    return index >= 0 && index < m_queue.size() && QFileInfo(QDir(m_directory).filePath(m_queue.at(index))).isFile();
+}
+
+void ImageQueue::changeButtons(const Buttons& buttons) {
+    m_buttons = buttons;
+    m_host.buttonsChanged();
+}
+
+QString ImageQueue::packedTimeKey(const QDateTime& localTime) {
+    const QDate d = localTime.date();
+    const QTime t = localTime.time();
+    const quint32 packed = static_cast<quint32>(d.year() - 1980) << 25 | static_cast<quint32>(d.month()) << 21 |
+                           static_cast<quint32>(d.day()) << 16 | static_cast<quint32>(t.hour()) << 11 |
+                           static_cast<quint32>(t.minute()) << 5 | static_cast<quint32>(t.second() / 2);
+    // The listing hands the stamp over as a signed 32-bit number.
+    return QString::number(static_cast<qint32>(packed));
+}
+
+bool ImageQueue::isAcceptedScan(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() < kMinimumSize || info.size() > kMaximumSize) {
+        return false;
+    }
+    // A file of the right size must still be an uncompressed one-bit bitmap whose rows are all there.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray header = file.read(54);
+    if (header.size() < 54 || !header.startsWith("BM")) {
+        return false;
+    }
+    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(header.constData() + at); };
+    const auto i32 = [&](int at) { return qFromLittleEndian<qint32>(header.constData() + at); };
+    const qint64 pixelOffset = qFromLittleEndian<quint32>(header.constData() + 10);
+    const qint32 infoSize = i32(14);
+    const qint64 width = i32(18);
+    const qint64 height = i32(22);
+    if (infoSize < 40 || u16(26) != 1 || u16(28) != 1 || i32(30) != 0 || width <= 0 || height == 0) {
+        return false;
+    }
+    const qint64 rowSize = (width + 31) / 32 * 4;
+    return pixelOffset + rowSize * (height < 0 ? -height : height) <= info.size();
+}
+
+void ImageQueue::moveReporting(const QString& folder, const QString& name) {
+    if (BitmapFolder::MoveBitmapToFolder(m_directory, folder, name) == BitmapFolder::MoveResult::Failed) {
+        m_host.showMessage(name + m_texts.separator + m_texts.notMoved + m_texts.separator +
+                           QDir::toNativeSeparators(QDir(m_directory).filePath(folder)));
+    }
+}
+
+void ImageQueue::moveToNonReadable(const QString& name) {
+    const QString target = QDir::toNativeSeparators(QDir(m_directory).filePath(kNonReadable));
+    const BitmapFolder::MoveResult result = BitmapFolder::MoveBitmapToFolder(m_directory, kNonReadable, name);
+    const QString& outcome = result == BitmapFolder::MoveResult::Failed ? m_texts.notMoved : m_texts.movedTo;
+    m_host.showMessage(name + m_texts.separator + m_texts.notReadable + QStringLiteral("\n") + outcome +
+                       m_texts.separator + target);
+}
+
+void ImageQueue::disposePending() {
+    if (!m_pendingFront.isEmpty()) {
+        moveReporting(m_pendingFolder, m_pendingFront);
+    }
+    if (!m_pendingRear.isEmpty()) {
+        moveReporting(m_pendingFolder, m_pendingRear);
+    }
+    m_pendingFolder.clear();
+}
+
+void ImageQueue::clearPending() {
+    m_pendingFront.clear();
+    m_pendingRear.clear();
+    m_pendingFolder.clear();
+}
+
+bool ImageQueue::ListBitmapFiles() {
+    m_host.resetCalibration();
+    m_host.clearFaultSelections();
+    m_queue.clear();
+    m_pos = -1;
+    m_options = m_host.queueOptions();
+    m_directory = m_host.chartImageDirectory();
+    Buttons b = m_buttons;
+    const QString noFile = m_texts.noBitmapFile + m_texts.separator + m_directory;
+    if (m_directory.isEmpty() || !QFileInfo(m_directory).isDir()) {
+        m_host.showMessage(noFile);
+        b.back = b.next = false;
+        changeButtons(b);
+        return false;
+    }
+    disposePending();
+    clearPending();
+
+    if (m_host.accountChangePending()) {
+        m_host.setImageCurrent(false);
+        b.back = b.next = b.deleteNext = b.accept = false;
+        changeButtons(b);
+        m_host.automaticFirstReading();
+        return true;
+    }
+
+    struct Entry {
+        QString key;
+        QString name;
+        qint64 size;
+    };
+    std::vector<Entry> table;
+    QDir listing(m_directory);
+    listing.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& info : listing.entryInfoList()) {
+        if (!info.fileName().endsWith(QStringLiteral(".BMP"), Qt::CaseInsensitive)) {
+            continue;
+        }
+        const QString key = m_options.imageOrder == 1 ? packedTimeKey(info.lastModified()) : info.fileName();
+        table.push_back({key, info.fileName(), info.size()});
+    }
+    std::stable_sort(table.begin(), table.end(),
+                     [](const Entry& a, const Entry& b2) { return QString::localeAwareCompare(a.key, b2.key) < 0; });
+
+    QStringList accepted;
+    for (const Entry& e : table) {
+        if (isAcceptedScan(QDir(m_directory).filePath(e.name))) {
+            accepted.append(e.name);
+        } else {
+            moveToNonReadable(e.name);
+        }
+    }
+    if (accepted.isEmpty()) {
+        m_host.showMessage(noFile);
+        b.back = b.next = false;
+        changeButtons(b);
+        return false;
+    }
+
+    m_queue = accepted;
+    const int count = static_cast<int>(m_queue.size());
+    if (!m_imageToReselect.isEmpty()) {
+        m_pos = std::max(0, static_cast<int>(m_queue.lastIndexOf(m_imageToReselect)));
+    } else {
+        m_pos = m_options.rearScanned && m_options.rearSequence == 1 && count > 1 ? 1 : 0;
+    }
+    m_host.setImageCurrent(true);
+    m_host.clearChartModified();
+    if (count == 1) {
+        b.back = b.next = false;
+    } else {
+        b.back = m_pos != 0;
+        b.next = m_pos != count - 1;
+    }
+    b.deleteNext = b.accept = true;
+    changeButtons(b);
+    m_host.automaticFirstReading();
+    return true;
+}
+
+void ImageQueue::noMoreAfterNext() {
+    m_host.clearActivityMarker();
+    m_host.showMessage(m_texts.noMore);
+    m_host.automaticFirstReading();
+    if (m_host.clockOrRangeShown()) {
+        m_host.clockClick();
+    }
+    m_pastEnd = true;
+    m_host.resetDrawingState();
+}
+
+void ImageQueue::BtnNextClick() {
+    m_host.clearChartModified();
+    const bool dialWasShown = m_host.clockDialShown();
+    m_options = m_host.queueOptions();
+    if (m_pendingFront.isEmpty()) {
+        if (!m_buttons.next) {
+            return;
+        }
+        if (m_options.rearScanned && m_options.rearSequence == 0 && m_pos == m_queue.size() - 2) {
+            return;
+        }
+    }
+    m_directory = m_host.chartImageDirectory();
+    m_host.resetCalibration();
+    m_host.setImageCurrent(true);
+    m_host.closeRearView();
+    m_host.clearFaultSelections();
+
+    const int s = step();
+    int pos = m_pos;
+    if (!m_pendingFront.isEmpty()) {
+        disposePending();
+        m_queue.removeAll(m_pendingFront);
+        if (!m_pendingRear.isEmpty()) {
+            m_queue.removeAll(m_pendingRear);
+        }
+        pos -= s;
+    } else if (!m_pendingRear.isEmpty()) {
+        disposePending();
+    }
+    clearPending();
+    m_pos = pos >= -1 && pos < m_queue.size() ? pos : -1;
+    const int count = static_cast<int>(m_queue.size());
+
+    Buttons b = m_buttons;
+    if (pos < count - s || m_beforeStart) {
+        int sel = m_beforeStart ? pos : pos + s;
+        m_beforeStart = false;
+        bool runPast = false;
+        for (;;) {
+            m_pos = sel >= 0 && sel < count ? sel : -1;
+            if (fileExists(sel) && !runPast) {
+                b.accept = b.deleteNext = true;
+                b.back = sel > 0;
+                b.next = sel < count - 1;
+                changeButtons(b);
+                m_host.automaticFirstReading();
+                if (dialWasShown) {
+                    m_host.toggleClockFlags();
+                    m_host.clockClick();
+                }
+                m_pastEnd = false;
+                m_host.resetDrawingState();
+                return;
+            }
+            if (runPast) {
+                m_host.setImageCurrent(false);
+                b.accept = b.deleteNext = b.next = false;
+                b.back = m_pos > 0;
+                changeButtons(b);
+                noMoreAfterNext();
+                return;
+            }
+            if (sel >= count - s) {
+                m_host.setImageCurrent(false);
+                b.accept = b.deleteNext = b.next = false;
+                changeButtons(b);
+                if (sel > count - s) {
+                    m_host.showMessage(m_texts.noNext);
+                }
+                m_host.automaticFirstReading();
+                m_pastEnd = true;
+                m_host.resetDrawingState();
+                return;
+            }
+            if (sel + s > count - 1) {
+                runPast = true;
+            } else {
+                sel += s;
+            }
+        }
+    }
+
+    if (pos >= 0 && pos < count) {
+        m_pos = pos;
+    }
+    m_host.setImageCurrent(false);
+    b.accept = b.deleteNext = b.next = false;
+    if (count == 0) {
+        b.back = false;
+    }
+    changeButtons(b);
+    noMoreAfterNext();
+}
+
+void ImageQueue::BtnBackClick() {
+    m_host.clearChartModified();
+    m_options = m_host.queueOptions();
+    Buttons b = m_buttons;
+    if (m_pos < 0) {
+        b.back = false;
+        changeButtons(b);
+    }
+    if (!b.back) {
+        return;
+    }
+    if (m_options.rearScanned && m_options.rearSequence == 1 && m_pos == 1 && !m_pastEnd) {
+        return;
+    }
+    m_directory = m_host.chartImageDirectory();
+    m_host.resetCalibration();
+    m_host.setImageCurrent(true);
+    m_host.closeRearView();
+    m_host.clearFaultSelections();
+
+    const int s = step();
+    const int count = static_cast<int>(m_queue.size());
+    const auto offStart = [&](const QString& message, bool clearMarker) {
+        m_host.setImageCurrent(false);
+        b.accept = b.deleteNext = b.back = false;
+        changeButtons(b);
+        if (clearMarker) {
+            m_host.clearActivityMarker();
+        }
+        m_host.showMessage(message);
+        m_host.automaticFirstReading();
+        m_beforeStart = true;
+        m_host.resetDrawingState();
+    };
+
+    if (m_pos >= s || m_pastEnd) {
+        int sel = m_pastEnd ? m_pos : m_pos - s;
+        m_pastEnd = false;
+        bool runPast = false;
+        for (;;) {
+            m_pos = sel >= 0 && sel < count ? sel : -1;
+            if (fileExists(sel) && !runPast) {
+                b.accept = b.deleteNext = true;
+                b.back = sel > 0;
+                b.next = sel < count - s || (m_options.rearScanned && m_options.rearSequence == 0 && sel <= count - s);
+                changeButtons(b);
+                m_host.automaticFirstReading();
+                m_beforeStart = false;
+                m_host.resetDrawingState();
+                disposePending();
+                clearPending();
+                return;
+            }
+            if (runPast) {
+                offStart(m_texts.noMore, true);
+                return;
+            }
+            if (sel == s - 1) {
+                offStart(m_texts.noPrevious, false);
+                return;
+            }
+            if (sel < s) {
+                runPast = true;
+            } else {
+                sel -= s;
+            }
+        }
+    }
+    offStart(m_texts.noMore, true);
+}
+
+void ImageQueue::setPendingPair(const QString& folder) {
+    m_options = m_host.queueOptions();
+    const int count = static_cast<int>(m_queue.size());
+    m_pendingFront = m_pos >= 0 && m_pos < count ? m_queue.at(m_pos) : QString();
+    m_pendingRear.clear();
+    if (m_options.rearScanned && m_options.rearSequence == 1 && m_pos > 0 && m_pos - 1 < count) {
+        m_pendingRear = m_queue.at(m_pos - 1);
+    } else if (m_options.rearScanned && m_options.rearSequence != 1 && m_pos >= 0 && m_pos < count - 1) {
+        m_pendingRear = m_queue.at(m_pos + 1);
+    }
+    m_pendingFolder = folder;
+}
+
+void ImageQueue::BtnDeleteClick() {
+    if (!m_buttons.deleteNext) {
+        return;
+    }
+    m_directory = m_host.chartImageDirectory();
+    m_host.closeRearView();
+    setPendingPair(kDeleted);
+    BtnNextClick();
+}
+
+void ImageQueue::requestDisposal(const QString& folder) {
+    setPendingPair(folder);
+    BtnNextClick();
+}
+
+void ImageQueue::BtnRefreshClick() {
+    if (!m_buttons.refresh) {
+        return;
+    }
+    m_host.closeRearView();
+    m_beforeStart = false;
+    m_pastEnd = false;
+    m_imageToReselect = currentName();
+    ListBitmapFiles();
+}
+
+void ImageQueue::quit() {
+    m_queue.clear();
+    m_pos = -1;
+    m_directory = m_host.chartImageDirectory();
+    disposePending();
+    clearPending();
+}
+
+bool ImageQueue::rightClickNextIgnored() const {
+    return m_options.rearScanned && (m_options.rearSequence == 1 || m_beforeStart);
+}
+
+bool ImageQueue::rightClickBackIgnored() const {
+    return m_options.rearScanned && (m_options.rearSequence == 0 || m_pastEnd);
+}
+
+bool ImageQueue::mayShowNextImage(bool calibrated) const {
+    const int count = static_cast<int>(m_queue.size());
+    return calibrated && (m_pos < count - 1 || (m_pos == count - 1 && m_beforeStart));
+}
+
+bool ImageQueue::mayShowPreviousImage(bool calibrated) const {
+    return calibrated && (m_pos > 0 || (m_pos == 0 && m_pastEnd));
+}

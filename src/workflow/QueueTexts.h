@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The messages of the image queue. The main window replaces them with its translated hidden labels.
+struct QueueTexts {
+    QString noBitmapFile = QStringLiteral("There is no Bitmap file in the directory ");
+    QString separator = QStringLiteral(" : ");
+    QString notReadable = QStringLiteral("This image is not readable with this software ");
+    QString movedTo = QStringLiteral("The file is moved to the following directory");
+    QString noMore = QStringLiteral("No More bitmap file to analyse");
+    QString noNext = QStringLiteral("No next bitmap file");
+    QString noPrevious = QStringLiteral("No previous bitmap file");
+    // Shown when a file cannot be moved: it stays where it is.
+    QString notMoved = QStringLiteral("The file cannot be moved to the following directory");
+};
