@@ -2,6 +2,7 @@
 
 #include "activities/DayTotals.h"
 #include "activities/TRecap.h"
+#include "engine/CandidateAngles.h"
 #include "engine/DialTables.h"
 #include "engine/EngineSettings.h"
 #include "engine/MemImageOps.h"
@@ -37,9 +38,8 @@ struct TimeReferenceState {
     static constexpr int kListCapacity = 998;
     std::string scannerProfile = "PANASONIC"; // or "EPSON"
     int runMarker = 81;
-    std::array<std::vector<std::int16_t>, kLists> angles{}; // candidate angle lists 1..5
-    std::array<int, kLists> counts{};
-    int result = 0; // dial angle found by the last search
+    CandidateAngles lists; // candidate angle lists 1..5 with their counts
+    int result = 0;        // dial angle found by the last search
     bool found = false;
     int attempt = 0;
     bool manyAngles = false;

@@ -1,0 +1,246 @@
+#include "engine/UnitsCounter.h"
+
+#include "engine/EngineState.h"
+#include "engine/MonoBitmap.h"
+#include "engine/TimeReference.h"
+#include "engine/TraceCanvas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr int kSteps = 2880;
+constexpr int kSlotInner = 80;
+constexpr int kSlotOuter = 160;
+constexpr int kSlotRadii = kSlotOuter - kSlotInner + 1;
+constexpr int kRingInner = 674;
+constexpr int kRingOuter = 692;
+constexpr int kMarkFrom = kRingOuter + 10;
+constexpr int kMinimumResult = 10;
+constexpr int kAttempts = 6;
+
+// Line k of the search points k x 2 pi / 2880 counter-clockwise from 3 o'clock; its sine and cosine are
+// computed directly, not taken from the 32-bit dial tables.
+double lineAngle(int k) {
+    return k * 2.0 * std::numbers::pi / kSteps;
+}
+
+int offsetX(int r, int k) {
+    return static_cast<int>(std::nearbyint(r * std::cos(lineAngle(k))));
+}
+
+int offsetY(int r, int k) {
+    return -static_cast<int>(std::nearbyint(r * std::sin(lineAngle(k))));
+}
+
+// The offsets of every point of phase 1 (radii 80 to 160 of every line) from the centre: the same for every
+// search, so they are computed once.
+struct SlotOffsets {
+    std::vector<std::int16_t> dx;
+    std::vector<std::int16_t> dy;
+
+    SlotOffsets() : dx(static_cast<std::size_t>(kSteps * kSlotRadii)), dy(dx.size()) {
+        for (int k = 0; k < kSteps; ++k) {
+            for (int r = kSlotInner; r <= kSlotOuter; ++r) {
+                const auto at = static_cast<std::size_t>(k * kSlotRadii + r - kSlotInner);
+                dx[at] = static_cast<std::int16_t>(offsetX(r, k));
+                dy[at] = static_cast<std::int16_t>(offsetY(r, k));
+            }
+        }
+    }
+};
+
+const SlotOffsets& slotOffsets() {
+    static const SlotOffsets offsets;
+    return offsets;
+}
+
+// The palette index whose colour has a red component (a set point) or has none; -1 when the palette has
+// no such colour.
+int paletteIndexFor(const MonoBitmap& picture, bool set) {
+    for (int i = 0; i < 2; ++i) {
+        if (((picture.paletteColour(i) & 0xFF0000u) != 0) == set) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void paint(MonoBitmap& picture, int x, int y, bool set) {
+    const int index = paletteIndexFor(picture, set);
+    if (index >= 0 && x >= 0 && y >= 0 && x < picture.width() && y < picture.height()) {
+        picture.setBit(x, y, index != 0);
+    }
+}
+
+constexpr std::array<int, CandidateAngles::kLists> kMinimumCounts{61, 61, 61, 56, 53};
+
+} // namespace
+
+UnitsCounter::UnitsCounter(std::int16_t* thickness, const Thresholds& thresholds, std::int32_t steps,
+                           std::int16_t* edge)
+    : ConsoCounter(thickness, thresholds, steps, edge) {}
+
+std::uint32_t UnitsCounter::traceColour(const TActivite& /*activity*/) const {
+    return 0xFF0000;
+}
+
+void UnitsCounter::findTimeReference(MonoBitmap& picture, const ReadingGeometry& geometry, TimeReferenceState& state,
+                                     bool lastTry) {
+    setGeometry(geometry);
+    setCandidateAngles(&state.lists);
+    const int cx = static_cast<int>(geometry.cx);
+    const int cy = static_cast<int>(geometry.cy);
+    if (m_steps < kSteps) {
+        state.found = false;
+        state.result = kMinimumResult;
+        return;
+    }
+
+    state.found = false;
+    state.attempt = 1;
+    while (!state.found && state.attempt <= kAttempts) {
+        state.lists.clear();
+        if (state.attempt >= 2) {
+            // The scanner may not be the one the account says: try the other background from here on.
+            state.scannerProfile = state.scannerProfile == "EPSON" ? "PANASONIC" : "EPSON";
+            state.runMarker = state.runMarker == 81 ? 79 : 81;
+        }
+        // A trace point is dark paper under a black lid ("PANASONIC") and light under a white one ("EPSON").
+        const bool traceWhenSet = state.scannerProfile == "EPSON";
+        m_thickness.clear();
+
+        sampleSlotLines(picture, cx, cy, traceWhenSet, state.attempt, state.runMarker);
+
+        std::array<int, CandidateAngles::kLists> means{};
+        for (int list = 0; list < CandidateAngles::kLists; ++list) {
+            const auto i = static_cast<std::size_t>(list);
+            means[i] = MeanAngle(state.lists.angles[i].data(), state.lists.counts[i], lastTry, state.manyAngles);
+        }
+        state.result = 0;
+        int qualifyingCount = 0;
+        for (int list = 0; list < CandidateAngles::kLists; ++list) {
+            const auto i = static_cast<std::size_t>(list);
+            if (state.lists.counts[i] >= kMinimumCounts[i] && means[i] >= 1) {
+                state.result = means[i];
+                state.found = true;
+                qualifyingCount = state.lists.counts[i];
+                break;
+            }
+        }
+        // Few lines while another list had too many to trust: try again unless this is the last candidate.
+        if (state.found && state.manyAngles && qualifyingCount < 120 && !lastTry) {
+            state.found = false;
+        }
+
+        // The result line on the picture, in the colour that is not a trace point.
+        const SlotOffsets& offsets = slotOffsets();
+        const int line = ((state.result % kSteps) + kSteps) % kSteps;
+        for (int r = kSlotInner; r <= kSlotOuter; ++r) {
+            const auto at = static_cast<std::size_t>(line * kSlotRadii + r - kSlotInner);
+            paint(picture, cx + offsets.dx[at], cy + offsets.dy[at], !traceWhenSet);
+        }
+
+        sampleOuterRing(picture, cx, cy, traceWhenSet, state.result);
+        ++state.attempt;
+    }
+}
+
+void UnitsCounter::sampleSlotLines(const MonoBitmap& picture, int cx, int cy, bool traceWhenSet, int attempt,
+                                   int& marker) {
+    const MonoView view = MonoView::of(picture);
+    const SlotOffsets& offsets = slotOffsets();
+    const std::int16_t* dx = offsets.dx.data();
+    const std::int16_t* dy = offsets.dy.data();
+    const bool firstRunOnly = attempt <= 2;
+    for (int k = 0; k < kSteps; ++k, dx += kSlotRadii, dy += kSlotRadii) {
+        bool inRun = false;
+        int length = 0;
+        if (firstRunOnly) {
+            for (int i = 0; i < kSlotRadii; ++i) {
+                if (view.isSet(cx + dx[i], cy + dy[i]) == traceWhenSet) {
+                    if (inRun) {
+                        ++length;
+                    } else {
+                        inRun = true;
+                        length = 1;
+                    }
+                } else {
+                    keepFirstRun(inRun, length, marker, kSlotInner + i, k);
+                }
+            }
+            keepFirstRun(inRun, length, marker, kSlotOuter, k);
+        } else {
+            // Only a run that starts at the inner radius or one point after it counts, and it ends at the
+            // first gap.
+            int lastTrace = kSlotInner;
+            for (int i = 0; i < kSlotRadii; ++i) {
+                const int r = kSlotInner + i;
+                if (view.isSet(cx + dx[i], cy + dy[i]) == traceWhenSet) {
+                    if (inRun) {
+                        ++length;
+                    } else if (r - lastTrace < 2) {
+                        inRun = true;
+                        length = 1;
+                    }
+                    lastTrace = r;
+                } else {
+                    inRun = false;
+                }
+            }
+            marker = attempt <= 4 ? 76 : 70;
+            bool record = true;
+            keepFirstRun(record, length, marker, kSlotOuter, k);
+        }
+    }
+}
+
+void UnitsCounter::sampleOuterRing(MonoBitmap& picture, int cx, int cy, bool traceWhenSet, int& result) {
+    int from = std::max(result - 10, 0);
+    int to = result + 10;
+    if (to > kSteps - 1) {
+        from -= to - (kSteps - 1);
+        to = kSteps - 1;
+    }
+    std::array<int, 21> runCounts{};
+    {
+        const MonoView view = MonoView::of(picture);
+        for (int k = from; k <= to; ++k) {
+            bool inRun = false;
+            int run = 0;
+            int runs = 0;
+            for (int r = kRingInner; r <= kRingOuter; ++r) {
+                if (view.isSet(cx + offsetX(r, k), cy + offsetY(r, k)) == traceWhenSet) {
+                    if (inRun) {
+                        ++run;
+                    } else {
+                        inRun = true;
+                        run = 1;
+                        ++runs;
+                    }
+                } else {
+                    keepLongestRun(inRun, run, r, k);
+                }
+            }
+            keepLongestRun(inRun, run, kRingOuter, k);
+            runCounts[static_cast<std::size_t>(k - from)] = runs;
+        }
+    }
+    filterSamples();
+    result = std::max(result, kMinimumResult);
+    // A tick beyond the ring for every line that met the trace, longer for more runs.
+    for (int k = from; k <= to; ++k) {
+        const int n = runCounts[static_cast<std::size_t>(k - from)];
+        if (n == 0) {
+            continue;
+        }
+        const int end = kRingOuter + 5 * n;
+        for (int r = std::min(kMarkFrom, end); r <= std::max(kMarkFrom, end); ++r) {
+            paint(picture, cx + offsetX(r, k), cy + offsetY(r, k), true);
+        }
+    }
+}
