@@ -108,7 +108,7 @@ void ActiCounter::buildList(TRecap& list) {
     }
 }
 
-void ActiCounter::writeBack(TRecap& list, const ReadingGeometry& geometry) {
+void ActiCounter::writeBack(const TRecap& list, const ReadingGeometry& geometry) {
     setGeometry(geometry);
     const int steps = m_steps;
     for (const TActivite* a : list) {

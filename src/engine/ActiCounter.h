@@ -23,7 +23,7 @@ public:
     // Empties the list and appends one sample per half-minute from time 0.
     void buildList(TRecap& list) override;
     // Writes the thickness of each non-rest activity's kind into the buffers.
-    void writeBack(TRecap& list, const ReadingGeometry& geometry) override;
+    void writeBack(const TRecap& list, const ReadingGeometry& geometry) override;
 
     // Samples the activity band with the tracking sampler, minimum thickness A and tolerance().
     void readActivityBand(const MonoView& picture, const ReadingGeometry& geometry) {

@@ -2,7 +2,12 @@
 
 #include "engine/ReadingGeometry.h"
 
+#include <memory>
+
+class ActiCounter;
+class ConsoCounter;
 class EngineHost;
+class KmCounter;
 class EngineState;
 class TDisque;
 class TRecap;
@@ -44,4 +49,14 @@ private:
     TDisque& m_chart;
     ReadingGeometry m_geometry;
     bool m_hasConsumption;
+
+    // The geometry of one band of the disc: the shared centre and time offset with the band's radii.
+    ReadingGeometry bandGeometry(int inner, int outer) const;
+    ReadingGeometry activityGeometry() const;
+    ReadingGeometry distanceGeometry() const;
+    ReadingGeometry consumptionGeometry() const;
+
+    std::unique_ptr<ActiCounter> m_activity;
+    std::unique_ptr<KmCounter> m_distance;
+    std::unique_ptr<ConsoCounter> m_consumption;
 };

@@ -30,7 +30,7 @@ void ConsoCounter::filterSamples() {
     m_thickness.smooth({1, 2, 1});
 }
 
-void ConsoCounter::writeBack(TRecap& /*list*/, const ReadingGeometry& /*geometry*/) {}
+void ConsoCounter::writeBack(const TRecap& /*list*/, const ReadingGeometry& /*geometry*/) {}
 
 void ConsoCounter::buildList(TRecap& list) {
     if (m_steps != kDay) {

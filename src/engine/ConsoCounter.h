@@ -16,7 +16,7 @@ public:
     // Sets the consumption of the activities already in the list (it does not empty the list).
     void buildList(TRecap& list) override;
     // The consumption trace is never written back.
-    void writeBack(TRecap& list, const ReadingGeometry& geometry) override;
+    void writeBack(const TRecap& list, const ReadingGeometry& geometry) override;
 
     // The "Cons." colour setting.
     void setColour(std::uint32_t colour) { m_colour = colour; }

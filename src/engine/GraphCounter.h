@@ -45,7 +45,7 @@ public:
     virtual void readActivityTrace(const MonoView& picture, const ReadingGeometry& geometry, int minimumThickness,
                                    int tolerance);
     // Writes the list back into the buffers.
-    virtual void writeBack(TRecap& list, const ReadingGeometry& geometry) = 0;
+    virtual void writeBack(const TRecap& list, const ReadingGeometry& geometry) = 0;
 
     // Helpers of readActivityTrace, on dial position p.
     // Counts the set points from radius `from` to `to`; out ends on the start of the first run of the range.

@@ -207,7 +207,7 @@ void KmCounter::buildList(TRecap& list) {
     } while (a != start && a != nullptr);
 }
 
-void KmCounter::writeBack(TRecap& list, const ReadingGeometry& geometry) {
+void KmCounter::writeBack(const TRecap& list, const ReadingGeometry& geometry) {
     setGeometry(geometry);
     const int inner = m_geometry.innerRadius;
     const double half = (m_geometry.outerRadius - inner) / 2.0;

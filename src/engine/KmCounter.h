@@ -16,7 +16,7 @@ public:
     // Sets the km of the activities already in the list (it does not empty the list).
     void buildList(TRecap& list) override;
     // Draws a zig-zag from each driving activity's km into the buffers, a flat line elsewhere.
-    void writeBack(TRecap& list, const ReadingGeometry& geometry) override;
+    void writeBack(const TRecap& list, const ReadingGeometry& geometry) override;
 
     // The "Km" colour setting.
     void setColour(std::uint32_t colour) { m_colour = colour; }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "engine/DialTables.h"
 #include "engine/ReadingGeometry.h"
 #include "engine/TraceCanvas.h"
+
+// The dial trigonometry tables the trace readers use, filled once on first use.
+const DialTables& readerDialTables();
 
 // Base of every trace reader: the reading geometry it works with, the 1-bit picture it samples and the
 // display raster it draws on (neither owned). The geometry is copied in at the start of each sampling or

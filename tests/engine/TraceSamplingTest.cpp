@@ -1,0 +1,197 @@
+// The trace sampling framework: buffer views, the two radial samplers and the drawing of a trace.
+#include "BitmapStrings.h"
+
+#include "activities/TActivite.h"
+#include "activities/TRecap.h"
+#include "engine/ActiCounter.h"
+#include "engine/DataRead.h"
+#include "engine/GraphCounter.h"
+#include "engine/MonoBitmap.h"
+#include "engine/RgbRaster.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr int kSteps = 2880;
+using Buffer = std::array<std::int16_t, kSteps>;
+
+// A reader that keeps its samples as read and notes the lines it scanned in full.
+class RawCounter : public GraphCounter {
+public:
+    RawCounter(Buffer& thickness, Buffer& edge) : GraphCounter(thickness.data(), {0, 4, 8, 12}, kSteps, edge.data()) {}
+    std::uint32_t traceColour(const TActivite&) const override { return 0x0000FF; }
+    void filterSamples() override {}
+    void writeBack(const TRecap&, const ReadingGeometry&) override {}
+    void keepLongestRun(bool& inRun, int length, int radius, int t) override {
+        scanned.insert(t);
+        GraphCounter::keepLongestRun(inRun, length, radius, t);
+    }
+    std::set<int> scanned;
+};
+
+// A ring of set points around (cx, cy): each dial position gets the radii [inner, outer(p)] set, exactly as
+// the readers address them.
+MonoBitmap ringPicture(int side, int cx, int cy, int inner, int outerNormal, int outerWide, int wideFrom, int wideTo) {
+    MonoBitmap picture(side, side, false);
+    const DialTables& trig = readerDialTables();
+    for (int p = 0; p < kSteps; ++p) {
+        const int outer = p >= wideFrom && p < wideTo ? outerWide : outerNormal;
+        for (int r = inner; r <= outer; ++r) {
+            picture.setBit(trig.pointX(cx, r, p), trig.pointY(cy, r, p), true);
+        }
+    }
+    return picture;
+}
+
+} // namespace
+
+TEST(DataReadTest, SmoothDifferencesAndClearAreCyclic) {
+    std::array<std::int16_t, 4> v{0, 0, 4, 0};
+    const DataRead view(v.data(), 4);
+    view.smooth({1, 2, 1});
+    EXPECT_EQ(v, (std::array<std::int16_t, 4>{0, 1, 2, 1}));
+
+    // Negative sums truncate toward 0; an even number of weights changes nothing.
+    v = {0, 0, -4, 0};
+    view.smooth({1, 2, 1});
+    EXPECT_EQ(v, (std::array<std::int16_t, 4>{0, -1, -2, -1}));
+    view.smooth({1, 1});
+    EXPECT_EQ(v, (std::array<std::int16_t, 4>{0, -1, -2, -1}));
+
+    std::array<std::int16_t, 4> d{};
+    v = {5, 7, 4, 9};
+    view.differences(DataRead(d.data(), 4));
+    EXPECT_EQ(d, (std::array<std::int16_t, 4>{-4, 2, -3, 5}));
+
+    view.clear();
+    EXPECT_EQ(v, (std::array<std::int16_t, 4>{}));
+}
+
+TEST(GraphCounterTest, LongestRunKeepsTheFirstOfEqualRunsAndItsEndRadius) {
+    // One row through the centre (x = 31); dial position 0 points left, so radius r is x = 31 - r.
+    //                                    x: 0         1         2         3
+    //                                       01234567890123456789012345678901
+    const MonoBitmap runs = bitmapFromStrings({"..........XXXXX..XXXXX..XXX....."});
+    const MonoBitmap toOuter = bitmapFromStrings({".XXXXX.........XXX.............."});
+    Buffer thickness{};
+    Buffer edge{};
+    RawCounter reader(thickness, edge);
+    ReadingGeometry geometry;
+    geometry.cx = 31;
+    geometry.cy = 0;
+    geometry.innerRadius = 2;
+    geometry.outerRadius = 30;
+
+    reader.readTraceRuns(MonoView::of(runs), geometry);
+    EXPECT_EQ(thickness[0], 5); // runs of 3, 5 and 5 pixels: the inner 5 (radii 10..14)
+    EXPECT_EQ(edge[0], 15);     // the first radius past the run
+
+    reader.readTraceRuns(MonoView::of(toOuter), geometry);
+    EXPECT_EQ(thickness[0], 5); // radii 26..30
+    EXPECT_EQ(edge[0], 30);     // a run reaching the outer radius ends there
+
+    // The time offset turns time t into dial position t + offset: time 2880 - 100 reads position 0.
+    geometry.timeOffset = 100;
+    reader.readTraceRuns(MonoView::of(runs), geometry);
+    EXPECT_EQ(thickness[kSteps - 100], 5);
+    EXPECT_EQ(thickness[0], 0);
+}
+
+TEST(GraphCounterTest, TrackingSamplerFallsBackToScanWhereTheThicknessJumps) {
+    // A ring 5 pixels thick that is 13 pixels thick on positions 1000..1099. Neighbouring positions share
+    // pixels, so the tracked thickness wobbles by a pixel; a tolerance of 4 lets only the real jumps through.
+    const MonoBitmap ring = ringPicture(400, 200, 200, 150, 154, 162, 1000, 1100);
+    Buffer thickness{};
+    Buffer edge{};
+    RawCounter reader(thickness, edge);
+    ReadingGeometry geometry;
+    geometry.cx = 200;
+    geometry.cy = 200;
+    geometry.innerRadius = 120;
+    geometry.outerRadius = 190;
+
+    reader.readActivityTrace(MonoView::of(ring), geometry, 4, 4);
+    // Full scans: the first line, then the line where the thickness grows and the one where it shrinks.
+    ASSERT_EQ(reader.scanned.size(), 3u);
+    const std::vector<int> scanned(reader.scanned.begin(), reader.scanned.end());
+    EXPECT_EQ(scanned[0], 0);
+    EXPECT_NEAR(scanned[1], 1000, 3);
+    EXPECT_NEAR(scanned[2], 1100, 3);
+    EXPECT_NEAR(thickness[500], 5, 1);
+    EXPECT_NEAR(edge[500], 155, 1);
+    EXPECT_NEAR(thickness[1050], 13, 1);
+    EXPECT_NEAR(edge[1050], 163, 1);
+    EXPECT_NEAR(thickness[1500], 5, 1);
+}
+
+TEST(GraphCounterTest, TrackingSamplerScansAgainWhileTheTraceIsTooThin) {
+    // A ring too thin to track (thinner than minimum - 1): every line is scanned.
+    const MonoBitmap ring = ringPicture(400, 200, 200, 150, 150, 150, 0, 0);
+    Buffer thickness{};
+    Buffer edge{};
+    RawCounter reader(thickness, edge);
+    ReadingGeometry geometry;
+    geometry.cx = 200;
+    geometry.cy = 200;
+    geometry.innerRadius = 120;
+    geometry.outerRadius = 190;
+    reader.readActivityTrace(MonoView::of(ring), geometry, 4, 2);
+    EXPECT_EQ(reader.scanned.size(), static_cast<std::size_t>(kSteps));
+    EXPECT_NEAR(thickness[5], 1, 1);
+}
+
+TEST(GraphCounterTest, KeepFirstRunCollectsCandidateAnglesByLength) {
+    Buffer thickness{};
+    Buffer edge{};
+    RawCounter reader(thickness, edge);
+    CandidateAngles lists;
+    reader.setCandidateAngles(&lists);
+    bool inRun = true;
+    reader.keepFirstRun(inRun, 78, 79, 120, 7); // one short of the marker: lists 2 to 5
+    EXPECT_FALSE(inRun);
+    EXPECT_EQ(thickness[7], 78);
+    EXPECT_EQ(edge[7], 120);
+    EXPECT_EQ(lists.counts, (std::array<std::int32_t, 5>{0, 1, 1, 1, 1}));
+    EXPECT_EQ(lists.angles[1][0], 7);
+
+    inRun = true;
+    reader.keepFirstRun(inRun, 90, 79, 160, 7); // a second run on the same line is not kept
+    EXPECT_EQ(thickness[7], 78);
+    EXPECT_EQ(lists.counts, (std::array<std::int32_t, 5>{0, 1, 1, 1, 1}));
+}
+
+TEST(GraphCounterTest, DrawTraceDrawsEachSampleInItsActivityColour) {
+    Buffer thickness{};
+    Buffer edge{};
+    ActiCounter reader(thickness.data(), {0, 4, 8, 12}, kSteps, edge.data());
+    ActivityColours colours;
+    colours.driving = 0x0000FF; // red, as a settings colour
+    colours.rest = 0x00FF00;
+    reader.setColours(colours);
+    // Position 720 points up: a stroke from radius 59 in to radius 50 above (50, 70).
+    thickness[720] = 10;
+    edge[720] = 60;
+    thickness[1440] = 10;
+    edge[1440] = 60;
+    RgbRaster display(130, 100);
+    RgbCanvas canvas(display.data(), display.width(), display.height(), display.width());
+    ReadingGeometry geometry;
+    geometry.cx = 50;
+    geometry.cy = 70;
+    TRecap list;
+    TActivite driving('C', 720, 1);
+    TActivite rest('R', 1440, 1);
+    list.add(&driving);
+    list.add(&rest);
+    drawTrace(reader, canvas, list, geometry);
+    EXPECT_EQ(display.pixel(50, 70 - 59), 0xFFFF0000u);
+    EXPECT_EQ(display.pixel(50, 70 - 51), 0xFFFF0000u);
+    EXPECT_EQ(display.pixel(50, 70 - 61), RgbRaster::kWhite);
+    // Rest is not drawn (position 1440 points right).
+    EXPECT_EQ(display.pixel(50 + 55, 70), RgbRaster::kWhite);
+}
