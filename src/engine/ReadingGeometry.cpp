@@ -1,6 +1,0 @@
-#include "engine/ReadingGeometry.h"
-
-const DialTables& readerDialTables() {
-    static const DialTables tables;
-    return tables;
-}
