@@ -54,6 +54,10 @@ QString xmlText(const QString& text) {
     return clean;
 }
 
+void writeAttribute(QXmlStreamWriter& xml, const QString& name, const QString& value) {
+    xml.writeAttribute(name, xmlText(value));
+}
+
 bool twoDigits(const QString& text, int at, int& value) {
     if (text.size() < at + 2 || !text.at(at).isDigit() || !text.at(at + 1).isDigit()) {
         return false;
@@ -319,15 +323,15 @@ void ChartDataFile::writeSite(int siteIndex) {
     xml.writeStartElement(QStringLiteral("Site"));
     const Tsite_record* site = m_masterData.site(siteIndex);
     if (site != nullptr) {
-        xml.writeAttribute(QStringLiteral("Version"), site->version);
-        xml.writeAttribute(QStringLiteral("SiteName"), site->siteName);
-        xml.writeAttribute(QStringLiteral("RefID"), site->refId);
-        xml.writeAttribute(QStringLiteral("Description"), site->description);
+        writeAttribute(xml, QStringLiteral("Version"), site->version);
+        writeAttribute(xml, QStringLiteral("SiteName"), site->siteName);
+        writeAttribute(xml, QStringLiteral("RefID"), site->refId);
+        writeAttribute(xml, QStringLiteral("Description"), site->description);
         xml.writeStartElement(QStringLiteral("WorkingWeek"));
         if (const Tweek_record* week = m_masterData.workingWeek(siteIndex)) {
             for (const QString& day : week->workingDays) {
                 xml.writeEmptyElement(QStringLiteral("DayOfWeek"));
-                xml.writeAttribute(QStringLiteral("DayNumber"), day);
+                writeAttribute(xml, QStringLiteral("DayNumber"), day);
             }
         }
         xml.writeEndElement();
@@ -341,7 +345,7 @@ void ChartDataFile::WriteChartHeader(const ChartFileFrame& frame) {
     const Tvehicle_record* vehicle = m_masterData.vehicle(frame.vehicleIndex);
 
     xml.writeStartElement(QStringLiteral("CXDF"));
-    xml.writeAttribute(QStringLiteral("Version"), QStringLiteral("2"));
+    writeAttribute(xml, QStringLiteral("Version"), QStringLiteral("2"));
     xml.writeDefaultNamespace(NamespaceUri);
     xml.writeStartElement(QStringLiteral("MasterData"));
 
@@ -362,41 +366,41 @@ void ChartDataFile::WriteChartHeader(const ChartFileFrame& frame) {
     if (driver != nullptr) {
         xml.writeStartElement(QStringLiteral("DriverList"));
         xml.writeEmptyElement(QStringLiteral("Driver"));
-        xml.writeAttribute(QStringLiteral("Version"), driver->version);
-        xml.writeAttribute(QStringLiteral("RefID"), driver->refId);
-        xml.writeAttribute(QStringLiteral("SiteRefID"), driver->siteRefId);
-        xml.writeAttribute(QStringLiteral("Surname"), driver->surname);
-        xml.writeAttribute(QStringLiteral("Forename"), driver->forename);
-        xml.writeAttribute(QStringLiteral("DriverReference"), driver->driverReference);
-        xml.writeAttribute(QStringLiteral("StartDate"), driver->startDate);
-        xml.writeAttribute(QStringLiteral("FinishDate"), driver->finishDate);
-        xml.writeAttribute(QStringLiteral("SiteName"), driver->siteName);
+        writeAttribute(xml, QStringLiteral("Version"), driver->version);
+        writeAttribute(xml, QStringLiteral("RefID"), driver->refId);
+        writeAttribute(xml, QStringLiteral("SiteRefID"), driver->siteRefId);
+        writeAttribute(xml, QStringLiteral("Surname"), driver->surname);
+        writeAttribute(xml, QStringLiteral("Forename"), driver->forename);
+        writeAttribute(xml, QStringLiteral("DriverReference"), driver->driverReference);
+        writeAttribute(xml, QStringLiteral("StartDate"), driver->startDate);
+        writeAttribute(xml, QStringLiteral("FinishDate"), driver->finishDate);
+        writeAttribute(xml, QStringLiteral("SiteName"), driver->siteName);
         xml.writeEndElement();
     }
     if (vehicle != nullptr) {
         xml.writeStartElement(QStringLiteral("VehicleList"));
         xml.writeEmptyElement(QStringLiteral("Vehicle"));
-        xml.writeAttribute(QStringLiteral("Version"), vehicle->version);
-        xml.writeAttribute(QStringLiteral("RefID"), vehicle->refId);
-        xml.writeAttribute(QStringLiteral("SiteRefID"), vehicle->siteRefId);
-        xml.writeAttribute(QStringLiteral("Registration"), vehicle->registration);
-        xml.writeAttribute(QStringLiteral("VehicleType"), vehicle->vehicleType);
-        xml.writeAttribute(QStringLiteral("Description"), vehicle->description);
-        xml.writeAttribute(QStringLiteral("FleetReference"), vehicle->fleetReference);
-        xml.writeAttribute(QStringLiteral("SiteName"), vehicle->siteName);
+        writeAttribute(xml, QStringLiteral("Version"), vehicle->version);
+        writeAttribute(xml, QStringLiteral("RefID"), vehicle->refId);
+        writeAttribute(xml, QStringLiteral("SiteRefID"), vehicle->siteRefId);
+        writeAttribute(xml, QStringLiteral("Registration"), vehicle->registration);
+        writeAttribute(xml, QStringLiteral("VehicleType"), vehicle->vehicleType);
+        writeAttribute(xml, QStringLiteral("Description"), vehicle->description);
+        writeAttribute(xml, QStringLiteral("FleetReference"), vehicle->fleetReference);
+        writeAttribute(xml, QStringLiteral("SiteName"), vehicle->siteName);
         xml.writeEndElement();
     }
 
     xml.writeStartElement(QStringLiteral("TachographChartList"));
     xml.writeStartElement(QStringLiteral("TachographChart"));
-    xml.writeAttribute(QStringLiteral("Version"),
-                       driver != nullptr ? driver->version : (vehicle != nullptr ? vehicle->version : QString()));
-    xml.writeAttribute(QStringLiteral("DriverRefID"), driver != nullptr ? driver->refId : QString());
-    xml.writeAttribute(QStringLiteral("VehicleRefID"), vehicle != nullptr ? vehicle->refId : QString());
-    xml.writeAttribute(QStringLiteral("StartDate"),
-                       dateText(frame.date) + QLatin1Char('T') + clockText(frame.startTime) + QStringLiteral(":00"));
-    xml.writeAttribute(QStringLiteral("FinishDate"), dateText(frame.finishDate()) + QLatin1Char('T') +
-                                                         clockText(frame.endTime) + QStringLiteral(":00"));
+    writeAttribute(xml, QStringLiteral("Version"),
+                   driver != nullptr ? driver->version : (vehicle != nullptr ? vehicle->version : QString()));
+    writeAttribute(xml, QStringLiteral("DriverRefID"), driver != nullptr ? driver->refId : QString());
+    writeAttribute(xml, QStringLiteral("VehicleRefID"), vehicle != nullptr ? vehicle->refId : QString());
+    writeAttribute(xml, QStringLiteral("StartDate"),
+                   dateText(frame.date) + QLatin1Char('T') + clockText(frame.startTime) + QStringLiteral(":00"));
+    writeAttribute(xml, QStringLiteral("FinishDate"),
+                   dateText(frame.finishDate()) + QLatin1Char('T') + clockText(frame.endTime) + QStringLiteral(":00"));
     xml.writeStartElement(QStringLiteral("ChartStart"));
     xml.writeTextElement(QStringLiteral("Location"), xmlText(frame.startPlace));
     xml.writeTextElement(QStringLiteral("Odometer"), QString::number(frame.startKm));
@@ -426,11 +430,11 @@ void ChartDataFile::WriteActivityModes(const QList<ChartActivity>& activities, i
             listOpen = true;
         }
         m_xml->writeEmptyElement(QStringLiteral("AMode"));
-        m_xml->writeAttribute(QStringLiteral("AMType"), amType(activity.kind));
-        m_xml->writeAttribute(QStringLiteral("StartTime"),
-                              clockText(timeOfDay(activity.start)) + QStringLiteral(":00"));
-        m_xml->writeAttribute(QStringLiteral("Distance"), QString::number(activity.km));
-        m_xml->writeAttribute(QStringLiteral("Fuel"), QString::number(activity.conso));
+        writeAttribute(*m_xml, QStringLiteral("AMType"), amType(activity.kind));
+        writeAttribute(*m_xml, QStringLiteral("StartTime"),
+                       clockText(timeOfDay(activity.start)) + QStringLiteral(":00"));
+        writeAttribute(*m_xml, QStringLiteral("Distance"), QString::number(activity.km));
+        writeAttribute(*m_xml, QStringLiteral("Fuel"), QString::number(activity.conso));
         m_modesDistance += activity.km;
         m_modesFuel += activity.conso;
     }
@@ -449,15 +453,15 @@ void ChartDataFile::WriteChartTrailer(const ChartSaveInput& chart, const ChartFi
     for (const int index : chart.faultSelection) {
         if (const Tfault_record* fault = m_masterData.fault(index)) {
             xml.writeEmptyElement(QStringLiteral("TachographFault"));
-            xml.writeAttribute(QStringLiteral("Version"), version);
-            xml.writeAttribute(QStringLiteral("ReferenceCode"), fault->code);
+            writeAttribute(xml, QStringLiteral("Version"), version);
+            writeAttribute(xml, QStringLiteral("ReferenceCode"), fault->code);
         }
     }
     xml.writeEndElement();
 
     xml.writeEmptyElement(QStringLiteral("DoubleManning"));
-    xml.writeAttribute(QStringLiteral("ForceDoubleManning"),
-                       chart.doubleManned ? QStringLiteral("Yes") : QStringLiteral("No"));
+    writeAttribute(xml, QStringLiteral("ForceDoubleManning"),
+                   chart.doubleManned ? QStringLiteral("Yes") : QStringLiteral("No"));
 
     // The file's time span in minutes, both ends included.
     const qint64 spanStart = frame.date.toJulianDay() * 1440 + frame.startTime / 2;
@@ -473,16 +477,16 @@ void ChartDataFile::WriteChartTrailer(const ChartSaveInput& chart, const ChartFi
             continue;
         }
         xml.writeEmptyElement(QStringLiteral("PortOperation"));
-        xml.writeAttribute(QStringLiteral("ActivityDate"), dateText(port.date) + QLatin1Char('T') + port.time.left(2) +
-                                                               QLatin1Char(':') + port.time.mid(3, 2) +
-                                                               QStringLiteral(":00"));
+        writeAttribute(xml, QStringLiteral("ActivityDate"),
+                       dateText(port.date) + QLatin1Char('T') + port.time.left(2) + QLatin1Char(':') +
+                           port.time.mid(3, 2) + QStringLiteral(":00"));
     }
     xml.writeEndElement();
 
     const Tpassenger_record passenger;
     xml.writeEmptyElement(QStringLiteral("PassengerService"));
-    xml.writeAttribute(QStringLiteral("JourneyType"), passenger.journeyType);
-    xml.writeAttribute(QStringLiteral("ServiceType"), passenger.serviceType);
+    writeAttribute(xml, QStringLiteral("JourneyType"), passenger.journeyType);
+    writeAttribute(xml, QStringLiteral("ServiceType"), passenger.serviceType);
 
     xml.writeTextElement(QStringLiteral("Comment"), xmlText(chart.comment));
 
@@ -490,8 +494,8 @@ void ChartDataFile::WriteChartTrailer(const ChartSaveInput& chart, const ChartFi
     const quint16 distance = frame.routeFile ? static_cast<quint16>(m_modesDistance) : chart.totalKm;
     const quint16 fuel = frame.routeFile ? static_cast<quint16>(m_modesFuel) : chart.totalConso;
     xml.writeEmptyElement(QStringLiteral("DriverStatistics"));
-    xml.writeAttribute(QStringLiteral("Distance"), QString::number(distance));
-    xml.writeAttribute(QStringLiteral("Fuel"), QString::number(fuel));
+    writeAttribute(xml, QStringLiteral("Distance"), QString::number(distance));
+    writeAttribute(xml, QStringLiteral("Fuel"), QString::number(fuel));
 
     const bool modified = chart.chartModified || frame.routeFile;
     xml.writeTextElement(QStringLiteral("ChartModified"), modified ? QStringLiteral("Y") : QStringLiteral("N"));

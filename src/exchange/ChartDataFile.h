@@ -86,7 +86,7 @@ private:
     void writeSite(int siteIndex);
     void finish();
 
-    const MasterData& m_masterData;
+    const MasterData m_masterData; // a shallow copy: the lists are shared, not duplicated
     QByteArray m_text;
     QBuffer m_buffer;
     std::unique_ptr<QXmlStreamWriter> m_xml;

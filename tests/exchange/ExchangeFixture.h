@@ -80,6 +80,7 @@ inline ChartSaveInput sampleChart() {
 // One element of a parsed chart data file: its path from the root, attributes in order, text.
 struct Element {
     QString path;
+    QString namespaceUri;
     QList<QPair<QString, QString>> attributes;
     QString text;
 };
@@ -95,6 +96,7 @@ inline QList<Element> parseElements(const QByteArray& document, QString* error =
             stack.append(xml.name().toString());
             Element element;
             element.path = stack.join(QLatin1Char('/'));
+            element.namespaceUri = xml.namespaceUri().toString();
             for (const QXmlStreamAttribute& attribute : xml.attributes()) {
                 element.attributes.append({attribute.qualifiedName().toString(), attribute.value().toString()});
             }
