@@ -12,6 +12,23 @@ TRecap::TRecap() = default;
 // Deliberately frees nothing: a list may hold activities owned elsewhere.
 TRecap::~TRecap() = default;
 
+TRecap::TRecap(TRecap&& other) noexcept
+    : m_items(std::move(other.m_items)), m_current(std::exchange(other.m_current, nullptr)),
+      m_accuracyProvider(std::move(other.m_accuracyProvider)), m_accuracy(other.m_accuracy) {
+    other.m_items.clear();
+}
+
+TRecap& TRecap::operator=(TRecap&& other) noexcept {
+    if (this != &other) {
+        m_items = std::move(other.m_items);
+        other.m_items.clear();
+        m_current = std::exchange(other.m_current, nullptr);
+        m_accuracyProvider = std::move(other.m_accuracyProvider);
+        m_accuracy = other.m_accuracy;
+    }
+    return *this;
+}
+
 TActivite* TRecap::at(int index) const {
     if (index < 0 || index >= count()) {
         throw std::out_of_range("activity index out of range");
@@ -160,6 +177,17 @@ int TRecap::appendSample(char kind) {
         const std::int32_t start = tail == nullptr ? 0 : (tail->start() + tail->getDuration()) % kHalfMinutesPerDay;
         add(TActivite::create(kind, start, 1));
     }
+    return count();
+}
+
+int TRecap::appendClones(const TRecap& source) {
+    // Clone everything first so that appending a list to itself copies each element once.
+    std::vector<TActivite*> clones;
+    clones.reserve(source.m_items.size());
+    for (const TActivite* a : source.m_items) {
+        clones.push_back(a->clone());
+    }
+    m_items.insert(m_items.end(), clones.begin(), clones.end());
     return count();
 }
 

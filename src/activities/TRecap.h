@@ -32,8 +32,9 @@ public:
 
     TRecap(const TRecap&) = delete;
     TRecap& operator=(const TRecap&) = delete;
-    TRecap(TRecap&&) = default;
-    TRecap& operator=(TRecap&&) = default;
+    // A moved-from list is empty and has no current activity.
+    TRecap(TRecap&& other) noexcept;
+    TRecap& operator=(TRecap&& other) noexcept;
 
     // --- plain pointer list (nothing here frees) ---
     int count() const { return static_cast<int>(m_items.size()); }
@@ -95,6 +96,9 @@ public:
     // Adds one half-minute sample of a kind: the last element grows by 1 when it has the kind,
     // otherwise a new activity of duration 1 is appended where the last one ends. Returns the count.
     int appendSample(char kind);
+    // Appends a clone of each of source's activities, in order; the clones belong to whoever owns this
+    // list's activities. Returns the count.
+    int appendClones(const TRecap& source);
     // Writes the activities into the grid from row firstRow, column firstColumn.
     void fillGrid(ActivityGrid& grid, int firstRow, int firstColumn, const ActivityGridTexts& texts = {}) const;
 

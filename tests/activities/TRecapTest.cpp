@@ -97,6 +97,27 @@ TEST_F(Freeing, RemoveIfOnlyNeedsExactlyOneElement) {
     EXPECT_EQ(list.current(), nullptr);
 }
 
+TEST_F(Freeing, AppendClonesCopiesIntoSeparateActivities) {
+    fill({{'R', 0, 10}, {'C', 10, 2870, 5, 1}});
+    TRecap copy;
+    EXPECT_EQ(copy.appendClones(list), 2);
+    EXPECT_EQ(rowsOf(copy), rowsOf(list));
+    EXPECT_NE(copy.first(), list.first());
+    list.appendClones(list);
+    EXPECT_EQ(list.count(), 4);
+    copy.clearAndFree();
+}
+
+TEST_F(Freeing, MovingAListMovesItsCursor) {
+    fill({{'R', 0, 2880}});
+    list.setCurrent(list.first());
+    TRecap moved(std::move(list));
+    EXPECT_EQ(moved.current(), moved.first());
+    EXPECT_EQ(list.current(), nullptr);
+    EXPECT_TRUE(list.isEmpty());
+    moved.clearAndFree();
+}
+
 using Samples = RecapTest;
 
 TEST_F(Samples, AppendSampleBuildsRunsOfOneKind) {
@@ -213,6 +234,14 @@ TEST_F(Merging, NormaliseAbsorbsShortActivitiesThenJoinsEqualNeighbours) {
     list.normalise();
     // The driving piece's km travel into the rest and stay on the list's last element.
     EXPECT_EQ(rowsOf(list), (std::vector<Row>{{'R', 0, 160, 3}}));
+}
+
+TEST_F(Merging, NormaliseAbsorbsConsecutiveShortPieces) {
+    list.setAccuracy(20);
+    fill({{'R', 0, 100}, {'C', 100, 5, 2}, {'D', 105, 5}, {'R', 110, 2770}});
+    list.normalise();
+    // The driving km went into the availability piece and leave with it: only driving passes km on.
+    EXPECT_EQ(rowsOf(list), (std::vector<Row>{{'R', 0, 2880}}));
 }
 
 TEST_F(Merging, NormaliseNeverJoinsTheLastToTheFirst) {
