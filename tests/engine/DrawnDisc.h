@@ -33,8 +33,16 @@ struct DrawnDisc {
         const bool inSlot = along >= 0 && along <= slotEnd && std::abs(across) <= slotHalfWidth;
         const bool cutOut = d > discRadius || d < holeRadius || inSlot;
         if (cutOut) {
-            // A white lid shows the cut-outs white, with the paper edge's thin shadow around the hole.
-            return whiteLid ? (d >= holeRadius - 3.0 && d < holeRadius && !inSlot) : true;
+            if (!whiteLid || d > discRadius) {
+                return !whiteLid;
+            }
+            // A white lid shows the cut-outs white, with the paper edge's thin shadow along the hole and the
+            // slot's sides and end.
+            if (inSlot) {
+                return std::abs(across) >= slotHalfWidth - 3.0 || along >= slotEnd - 3.0;
+            }
+            const bool slotMouth = along > 0 && std::abs(across) < slotHalfWidth - 3.0;
+            return d >= holeRadius - 3.0 && !slotMouth;
         }
         return d >= circleInner && d <= circleOuter;
     }
