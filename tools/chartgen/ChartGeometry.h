@@ -30,7 +30,7 @@ constexpr double kActivityBase = 195.0; // common inner radius of the strokes
 constexpr double kDrivingWidth = 14.0;
 constexpr double kWorkWidth = 8.5;
 constexpr double kAvailabilityWidth = 4.5;
-constexpr double kRestWidth = 0.9;
+constexpr double kRestWidth = 0.7;
 // Classification limits of the settings (pixels): driving, work, availability.
 constexpr int kDrivingThreshold = 12;
 constexpr int kWorkThreshold = 8;

@@ -138,14 +138,31 @@ void drawText(InkCanvas& canvas, const DiscFrame& frame, const std::string& text
     });
 }
 
-void scatterSpecks(InkCanvas& canvas, Rng& rng, int count, bool ink, double minRadius, double maxRadius, int cx,
-                   int cy) {
+bool lidAt(double X, double Y, double r, bool& shadow);
+
+// Specks between two radii; dust lands on the paper only, never in the hole or the slot.
+void scatterSpecks(InkCanvas& canvas, Rng& rng, int count, bool ink, double minRadius, double maxRadius,
+                   const DiscFrame& frame) {
     for (int i = 0; i < count; ++i) {
         const double r = rng.real(minRadius, maxRadius);
         const double a = rng.real(0.0, 2.0 * kPi);
-        const double x = cx + r * std::cos(a);
-        const double y = cy - r * std::sin(a);
+        double x = 0;
+        double y = 0;
+        frame.toScan(r * std::cos(a), r * std::sin(a), x, y);
         if (x < 0 || y < 0 || x >= canvas.width() || y >= canvas.height()) {
+            continue;
+        }
+        bool shadow = false;
+        if (ink && lidAt(r * std::cos(a), r * std::sin(a), r, shadow)) {
+            continue;
+        }
+        // A speck resting on the thin rest line would read as a short availability: the ground truth
+        // could no longer say what the chart shows there.
+        if (ink && r > kActivityBase - 7 && r < kActivityBase + kDrivingWidth + 14) {
+            continue;
+        }
+        // Likewise a speck on the distance line would bend it into an extra stroke.
+        if (ink && r > kDistanceSampleInner - 3 && r < kDistanceSampleOuter + 3) {
             continue;
         }
         canvas.fillDisc(x, y, rng.real(0.6, 1.6), ink);
@@ -253,9 +270,9 @@ void drawActivityBand(InkCanvas& canvas, const ChartTruth& truth, const DiscFram
             const int t = static_cast<int>(std::floor(d + 0.5)) % kSteps;
             const double rough = noise.edge > 0 ? (Rng::hashUnit(truth.seed, x, y) - 0.5) * noise.edge : 0.0;
             const double rough2 = noise.edge > 0 ? (Rng::hashUnit(truth.seed + 1, x, y) - 0.5) * noise.edge : 0.0;
-            const double inner =
-                kActivityBase + noise.wobble * std::sin(d * kStepAngle * 3.0 + wobblePhase) + 0.4 * rough2;
             const bool restLine = kind[t] == 'R';
+            const double inner = kActivityBase + noise.wobble * std::sin(d * kStepAngle * 3.0 + wobblePhase) +
+                                 (restLine ? 0.0 : 0.4 * rough2);
             const double outer = inner + width[t] + (restLine ? 0.0 : rough);
             if (r < inner || r >= outer) {
                 continue;
@@ -418,10 +435,9 @@ MonoBitmap ChartRenderer::renderFront(const ChartTruth& truth) {
     }
     Rng rng(truth.seed ^ 0x5BEC5u);
     // Dust on the paper, drop-outs only far out on the lid, so the hole's ring stays whole.
-    scatterSpecks(canvas, rng, noise.blackSpecks, true, kHoleRadius + 8, kDiscRadius - 4, truth.centreX, truth.centreY);
+    scatterSpecks(canvas, rng, noise.blackSpecks, true, kHoleRadius + 8, kDiscRadius - 4, frame);
     if (truth.background == Background::Black) {
-        scatterSpecks(canvas, rng, noise.whiteSpecks, false, kDiscRadius + 4, kDiscRadius + 300, truth.centreX,
-                      truth.centreY);
+        scatterSpecks(canvas, rng, noise.whiteSpecks, false, kDiscRadius + 4, kDiscRadius + 300, frame);
     }
     return canvas.toBitmap(kDpi);
 }
@@ -471,6 +487,6 @@ MonoBitmap ChartRenderer::renderRear(const ChartTruth& truth) {
     }
     Rng rng(truth.seed ^ 0x5BEC6u);
     const Noise noise = noiseFor(truth.difficulty);
-    scatterSpecks(canvas, rng, noise.blackSpecks, true, kHoleRadius + 8, kDiscRadius - 4, truth.centreX, truth.centreY);
+    scatterSpecks(canvas, rng, noise.blackSpecks, true, kHoleRadius + 8, kDiscRadius - 4, frame);
     return canvas.toBitmap(kDpi);
 }
