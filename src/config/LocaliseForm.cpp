@@ -27,9 +27,10 @@ void collect(QObject* parent, std::vector<QObject*>& out) {
         const auto* widget = qobject_cast<QWidget*>(child);
         if (widget && widget->isWindow() && !qobject_cast<QMenu*>(child))
             continue;
-        if (child->objectName().startsWith(QLatin1String("qt_")))
-            continue;
-        out.push_back(child);
+        // Qt's own parts (a tab widget's page stack, a spin box's edit) are not controls of the window, but
+        // the pages inside them are.
+        if (!child->objectName().startsWith(QLatin1String("qt_")))
+            out.push_back(child);
         collect(child, out);
     }
 }

@@ -12,7 +12,7 @@ class QWidget;
 // (when present) the tooltip, an empty field 2 clearing it. Missing sections, keys or fields leave the
 // window as designed. Controls that show data rather than captions (line and text edits, combo boxes,
 // item views, tab widgets and bars, spin boxes, calendars, picture labels, separator lines) are left alone,
-// as are other windows inside this one and Qt's own internal children ("qt_" names).
+// as are other windows inside this one and Qt's own internal parts ("qt_" names).
 void LocaliseForm(QWidget* window, const TFineIniFile& translations);
 void LocaliseForm(QWidget* window, const QString& translationFile);
 

@@ -77,9 +77,22 @@ void Settings::setYesNoLetters(QChar yes, QChar no) {
     m_no = no;
 }
 
-void Settings::attachResolution(int* resolution) {
-    *resolution = *m_resolution;
-    m_resolution = resolution;
+void Settings::attachEngine(EngineSettings& engine, std::int32_t& resolution, float& displayScaleX,
+                            float& displayScaleY) {
+    if (&engine != m_engine) {
+        engine.options = m_engine->options;
+        engine.tachographs = m_engine->tachographs;
+        engine.chartTypes = std::move(m_engine->chartTypes);
+        engine.colours = m_engine->colours;
+        engine.scanner = m_engine->scanner;
+    }
+    resolution = *m_resolution;
+    displayScaleX = *m_displayScaleX;
+    displayScaleY = *m_displayScaleY;
+    m_engine = &engine;
+    m_resolution = &resolution;
+    m_displayScaleX = &displayScaleX;
+    m_displayScaleY = &displayScaleY;
 }
 
 // --- Start-up ---
@@ -94,14 +107,14 @@ bool Settings::scanLanguages() {
     return chosen;
 }
 
-ConfigResult Settings::PrepareStartupFiles() {
+ConfigResult Settings::PrepareStartupFiles(bool deleteTemporaryImage) {
     const QDir languages(languageDirectory());
     // Help pages stand in for the help file: those of the language in use, else the English ones.
     m_helpDir = languages.filePath(m_language + QStringLiteral("/help"));
     if (!QFileInfo(m_helpDir).isDir())
         m_helpDir = languages.filePath(QStringLiteral("ENG/help"));
     m_languageFile = languages.filePath(m_language + QStringLiteral("/BREVILOX.TXT"));
-    if (!m_tempFile.isEmpty() && QFileInfo::exists(m_tempFile))
+    if (deleteTemporaryImage && !m_tempFile.isEmpty() && QFileInfo::exists(m_tempFile))
         QFile::remove(m_tempFile);
     setResolution(200);
 
@@ -204,14 +217,14 @@ ConfigResult Settings::saveSettings(const IniFile& ini) const {
 // --- General options ---
 
 ConsumptionChoice Settings::consumptionChoice() const {
-    if (m_general.conso == 0)
+    if (general().conso == 0)
         return ConsumptionChoice::None;
-    return m_general.twoLitreScale != 0 ? ConsumptionChoice::TwoLitres : ConsumptionChoice::FiveLitres;
+    return general().twoLitreScale != 0 ? ConsumptionChoice::TwoLitres : ConsumptionChoice::FiveLitres;
 }
 
 void Settings::setConsumptionChoice(ConsumptionChoice choice) {
-    m_general.conso = choice == ConsumptionChoice::None ? 0 : 1;
-    m_general.twoLitreScale = choice == ConsumptionChoice::TwoLitres ? 1 : 0;
+    general().conso = choice == ConsumptionChoice::None ? 0 : 1;
+    general().twoLitreScale = choice == ConsumptionChoice::TwoLitres ? 1 : 0;
 }
 
 void Settings::setChartPictureSize(int width, int height) {
@@ -222,9 +235,8 @@ void Settings::setChartPictureSize(int width, int height) {
 bool Settings::ReadGeneralOptions() {
     const IniFile ini = openSettings();
     const QString s = generalSection();
-    GeneralOptions& g = m_general;
+    GeneralOptions& g = general();
     setResolution(ini.readInteger(s, text(kResolutionKey), 200));
-    g.resolution = resolution();
     g.readingMinutes = ini.readInteger(s, text(kReadingMinutesKey), 15) * 2;
     g.readingSwitch = readYesNo(ini, s, text(kReadingSwitchKey), false, false);
     g.graphicAngCorrection = readYesNo(ini, s, QStringLiteral("GraphicAngCorrection"), false, false);
@@ -258,11 +270,11 @@ bool Settings::ReadGeneralOptions() {
 
 void Settings::ReadPageOptions(const IniFile& ini) {
     const QString s = generalSection();
-    GeneralOptions& g = m_general;
+    GeneralOptions& g = general();
     const int dpi = resolution();
     g.noiseThreshold = roundHalfEven(dpi * 0.015);
-    g.size9160 = roundHalfEven(dpi * 91.0 / 60.0);
-    g.size16 = roundHalfEven(dpi * 1.6);
+    g.traceSizeB = roundHalfEven(dpi * 91.0 / 60.0);
+    g.traceSizeC = roundHalfEven(dpi * 1.6);
     g.pageLengthStored = ini.readInteger(s, QStringLiteral("PageLength"), 0);
     g.pageWidthStored = ini.readInteger(s, QStringLiteral("PageWidth"), 0);
     g.pageLength = readLength(ini, s, QStringLiteral("PageLength"), 21000);
@@ -270,14 +282,16 @@ void Settings::ReadPageOptions(const IniFile& ini) {
     const int radius = readLength(ini, s, QStringLiteral("Read Radius"), 4000);
     g.readRadius = radius / 8 * 8;
     const float side = 2.0f * static_cast<float>(g.readRadius);
-    g.displayScaleX = side > 0 ? static_cast<float>(m_pictureWidth) / side : 0.0f;
-    g.displayScaleY = side > 0 ? static_cast<float>(m_pictureHeight) / side : 0.0f;
+    if (side > 0 && m_pictureWidth > 0 && m_pictureHeight > 0) {
+        *m_displayScaleX = static_cast<float>(m_pictureWidth) / side;
+        *m_displayScaleY = static_cast<float>(m_pictureHeight) / side;
+    }
 }
 
 ConfigResult Settings::WriteGeneralOptions() const {
     IniFile ini = openSettings();
     const QString s = generalSection();
-    const GeneralOptions& g = m_general;
+    const GeneralOptions& g = general();
     writeLength(ini, s, QStringLiteral("PageLength"), g.pageLength);
     writeLength(ini, s, QStringLiteral("PageWidth"), g.pageWidth);
     ini.writeInteger(s, text(kCheckValueKey), g.checkValue);
@@ -304,9 +318,20 @@ void Settings::ReadColours() {
                                           static_cast<int>(Colours::kDefaults[index]));
         m_colours.values[index] = static_cast<std::uint32_t>(value);
     }
+    applyColoursToEngine();
 }
 
-ConfigResult Settings::WriteColours() const {
+void Settings::applyColoursToEngine() {
+    EngineColours& e = m_engine->colours;
+    e.background = m_colours.values[Colours::Background];
+    e.around = m_colours.values[Colours::Around];
+    e.cons = m_colours.values[Colours::Cons];
+    e.km = m_colours.values[Colours::Km];
+    e.activities = {m_colours.activity(0), m_colours.activity(1), m_colours.activity(2), m_colours.activity(3)};
+}
+
+ConfigResult Settings::WriteColours() {
+    applyColoursToEngine();
     IniFile ini = openSettings();
     for (int i = 0; i < Colours::Count; ++i) {
         const auto index = static_cast<std::size_t>(i);
@@ -344,9 +369,16 @@ void Settings::ReadAccountSettings() {
     m_current.rearScanned = ini.readInteger(s, QStringLiteral("Scanner_rearbitmap"), 0) == 1;
     m_current.rearSequence = static_cast<qint16>(ini.readInteger(s, QStringLiteral("Scanner_rearsequence"), 0));
     m_current.imageOrder = static_cast<qint16>(ini.readInteger(s, QStringLiteral("Scanner_sortimage"), 0));
+    applyScannerToEngine();
 }
 
-ConfigResult Settings::WriteAccountSettings() const {
+void Settings::applyScannerToEngine() {
+    m_engine->scanner.colourBack = m_current.background;
+    m_engine->scanner.pixelsCentre = m_current.centring;
+}
+
+ConfigResult Settings::WriteAccountSettings() {
+    applyScannerToEngine();
     IniFile ini = openSettings();
     const QString& s = kAccountSection;
     ini.writeInteger(s, QStringLiteral("Account Number"), m_selectedAccount + 1);

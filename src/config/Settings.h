@@ -5,6 +5,7 @@
 #include "config/LanguageTexts.h"
 #include "config/Languages.h"
 #include "config/SettingsValues.h"
+#include "engine/EngineSettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,7 +52,8 @@ public:
     bool scanLanguages();
     // Sets the help and language files, deletes a stale temporary image file, loads the language text
     // table, takes the yes and no letters and checks that the settings file exists.
-    ConfigResult PrepareStartupFiles();
+    // A headless reader passes false to keep a running client's temporary image file.
+    ConfigResult PrepareStartupFiles(bool deleteTemporaryImage = true);
 
     // --- Language ---
     const LanguageTexts& texts() const { return m_texts; }
@@ -66,9 +68,13 @@ public:
     void setYesNoLetters(QChar yes, QChar no);
 
     // --- Value encodings ---
-    // The resolution every length conversion uses. The engine may hold it: attach its value so that both
-    // see one number (the time reference search raises it to 300 for the rest of the run).
-    void attachResolution(int* resolution);
+    // Makes the settings read and write the engine's values instead of the object's own: the general
+    // options, tachograph and chart types, colours and scanner values, the resolution every length
+    // conversion uses (the time reference search raises it to 300 for the rest of the run) and the display
+    // scale. The current values are copied over first.
+    void attachEngine(EngineSettings& engine, std::int32_t& resolution, float& displayScaleX, float& displayScaleY);
+    EngineSettings& engine() { return *m_engine; }
+    const EngineSettings& engine() const { return *m_engine; }
     int resolution() const { return *m_resolution; }
     void setResolution(int dpi) { *m_resolution = dpi; }
     // Settings length (thousandths of a centimetre) to pixels: v / 1000 in single precision, / 2.54 x
@@ -90,8 +96,10 @@ public:
     QString generalSection() const { return text(kGeneralSectionText).toUpper(); }
 
     // --- General options ---
-    GeneralOptions& general() { return m_general; }
-    const GeneralOptions& general() const { return m_general; }
+    GeneralOptions& general() { return m_engine->options; }
+    const GeneralOptions& general() const { return m_engine->options; }
+    float displayScaleX() const { return *m_displayScaleX; }
+    float displayScaleY() const { return *m_displayScaleY; }
     ConsumptionChoice consumptionChoice() const;
     void setConsumptionChoice(ConsumptionChoice choice);
     // The chart picture's size, for the display scale that ReadPageOptions computes.
@@ -104,7 +112,9 @@ public:
     Colours& colours() { return m_colours; }
     const Colours& colours() const { return m_colours; }
     void ReadColours();
-    ConfigResult WriteColours() const;
+    ConfigResult WriteColours();
+    // Copies the colours the engine draws with into the engine's settings.
+    void applyColoursToEngine();
 
     // --- Accounts ---
     // The accounts of the account mapping (identifier and base directory filled by the caller).
@@ -114,7 +124,9 @@ public:
     ScannerProgram& scanner() { return m_scanner; }
     AccountSettings& currentScanner() { return m_current; }
     void ReadAccountSettings();
-    ConfigResult WriteAccountSettings() const;
+    ConfigResult WriteAccountSettings();
+    // Copies the scanner values of the account in use into the engine's settings.
+    void applyScannerToEngine();
 
     // --- Language keys ---
     bool ReadLanguageSettings();
@@ -136,8 +148,14 @@ private:
     QChar m_yes = QLatin1Char('O');
     QChar m_no = QLatin1Char('N');
 
-    GeneralOptions m_general;
-    int* m_resolution = &m_general.resolution;
+    EngineSettings m_ownEngine;
+    EngineSettings* m_engine = &m_ownEngine;
+    std::int32_t m_ownResolution = 200;
+    std::int32_t* m_resolution = &m_ownResolution;
+    float m_ownScaleX = 1.0f;
+    float m_ownScaleY = 1.0f;
+    float* m_displayScaleX = &m_ownScaleX;
+    float* m_displayScaleY = &m_ownScaleY;
     int m_pictureWidth = 0;
     int m_pictureHeight = 0;
     Colours m_colours;

@@ -5,39 +5,8 @@
 #include <array>
 #include <cstdint>
 
-// The values of the settings file held in memory for the run (plain data; Settings reads and writes them).
-
-// General options. Lengths are held in pixels at the resolution in use.
-struct GeneralOptions {
-    int resolution = 200;    // dots per inch of the scans
-    int readingMinutes = 30; // held doubled: half-minutes
-    bool readingSwitch = false;
-    bool graphicAngCorrection = false;
-    int checkValue = -1;   // must be present; no other use
-    int accuracy = -1;     // minutes
-    int conso = 0;         // non-zero: the charts carry a consumption trace
-    int twoLitreScale = 0; // with conso: non-zero for the 2-litre scale
-    bool kmEntry = true;
-    bool fixedKmBand = false;
-    bool fuel24h = true;
-    int currentTachograph = 1; // 1-based
-    int currentChartType = 0;  // 0: the standard chart
-    int tachographCount = -1;
-    int chartTypeCount = 0;
-    bool multiActivityChange = true;
-    int pageLengthStored = 0; // thousandths of a centimetre, as in the file
-    int pageWidthStored = 0;
-    int pageLength = 0; // pixels
-    int pageWidth = 0;
-    int readRadius = 0; // pixels, a multiple of 8
-    // Resolution-dependent sizes of the trace reading: resolution x 0.015, x 91/60 and x 1.6, rounded.
-    int noiseThreshold = 3;
-    int size9160 = 303;
-    int size16 = 320;
-    // Display scale of the chart window: picture size / (2 x read radius).
-    float displayScaleX = 0.0f;
-    float displayScaleY = 0.0f;
-};
+// Values of the settings file that only the windows use (plain data; Settings reads and writes them). The
+// values the engine reads are in EngineSettings.
 
 // The consumption choice shown to the operator.
 enum class ConsumptionChoice { None, TwoLitres, FiveLitres };
