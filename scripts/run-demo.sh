@@ -43,5 +43,10 @@ if [ ! -x "$reader" ]; then
 fi
 echo "Reading the demo scans with the headless reader:"
 shopt -s nullglob
-scans=("$run"/scans/*.BMP "$run"/scans/*.bmp)
-"$reader" --appdata "$run/appdata" "${scans[@]}" || true
+# First account: every scan (the last two are the files the queue refuses, so they fail here too).
+scans=("$run"/accounts/PENNWAY01/Scans/*.BMP)
+"$reader" --appdata "$run/appdata" --account 1 "${scans[@]}" || true
+# Second account scans the back of each disc after its front: read the fronts only.
+fronts=("$run"/accounts/KESTREL02/Scans/SCAN0001.BMP "$run"/accounts/KESTREL02/Scans/SCAN0003.BMP)
+"$reader" --appdata "$run/appdata" --account 2 "${fronts[@]}" || true
+echo "The true activities of every scan are in $run/truth."
