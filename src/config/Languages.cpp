@@ -11,7 +11,8 @@ std::vector<Tlistlang_record> Languages::ScanLanguages(const QString& languageDi
             continue;
         bool hasText = false;
         bool hasTrad = false;
-        bool hasHelp = false;
+        // Here the help comes as pages in a "help" folder; a help file counts as well.
+        bool hasHelp = QDir(dir.filePath(sub)).exists(QStringLiteral("help"));
         for (const QString& file : QDir(dir.filePath(sub)).entryList(QDir::Files)) {
             const QString upper = file.toUpper();
             hasText = hasText || upper == QLatin1String("BREVILOX.TXT");

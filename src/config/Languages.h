@@ -8,7 +8,7 @@
 struct Tlistlang_record {
     QString code;
     qint16 filesFound = 0; // always 2 for a listed language
-    bool hasHelp = false;  // "BREVILOX.CHM" is present
+    bool hasHelp = false;  // help pages ("help" folder) or "BREVILOX.CHM" are present
     QString name;          // display name, from the splash window's labels
 };
 

@@ -140,3 +140,19 @@ TEST_F(TachographSettingsTest, WritingATypeChangesOnlyItsKeys) {
                                    "Distance Inner Radius=0\r\nDistance Outer Radius=0\r\nAvailable=0\r\n\r\n");
     EXPECT_EQ(readFile(iniPath()), expected);
 }
+
+TEST_F(TachographSettingsTest, TheDemoInstallationLoads) {
+    const QString demo = QStringLiteral(CORVANE_SOURCE_DIR "/data/demo/appdata/CorvaneScannerClient/BREVILOX.INI");
+    if (!QFileInfo::exists(demo))
+        GTEST_SKIP() << "no demo installation";
+    ASSERT_TRUE(load(readFile(demo)).ok);
+    EXPECT_EQ(m_state.resolution, 300);
+    EXPECT_TRUE(m_state.settings.options.graphicAngCorrection);
+    EXPECT_EQ(m_state.settings.options.readRadius, 472);
+    const TachographType* first = m_state.settings.tachograph(1);
+    EXPECT_EQ(first->driving, 12);
+    EXPECT_EQ(first->work, 8);
+    EXPECT_EQ(first->available, 4);
+    EXPECT_EQ(m_installation.tachographs().chartTypeNames().size(), 2);
+    EXPECT_EQ(m_state.chart(1).accuracy, 2);
+}
