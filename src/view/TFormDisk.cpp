@@ -1,0 +1,596 @@
+#include "view/TFormDisk.h"
+
+#include "engine/EngineState.h"
+#include "engine/TDisque.h"
+#include "view/ChartPicture.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int roundToInt(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+
+constexpr int kToolbarHeight = 40;
+constexpr int kPictureTop = 41;
+constexpr int kZoomSide = 200;
+constexpr int kRefusedOffset = 200;
+constexpr std::uint32_t kRed = 0x0000FF;
+constexpr int kTooFarText = 227;
+constexpr int kMoveCentreText = 69;
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(hint);
+    return b;
+}
+
+} // namespace
+
+TFormDisk::TFormDisk(EngineState& state, ChartWindowLink& link, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state), m_link(link) {
+    setObjectName(QStringLiteral("FormDisk"));
+    setWindowTitle(QStringLiteral("Chart0 of 0"));
+
+    m_toolbar = new QWidget(this);
+    m_toolbar->setObjectName(QStringLiteral("ToollBarPanel"));
+    m_buttons[Back] =
+        makeButton(m_toolbar, "BtnBack", QStringLiteral("< &Back"), QStringLiteral("Previous Bitmap file"));
+    m_buttons[Next] = makeButton(m_toolbar, "BtnNext", QStringLiteral("&Next >"), QStringLiteral("Next Bitmap file"));
+    m_buttons[Accept] = makeButton(m_toolbar, "BtnAccept", QStringLiteral("&Save and Next"),
+                                   QStringLiteral("Save datas and load next bitmap file"));
+    m_buttons[Delete] = makeButton(m_toolbar, "BtnDelete", QStringLiteral("&Delete and Next"),
+                                   QStringLiteral("Delete this bitmap file and load next bitmap file"));
+    m_buttons[Refresh] = makeButton(m_toolbar, "BtnRefresh", QStringLiteral("&Refresh"),
+                                    QStringLiteral("Refresh the list of bitmapf files yo can load new scanned charts"));
+    for (int i = Back; i <= Delete; ++i) {
+        m_buttons[i]->setEnabled(false);
+    }
+    m_ok = makeButton(m_toolbar, "OKBtn", QStringLiteral("O&K"), QString());
+    m_cancel = makeButton(m_toolbar, "CancelBtn", QStringLiteral("&Cancel"), QString());
+    m_ok->hide();
+    m_cancel->hide();
+
+    m_reportPanel = new QWidget(m_toolbar);
+    m_reportPanel->setObjectName(QStringLiteral("ReportPanel"));
+    QFont bold(QStringLiteral("Arial"));
+    bold.setBold(true);
+    int x = 2;
+    for (const auto& [name, caption] : {std::pair{"LabelNomActi", "la"}, std::pair{"LabelDActi", "ld"},
+                                        std::pair{"Label1", "_"}, std::pair{"LabelFActi", "Lf"}}) {
+        auto* l = new QLabel(QString::fromLatin1(caption), m_reportPanel);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setFont(bold);
+        l->setGeometry(x, 10, 60, 20);
+        x += 62;
+    }
+    m_reportPanel->resize(x, kToolbarHeight);
+    m_reportPanel->hide();
+
+    m_toolbarMulti = new QWidget(m_toolbar);
+    m_toolbarMulti->setObjectName(QStringLiteral("ToollBarPanelMulti"));
+    m_toolbarMulti->resize(300, kToolbarHeight);
+    m_checkMulti = new QCheckBox(QStringLiteral("MultiSelect"), m_toolbarMulti);
+    m_checkMulti->setObjectName(QStringLiteral("CheckMulti"));
+    m_checkMulti->setGeometry(4, 10, 120, 20);
+    auto* multiSelect = makeButton(m_toolbarMulti, "BtnMultiSelect", QString(), QStringLiteral("Create Activity"));
+    auto* deselect = makeButton(m_toolbarMulti, "BtnDeselect", QString(), QStringLiteral("Delete Activity"));
+    multiSelect->hide();
+    deselect->hide();
+    m_toolbarMulti->hide();
+    m_multiApply = makeButton(m_toolbar, "BtnMultiApply", QStringLiteral("..."), QString());
+    m_multiApply->setEnabled(false);
+    m_multiApply->hide();
+    m_panelInvert = new QWidget(m_toolbar);
+    m_panelInvert->setObjectName(QStringLiteral("PanelInvert"));
+    m_checkInvert = new QCheckBox(QStringLiteral("Invert Colors"), m_panelInvert);
+    m_checkInvert->setObjectName(QStringLiteral("CheckInvert"));
+    m_checkInvert->setGeometry(4, 10, 150, 20);
+    m_panelInvert->resize(160, kToolbarHeight);
+    m_panelInvert->hide();
+
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupMenuAct"));
+    for (const auto& [name, caption] : {std::pair{"Insrer1", "Insérer"}, std::pair{"Modifier1", "Modifier"},
+                                        std::pair{"Supprimer1", "Supprimer"}, std::pair{"DbutJour1", "Début Jour"}}) {
+        QAction* a = m_popup->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+    }
+
+    hiddenLabel("LabelNext", QStringLiteral("Next Chart"));
+    hiddenLabel("LabelBack", QStringLiteral("Previous Chart"));
+    hiddenLabel("LabelShowNext", QStringLiteral("Rigth Click to show  next chart"));
+    hiddenLabel("LabelShowBack", QStringLiteral("Rigth Click to show  previous chart"));
+    hiddenLabel("LabelBitmapFile", QStringLiteral("File"));
+
+    m_picture = new ChartPicture(this);
+    m_picture->setObjectName(QStringLiteral("ImageFull"));
+    m_picture->setImage(&m_canvas.image());
+    m_picture->mouseDown = [this](QMouseEvent* e) { ImageFullMouseDown(e); };
+    m_picture->mouseMove = [this](QMouseEvent* e) { ImageFullMouseMove(e); };
+    m_picture->mouseUp = [this](QMouseEvent* e) { ImageFullMouseUp(e); };
+    m_picture->doubleClick = [this](QMouseEvent* e) { ImageFullDblClick(e); };
+    m_canvas.changed = [this] { m_picture->update(); };
+
+    m_zoom = new ChartPicture(this);
+    m_zoom->setObjectName(QStringLiteral("Zoom"));
+    m_zoom->resize(kZoomSide, kZoomSide);
+    m_zoom->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_zoomImage = QImage(kZoomSide, kZoomSide, QImage::Format_RGB32);
+    m_zoom->setImage(&m_zoomImage);
+    m_zoom->hide();
+
+    connect(m_buttons[Back], &QPushButton::clicked, this, &TFormDisk::BtnBackClick);
+    connect(m_buttons[Next], &QPushButton::clicked, this, &TFormDisk::BtnNextClick);
+    connect(m_buttons[Accept], &QPushButton::clicked, this, &TFormDisk::BtnAcceptClick);
+    connect(m_buttons[Delete], &QPushButton::clicked, this, &TFormDisk::BtnDeleteClick);
+    connect(m_buttons[Refresh], &QPushButton::clicked, this, &TFormDisk::BtnRefreshClick);
+    connect(m_ok, &QPushButton::clicked, this, &TFormDisk::OKBtnClick);
+    connect(m_cancel, &QPushButton::clicked, this, &TFormDisk::CancelBtnClick);
+    connect(m_checkInvert, &QCheckBox::clicked, this, &TFormDisk::CheckInvertClick);
+    for (QPushButton* b : m_buttons) {
+        b->installEventFilter(this);
+    }
+}
+
+QLabel* TFormDisk::hiddenLabel(const char* name, const QString& caption) {
+    auto* l = new QLabel(caption, this);
+    l->setObjectName(QString::fromLatin1(name));
+    l->hide();
+    return l;
+}
+
+QString TFormDisk::labelText(const char* objectName) const {
+    const auto* l = findChild<QLabel*>(QString::fromLatin1(objectName));
+    return l ? l->text() : QString();
+}
+
+bool TFormDisk::invertColours() const {
+    return m_checkInvert->isChecked();
+}
+
+void TFormDisk::FormCreate(int screenHeight, const QRect& mainWindowFrame) {
+    const int border = std::max(1, style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int h = screenHeight;
+    // The client area: the screen's height less the title bar and frame the window manager adds.
+    const int width = h - caption - kPictureTop;
+    const int height = h - caption - 2 * border;
+    setFixedSize(width, height);
+    m_toolbar->setGeometry(0, 0, width - 4 * border, kToolbarHeight);
+
+    // The caption template: the texts before the first "0" and between the first and the second.
+    const QString title = windowTitle();
+    const qsizetype first = title.indexOf(QLatin1Char('0'));
+    const qsizetype second = first < 0 ? -1 : title.indexOf(QLatin1Char('0'), first + 1);
+    m_captionPrefix = first < 0 ? title : title.left(first);
+    m_captionMiddle = first < 0 ? QString() : title.mid(first + 1, second < 0 ? -1 : second - first - 1);
+
+    const int toolbarWidth = m_toolbar->width();
+    m_cancel->resize(80, 30);
+    m_ok->resize(80, 30);
+    m_cancel->move(toolbarWidth - 2 * border - m_cancel->width(), 5);
+    m_ok->move(m_cancel->x() - 5 - m_ok->width(), 5);
+    m_reportPanel->move(m_ok->x() - 5 - m_reportPanel->width(), 0);
+    m_toolbarMulti->move(toolbarWidth - m_toolbarMulti->width(), 0);
+    m_panelInvert->move(m_toolbarMulti->pos());
+    m_multiApply->resize(30, 30);
+    m_multiApply->move(m_toolbarMulti->x() + m_toolbarMulti->width() - m_multiApply->width(), 5);
+
+    const int w = ((width - 24) * 10) / 55;
+    const int wide = static_cast<int>(std::trunc(w * 125 / 100.0));
+    int left = 4;
+    for (int i = Back; i <= Refresh; ++i) {
+        const int bw = i == Accept || i == Delete ? wide : w;
+        m_buttons[i]->setGeometry(left, 5, bw, 30);
+        left += bw + 4;
+    }
+
+    const int side = height - kPictureTop;
+    m_picture->setGeometry(0, kPictureTop, side, side);
+    m_canvas.resize(side, side);
+    m_picture->setImage(&m_canvas.image());
+    m_toolbarMulti->hide();
+    m_firstSize = size();
+    move(mainWindowFrame.right() + 1 + border, mainWindowFrame.top());
+}
+
+QSize TFormDisk::pictureSize() const {
+    return m_picture->size();
+}
+
+void TFormDisk::setDisplayScale(float xs, float ys) {
+    m_canvas.setScale(xs, ys);
+}
+
+void TFormDisk::SetToolbarAccelerators() {
+    for (int i = Back; i < ToolbarButtonCount; ++i) {
+        QString caption = m_buttons[i]->text();
+        const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+        if (amp >= 0 && amp + 1 < caption.size()) {
+            m_letters[i] = caption.at(amp + 1);
+            // The letter works with Ctrl, not Alt: the button shows no mnemonic.
+            caption[amp] = QLatin1Char('.');
+            m_buttons[i]->setText(caption);
+        } else {
+            m_letters[i] = QChar();
+        }
+    }
+}
+
+int TFormDisk::chartRadius() const {
+    const TDisque& chart = m_state.chart(1);
+    return chart.displayBitmap.isEmpty() ? m_state.cropRadius : chart.displayBitmap.width() / 2;
+}
+
+bool TFormDisk::IsInModificationMode() const {
+    return m_state.chart(m_state.currentChart).overlay() != nullptr;
+}
+
+void TFormDisk::paintChart(const TDisque& chart) {
+    QImage& target = m_canvas.image();
+    if (chart.displayBitmap.isEmpty()) {
+        target.fill(Qt::white);
+    } else {
+        const QImage source(reinterpret_cast<const uchar*>(chart.displayBitmap.data()), chart.displayBitmap.width(),
+                            chart.displayBitmap.height(), chart.displayBitmap.bytesPerLine(), QImage::Format_RGB32);
+        QPainter p(&target);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(target.rect(), source);
+    }
+    m_picture->update();
+}
+
+void TFormDisk::setChartCaption(int imageNumber, int imageCount, const QString& driver, const QString& vehicle,
+                                const QString& fileName) {
+    QString caption = m_captionPrefix + QLatin1Char(' ') + QString::number(imageNumber) + m_captionMiddle +
+                      QString::number(imageCount);
+    caption +=
+        QStringLiteral(" - ") + driver + QStringLiteral(" - ") + m_link.text(74) + QStringLiteral(" : ") + vehicle;
+    caption +=
+        QStringLiteral(" ( ") + labelText("LabelBitmapFile") + QLatin1Char(' ') + fileName + QStringLiteral(" )");
+    setWindowTitle(caption);
+}
+
+void TFormDisk::ResetDrawingState() {
+    m_calibration = false;
+    m_drag = false;
+    m_modificationDisplay = false;
+    m_link.setHelpKeyword(QStringLiteral("Idh_ModifWindow"));
+    m_picture->unsetCursor();
+    m_link.updateButtons();
+    m_canvas.SetImagePenMode(ImageCanvas::PenMode::Copy);
+    m_reportPanel->hide();
+    m_cancel->hide();
+    m_ok->hide();
+}
+
+void TFormDisk::SetMarkerPen() {
+    m_canvas.setPenWidth(1);
+    m_canvas.SetImagePenColour(kRed);
+    m_canvas.SetImageStyles(ImageCanvas::Style::Solid, ImageCanvas::Style::Clear);
+    m_canvas.SetImagePenMode(ImageCanvas::PenMode::NotXor);
+}
+
+void TFormDisk::DrawActivityMarker(int p1, int p2) {
+    m_markerP1 = p1;
+    m_markerP2 = p2;
+    const int R = chartRadius();
+    const int r = R - roundToInt(m_state.resolution * 0.1);
+    const int b = roundToInt(p2 / 2880.0 * 360.0);
+    int e = 180 - b;
+    const int a = roundToInt(p1 / 2880.0 * 360.0);
+    int f = 180 - a + (a == b ? 1 : 0);
+    if (e < 0) {
+        e += 360;
+    }
+    if (f <= 0) {
+        f += 360;
+    }
+    if (e >= f) {
+        m_canvas.DrawImagePie(R, R, e, 360, r);
+        m_canvas.DrawImagePie(R, R, 0, f, r);
+    } else {
+        m_canvas.DrawImagePie(R, R, e, f, r);
+    }
+}
+
+void TFormDisk::ClearActivityMarker() {
+    if (m_markerShown) {
+        SetMarkerPen();
+        DrawActivityMarker(m_markerP1, m_markerP2);
+        m_markerShown = false;
+    }
+}
+
+void TFormDisk::DrawCalibrationCross() {
+    const int dpi = m_state.resolution;
+    const int x = m_cross.x();
+    const int y = m_cross.y();
+    m_canvas.DrawImageCircle(x, y, roundToInt(dpi * 0.315));
+    m_canvas.DrawImageCircle(x, y, roundToInt(dpi * 0.875));
+    m_canvas.DrawImageLine(x - 10, y, x + 10, y);
+    m_canvas.DrawImageLine(x, y - 10, x, y + 10);
+}
+
+void TFormDisk::startCalibration(bool assisted) {
+    m_picture->setCursor(Qt::CrossCursor);
+    m_calibration = true;
+    m_assisted = assisted;
+    // Red, solid, no fill, and not-xor from the start, so that the first move takes the cross off exactly.
+    SetMarkerPen();
+    const int R = chartRadius();
+    m_cross = QPoint(R, R);
+    DrawCalibrationCross();
+}
+
+DialMarks TFormDisk::dialMarks(TDisque& chart) const {
+    return DialMarks{chart.clockDialShown, chart.readingRangeShown, chart.timeOffset, chart.dayStart, chart.dayEnd};
+}
+
+ClockDial::Geometry TFormDisk::dialGeometry() const {
+    return ClockDial::Geometry{chartRadius(), m_state.resolution, m_state.settings.colours.background,
+                               m_state.settings.colours.around};
+}
+
+void TFormDisk::DrawClockDial() {
+    TDisque& chart = m_state.chart(m_state.currentChart);
+    m_dial.DrawClockDial(m_canvas, dialGeometry(), dialMarks(chart));
+}
+
+void TFormDisk::redrawDialMarks() {
+    TDisque& chart = m_state.chart(m_state.currentChart);
+    // The repaint wiped them while the flags still say shown: draw them afresh.
+    if (chart.clockDialShown) {
+        chart.clockDialShown = false;
+        chart.readingRangeShown = false;
+        DrawClockDial();
+    } else if (chart.readingRangeShown) {
+        chart.readingRangeShown = false;
+        m_dial.DrawReadingRange(m_canvas, dialGeometry(), dialMarks(chart));
+    }
+}
+
+void TFormDisk::EnterModificationMode() {
+    // The activity overlay is not part of this window yet: without a chart there is nothing to do either.
+    if (!m_link.chartLoaded()) {
+        return;
+    }
+}
+
+void TFormDisk::setQueueButtons(bool back, bool next, bool accept, bool deleteNext, bool refresh) {
+    m_buttons[Back]->setEnabled(back);
+    m_buttons[Next]->setEnabled(next);
+    m_buttons[Accept]->setEnabled(accept);
+    m_buttons[Delete]->setEnabled(deleteNext);
+    m_buttons[Refresh]->setEnabled(refresh);
+}
+
+void TFormDisk::setNavigationHints(const QString& nextHint, const QString& backHint) {
+    m_buttons[Next]->setToolTip(nextHint);
+    m_buttons[Back]->setToolTip(backHint);
+}
+
+void TFormDisk::showEvent(QShowEvent* event) {
+    m_link.setHelpKeyword(QStringLiteral("idh_ModifWindow"));
+    m_redispatch = false;
+    QWidget::showEvent(event);
+}
+
+bool TFormDisk::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter) {
+        m_link.setHelpKeyword(QStringLiteral("idh_Bitmap"));
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        // A right click alone shows the neighbouring image.
+        if (me->button() == Qt::RightButton && me->buttons() == Qt::RightButton && me->modifiers() == Qt::NoModifier) {
+            if (watched == m_buttons[Next]) {
+                m_link.queueNextRightClick();
+            } else if (watched == m_buttons[Back]) {
+                m_link.queueBackRightClick();
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormDisk::runQueueAction(ToolbarButton which) {
+    switch (which) {
+    case Back:
+        m_link.queueBack();
+        break;
+    case Next:
+        m_link.queueNext();
+        break;
+    case Accept:
+        m_link.saveAndNext();
+        break;
+    case Delete:
+        m_link.queueDelete();
+        break;
+    case Refresh:
+        m_link.queueRefresh();
+        break;
+    case ToolbarButtonCount:
+        break;
+    }
+}
+
+void TFormDisk::BtnBackClick() {
+    runQueueAction(Back);
+}
+void TFormDisk::BtnNextClick() {
+    runQueueAction(Next);
+}
+void TFormDisk::BtnAcceptClick() {
+    runQueueAction(Accept);
+}
+void TFormDisk::BtnDeleteClick() {
+    runQueueAction(Delete);
+}
+void TFormDisk::BtnRefreshClick() {
+    runQueueAction(Refresh);
+}
+
+void TFormDisk::OKBtnClick() {
+    // Confirming and cancelling edits belong to the modification mode; outside it they only tidy up.
+    ResetDrawingState();
+}
+
+void TFormDisk::CancelBtnClick() {
+    ResetDrawingState();
+}
+
+void TFormDisk::CheckInvertClick() {
+    m_link.guarded([this] { m_link.readWithNewParameters(); });
+}
+
+bool TFormDisk::handleKeyUp(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        m_link.showHelp();
+        return true;
+    }
+    const bool modification = IsInModificationMode();
+    if (modification) {
+        return false;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (mods & Qt::ControlModifier) {
+        const QString text = QKeySequence(event->key()).toString();
+        if (text.size() == 1) {
+            for (int i = Back; i < ToolbarButtonCount; ++i) {
+                // Back, Next, then Save and Next, Delete and Next, Refresh: the first match wins.
+                static constexpr ToolbarButton kOrder[] = {Back, Next, Accept, Delete, Refresh};
+                const ToolbarButton b = kOrder[i];
+                if (!m_letters[b].isNull() && m_letters[b].toUpper() == text.at(0).toUpper()) {
+                    runQueueAction(b);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    if ((mods & Qt::AltModifier) && m_link.mainWindowEnabled()) {
+        return m_link.altShortcut(event->key());
+    }
+    return false;
+}
+
+void TFormDisk::ImageFullMouseDown(QMouseEvent* event) {
+    pictureDown(event->button(), event->position().toPoint());
+}
+
+void TFormDisk::ImageFullMouseMove(QMouseEvent* event) {
+    pictureMove(event->buttons(), event->position().toPoint());
+}
+
+void TFormDisk::ImageFullMouseUp(QMouseEvent* event) {
+    pictureUp(event->button(), event->position().toPoint());
+}
+
+void TFormDisk::ImageFullDblClick(QMouseEvent*) {
+    m_link.guarded([this] { EnterModificationMode(); });
+}
+
+void TFormDisk::pictureDown(Qt::MouseButton, QPoint at) {
+    const bool modification = IsInModificationMode();
+    if (!m_ignoreNextPress) {
+        if (m_zoomMode && !m_calibration && !modification) {
+            ClearActivityMarker();
+            ShowZoom(at.x(), at.y());
+        }
+        if (m_calibration && !modification) {
+            m_drag = true;
+            SetMarkerPen();
+        }
+    }
+    m_ignoreNextPress = false;
+    m_redispatch = false;
+}
+
+void TFormDisk::pictureMove(Qt::MouseButtons, QPoint at) {
+    m_link.setHelpKeyword(QStringLiteral("idh_ModifWindow"));
+    if (m_calibration && m_drag) {
+        DrawCalibrationCross();
+        m_cross = QPoint(static_cast<int>(std::trunc(at.x() / static_cast<double>(m_canvas.xs()))),
+                         static_cast<int>(std::trunc(at.y() / static_cast<double>(m_canvas.ys()))));
+        DrawCalibrationCross();
+    } else if (!IsInModificationMode() && m_zoomMode && m_zoom->isVisible()) {
+        ShowZoom(at.x(), at.y());
+    }
+}
+
+void TFormDisk::pictureUp(Qt::MouseButton, QPoint) {
+    if (m_calibration) {
+        endCalibration();
+    } else if (!IsInModificationMode() && m_zoomMode) {
+        m_zoom->hide();
+    }
+}
+
+void TFormDisk::restoreChart() {
+    ResetDrawingState();
+    m_link.repaintChart();
+}
+
+void TFormDisk::endCalibration() {
+    m_link.readStateUpdate();
+    m_calibration = false;
+    m_drag = false;
+    DrawCalibrationCross();
+    const int R = chartRadius();
+    const int dx = m_cross.x() - R;
+    const int dy = m_cross.y() - R;
+    try {
+        if (std::abs(dx) > kRefusedOffset || std::abs(dy) > kRefusedOffset) {
+            m_link.warn(kTooFarText);
+            restoreChart();
+        } else if (m_link.askOkCancel(kMoveCentreText)) {
+            m_link.moveCentre(dx, dy);
+            m_link.recalibrateAndRead(m_assisted);
+        } else {
+            restoreChart();
+        }
+    } catch (...) {
+        restoreChart();
+    }
+    ResetDrawingState();
+    m_link.readStateUpdate();
+}
+
+void TFormDisk::ShowZoom(int x, int y) {
+    const TDisque& chart = m_state.chart(m_state.currentChart);
+    const int qx = (m_zoom->width() / 2) / 2;
+    const int qy = (m_zoom->height() / 2) / 2;
+    const double xs = m_canvas.xs();
+    const double ys = m_canvas.ys();
+    const int bw = chart.displayBitmap.width();
+    const int bh = chart.displayBitmap.height();
+    const int left = std::max(0, roundToInt((x - qx) / xs));
+    const int top = std::max(0, roundToInt((y - qy) / ys));
+    const int right = std::min(bw, static_cast<int>(std::trunc((x + qx) / xs)));
+    const int bottom = std::min(bh, static_cast<int>(std::trunc((y + qy) / ys)));
+    m_zoom->move(m_picture->x() + x - m_zoom->width() / 2, m_picture->y() + y - m_zoom->height() / 2);
+    m_zoomImage.fill(Qt::black);
+    if (!chart.displayBitmap.isEmpty() && right > left && bottom > top) {
+        const QImage source(reinterpret_cast<const uchar*>(chart.displayBitmap.data()), bw, bh,
+                            chart.displayBitmap.bytesPerLine(), QImage::Format_RGB32);
+        QPainter p(&m_zoomImage);
+        p.drawImage(m_zoomImage.rect(), source, QRect(left, top, right - left, bottom - top));
+    }
+    m_zoom->raise();
+    m_zoom->show();
+    m_zoom->update();
+}

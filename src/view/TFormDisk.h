@@ -1,0 +1,155 @@
+#pragma once
+
+#include "view/ChartWindowLink.h"
+#include "view/ClockDial.h"
+#include "view/ImageCanvas.h"
+
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+class ChartPicture;
+class EngineState;
+class QCheckBox;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QMouseEvent;
+class QPushButton;
+class TDisque;
+
+// The chart window: the scanned chart of the current image with the toolbar that moves through the image
+// queue, the calibration cross, the magnifier and the activity marker, all drawn over the chart picture.
+class TFormDisk : public QWidget {
+    Q_OBJECT
+public:
+    // The chart window's toolbar accelerator letters, in the order the Ctrl shortcuts try them.
+    enum ToolbarButton { Back, Next, Accept, Delete, Refresh, ToolbarButtonCount };
+
+    TFormDisk(EngineState& state, ChartWindowLink& link, QWidget* parent = nullptr);
+
+    // Sizes and places the window for a screen of this height to the right of the main window and cuts
+    // the caption template (creation steps before the settings are loaded).
+    void FormCreate(int screenHeight, const QRect& mainWindowFrame);
+    // The size of the chart picture, for the display scale of the settings.
+    QSize pictureSize() const;
+    // After the settings are loaded: the accelerator letters and the display scale of the picture.
+    void SetToolbarAccelerators();
+    void setDisplayScale(float xs, float ys);
+    QChar acceleratorLetter(ToolbarButton button) const { return m_letters[button]; }
+
+    // --- modes ---
+    bool IsInModificationMode() const;
+    bool modificationDisplay() const { return m_modificationDisplay; }
+    bool calibrationMode() const { return m_calibration; }
+    bool calibrationDrag() const { return m_drag; }
+    bool assisted() const { return m_assisted; }
+    QPoint crossPoint() const { return m_cross; }
+    bool zoomMode() const { return m_zoomMode; }
+    void toggleZoomMode() { m_zoomMode = !m_zoomMode; }
+    bool activityMarkerShown() const { return m_markerShown; }
+
+    // --- drawing on the chart picture ---
+    ImageCanvas& canvas() { return m_canvas; }
+    const ImageCanvas& canvas() const { return m_canvas; }
+    // Draws the chart's display bitmap stretched over the picture.
+    void paintChart(const TDisque& chart);
+    void setChartCaption(int imageNumber, int imageCount, const QString& driver, const QString& vehicle,
+                         const QString& fileName);
+    void ResetDrawingState();
+    void SetMarkerPen();
+    void DrawActivityMarker(int p1, int p2);
+    void ClearActivityMarker();
+    void DrawCalibrationCross();
+    // The main window's calibration buttons: cross at the disc centre, calibration mode on.
+    void startCalibration(bool assisted);
+    // Toggles the hour dial and the range marker of the current chart.
+    void DrawClockDial();
+    // After a repaint: draws the dial and the marker again when the chart shows them.
+    void redrawDialMarks();
+    ClockDial& clockDial() { return m_dial; }
+    void EnterModificationMode();
+
+    // --- the queue buttons (their enabled state belongs to the queue) ---
+    void setQueueButtons(bool back, bool next, bool accept, bool deleteNext, bool refresh);
+    QPushButton* button(ToolbarButton which) const { return m_buttons[which]; }
+    void setNavigationHints(const QString& nextHint, const QString& backHint);
+    QString labelText(const char* objectName) const;
+    bool invertColours() const;
+    QString captionPrefix() const { return m_captionPrefix; }
+    QString captionMiddle() const { return m_captionMiddle; }
+
+    // --- input the main window forwards ---
+    // Key up while this window has the focus; true when used.
+    bool handleKeyUp(QKeyEvent* event);
+    // The picture's mouse handling at picture coordinates (also driven by the calibration keys).
+    void pictureDown(Qt::MouseButton button, QPoint at);
+    void pictureMove(Qt::MouseButtons buttons, QPoint at);
+    void pictureUp(Qt::MouseButton button, QPoint at);
+
+    int chartRadius() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void BtnBackClick();
+    void BtnNextClick();
+    void BtnAcceptClick();
+    void BtnDeleteClick();
+    void BtnRefreshClick();
+    void OKBtnClick();
+    void CancelBtnClick();
+    void CheckInvertClick();
+
+private:
+    void ImageFullMouseDown(QMouseEvent* event);
+    void ImageFullMouseMove(QMouseEvent* event);
+    void ImageFullMouseUp(QMouseEvent* event);
+    void ImageFullDblClick(QMouseEvent* event);
+    void ShowZoom(int x, int y);
+    void endCalibration();
+    void restoreChart();
+    void runQueueAction(ToolbarButton which);
+    DialMarks dialMarks(TDisque& chart) const;
+    ClockDial::Geometry dialGeometry() const;
+    QLabel* hiddenLabel(const char* name, const QString& caption);
+
+    EngineState& m_state;
+    ChartWindowLink& m_link;
+    ImageCanvas m_canvas;
+    ClockDial m_dial;
+
+    QWidget* m_toolbar = nullptr;
+    QPushButton* m_buttons[ToolbarButtonCount] = {};
+    QChar m_letters[ToolbarButtonCount] = {};
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QWidget* m_reportPanel = nullptr;
+    QWidget* m_toolbarMulti = nullptr;
+    QCheckBox* m_checkMulti = nullptr;
+    QPushButton* m_multiApply = nullptr;
+    QWidget* m_panelInvert = nullptr;
+    QCheckBox* m_checkInvert = nullptr;
+    QMenu* m_popup = nullptr;
+    ChartPicture* m_picture = nullptr;
+    ChartPicture* m_zoom = nullptr;
+    QImage m_zoomImage;
+
+    QString m_captionPrefix;
+    QString m_captionMiddle;
+    QSize m_firstSize;
+
+    bool m_ignoreNextPress = false;
+    bool m_redispatch = false;
+    bool m_modificationDisplay = false;
+    bool m_calibration = false;
+    bool m_assisted = false;
+    bool m_drag = false;
+    QPoint m_cross;
+    bool m_zoomMode = false;
+    bool m_markerShown = false;
+    int m_markerP1 = 0;
+    int m_markerP2 = 0;
+};

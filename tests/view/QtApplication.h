@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QApplication>
+
+// The one QApplication of a window test program, made on first use (the tests run on the offscreen
+// platform).
+inline QApplication& testApplication() {
+    static int argc = 1;
+    static char name[] = "view_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
