@@ -1,0 +1,244 @@
+#include "engine/BmpCodec.h"
+#include "engine/ChartPipeline.h"
+#include "engine/EngineState.h"
+#include "engine/HeadlessHost.h"
+#include "engine/WorkFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kScanWidth = 1445;
+constexpr int kScanHeight = 1461;
+constexpr int kCx = 722;
+constexpr int kCy = 730;
+
+// A scan as the scanner writes it with its black lid: black corners, centre hole and keyway slot, white
+// paper with a thin printed circle. Palette index 0 black, 1 white.
+const MonoBitmap& drawnScan() {
+    static const MonoBitmap scan = [] {
+        MonoBitmap bitmap(kScanWidth, kScanHeight, false);
+        bitmap.setDotsPerInch(300);
+        for (int y = 0; y < kScanHeight; ++y) {
+            for (int x = 0; x < kScanWidth; ++x) {
+                const double d = std::hypot(x - kCx, y - kCy);
+                const bool lid = d > 700 || d < 92 || (x > kCx && std::abs(y - kCy) < 10 && d < 170);
+                const bool ink = std::abs(d - 262) < 1.5;
+                bitmap.setBit(x, y, !lid && !ink);
+            }
+        }
+        return bitmap;
+    }();
+    return scan;
+}
+
+class Pipeline : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("corvane-pipeline-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "data");
+        state.dataDirectory = m_dir / "data";
+        state.settings.options.graphicAngCorrection = true;
+        // A tachograph type whose bands the drawn disc leaves blank: every half-minute reads as rest.
+        TachographType& type = state.settings.tachographs[0];
+        type = {1, "Test", 400, 330, 318, 270, 250, 230, 4, 12, 8, 4};
+        state.chart(1).tachographType = 1;
+        host.file = m_dir / "scan.bmp";
+        ASSERT_TRUE(writeBmpFile(host.file, drawnScan()));
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path data(const char* name) const { return m_dir / "data" / name; }
+
+    EngineState state;
+    HeadlessHost host;
+    fs::path m_dir;
+};
+
+} // namespace
+
+TEST_F(Pipeline, AutomaticReadingRunsBothPassesEndToEnd) {
+    ASSERT_TRUE(ReadNewImage(state, host));
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front().text;
+    EXPECT_EQ(state.calibrationPass, 2);
+    EXPECT_TRUE(state.listStage);
+    EXPECT_EQ(state.resolution, 300);
+    EXPECT_EQ(state.chartCount, 1);
+    EXPECT_EQ(state.chart(1).label, "1");
+    EXPECT_EQ(host.assignmentsPrepared, 1);
+    EXPECT_EQ(host.waitDepth, 0);
+    EXPECT_GT(host.readStateUpdates, 0);
+    EXPECT_TRUE(state.workingImage.isEmpty());
+
+    // Pass 0 cut 1024 pixels and wrote the snapshot; pass 1 cut 944 pixels from the snapshot.
+    EXPECT_EQ(readBmpFile(data(kDiscSnapshotFile)).bitmap.width(), 1024);
+    EXPECT_EQ(fs::file_size(data(kScanImageFile)), 1024u * 1024u / 8u);
+    const TDisque& chart = state.chart(1);
+    EXPECT_EQ(chart.discImage.width(), 944);
+    EXPECT_EQ(chart.discBitmap.width(), 944);
+    ASSERT_EQ(chart.displayBitmap.width(), 944);
+    // The hole is a trace pixel (set, shown dark); the paper is unset and shown light.
+    EXPECT_EQ(ReadPixel(chart.discImage, 472, 472), 1);
+    EXPECT_EQ(chart.displayBitmap.pixel(472, 472), RgbRaster::kBlack);
+    EXPECT_EQ(chart.displayBitmap.pixel(472 - 200, 472), RgbRaster::kWhite);
+    EXPECT_EQ(chart.displayBitmap.pixel(472 - 262, 472), RgbRaster::kBlack); // the printed circle
+
+    // The stand-in readers give a day of rest.
+    ASSERT_EQ(state.activityList(1).count(), 1);
+    EXPECT_EQ(state.activityList(1).first()->kind(), 'R');
+    EXPECT_EQ(state.dayTotals(1).rest, 2880);
+    EXPECT_EQ(state.chart(1).routeActivities.count(), 0);
+    for (int slot = 2; slot <= EngineState::kSlots; ++slot) {
+        EXPECT_TRUE(state.sampleList(slot).isEmpty());
+        EXPECT_TRUE(state.activityList(slot).isEmpty());
+    }
+
+    // A second chart is read the same way, from pass 0 again.
+    ASSERT_TRUE(ReadNewImage(state, host));
+    EXPECT_EQ(state.calibrationPass, 2);
+    EXPECT_EQ(state.activityList(1).count(), 1);
+}
+
+TEST_F(Pipeline, WithoutAngleCorrectionAStaleSnapshotIsNeverRead) {
+    // An earlier chart left its snapshot behind.
+    ASSERT_TRUE(writeBmpFile(data(kDiscSnapshotFile), TemplateBitmap("DISQUETIS0")));
+    state.settings.options.graphicAngCorrection = false;
+
+    EXPECT_TRUE(ReadNewImage(state, host));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].box, EngineMessage::Box::Plain);
+    EXPECT_EQ(host.messages[0].text, "Error");
+    EXPECT_FALSE(fs::exists(data(kDiscSnapshotFile)));
+    EXPECT_FALSE(state.listStage);
+    EXPECT_TRUE(state.activityList(1).isEmpty());
+}
+
+TEST_F(Pipeline, MissingOrDamagedScanIsRefusedWithAMessage) {
+    host.file = m_dir / "none.bmp";
+    EXPECT_FALSE(LoadChartImage(state, host));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Error");
+    EXPECT_EQ(state.chartCount, 0);
+    EXPECT_TRUE(state.workingImage.isEmpty());
+
+    host.file = m_dir / "damaged.bmp";
+    std::ofstream(host.file) << "BM but nothing more";
+    EXPECT_FALSE(ReadNewImage(state, host));
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_NE(host.messages[1].text.find("damaged.bmp"), std::string::npos);
+    EXPECT_EQ(state.chartCount, 0);
+}
+
+TEST_F(Pipeline, UnwritableDataDirectoryStopsTheLoadWithTheSettingsMessage) {
+    state.dataDirectory = m_dir / "missing";
+    EXPECT_FALSE(ReadNewImage(state, host));
+    ASSERT_EQ(host.messages.size(), 1u);
+    const EngineMessage& message = host.messages[0];
+    EXPECT_EQ(message.box, EngineMessage::Box::Error);
+    EXPECT_EQ(message.title, "Corvane Scanner Client");
+    EXPECT_EQ(message.textNumber, 247);
+    EXPECT_EQ(message.text, "#247\r\nPlease verify your parameters  " + state.dataDirectory.string() +
+                                "\r\nThe software cannot be used");
+}
+
+TEST_F(Pipeline, SnapshotThatCannotBeWrittenIsReportedAndTheReadingGoesOn) {
+    // The disc is turned in pass 0 only when there is an offset; a folder in the snapshot's place makes the
+    // write fail.
+    ASSERT_TRUE(LoadChartImage(state, host));
+    fs::create_directories(data(kDiscSnapshotFile));
+    fs::create_directories(data(kDiscSnapshotFile) / "keep");
+    TDisque& chart = state.chart(1);
+    RotateDisc(state, host, chart, 720);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].title, "The software cannot be used");
+    EXPECT_EQ(host.messages[0].textNumber, 247);
+    EXPECT_EQ(state.cropRadius, 472);
+    EXPECT_EQ(chart.discBitmap.width(), 944);
+    // The keyway slot pointed right (3 o'clock); a quarter turn clockwise points it down.
+    EXPECT_EQ(ReadPixel(chart.discImage, 472, 472 + 130), 1);
+    EXPECT_EQ(ReadPixel(chart.discImage, 472 + 130, 472), 0);
+}
+
+TEST_F(Pipeline, EmptyImageListShowsTheTemplateWithoutReading) {
+    host.present = false;
+    ASSERT_FALSE(fs::exists(data(kEmptyTemplateFile)));
+    ASSERT_TRUE(LoadChartImage(state, host));
+    const BmpResult written = readBmpFile(data(kEmptyTemplateFile));
+    ASSERT_TRUE(written.ok());
+    EXPECT_EQ(written.bitmap.width(), 1445);
+    EXPECT_EQ(written.bitmap.height(), 1461);
+    EXPECT_EQ(state.chart(1).discImage.width(), 944);
+    EXPECT_TRUE(state.chartFileName.empty());
+    EXPECT_TRUE(state.sampleList(1).isEmpty());
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(Pipeline, DarkScanRuleCountsZeroBytesPerPass) {
+    // 128 bytes per row, 1000 rows; the first `zeros` stored bytes are all black.
+    const auto darkScan = [](int zeros) {
+        MonoBitmap bitmap(1024, 1000, true);
+        std::fill_n(bitmap.storedRows().begin(), zeros, std::uint8_t{0});
+        return bitmap;
+    };
+    struct Case {
+        int pass;
+        int zeros;
+        bool staysInverted;
+    };
+    for (const Case& c : {Case{0, 100000, true}, Case{0, 100001, false}, Case{1, 80000, true}, Case{1, 80001, false}}) {
+        SCOPED_TRACE(testing::Message() << "pass " << c.pass << ", " << c.zeros << " zero bytes");
+        const fs::path file = c.pass == 0 ? host.file : data(kDiscSnapshotFile);
+        ASSERT_TRUE(writeBmpFile(file, darkScan(c.zeros)));
+        state.calibrationPass = c.pass;
+        state.lastInvertState = false; // a later pass inverts when the last import did not
+        host.invert = false;
+        ASSERT_TRUE(LoadChartImage(state, host));
+        EXPECT_EQ(state.lastInvertState, c.staysInverted);
+        EXPECT_EQ(state.invertOnImport, c.staysInverted);
+        // The top rows are stored last: white bytes, set only when the import inverted.
+        EXPECT_EQ(state.chart(1).discImage.size(), 944u * 944u / 8u);
+    }
+}
+
+TEST(CropDisc, CentreIsMovedSoThatTheSquareLiesInside) {
+    EngineState state;
+    state.workingImage.resize(250 * 1500);
+    SetImageWidth(state.workingImage, 2000);
+    state.imported = {250, 1500, 250 * 1500};
+    struct Case {
+        PixelPoint centre;
+        bool recentringPass0;
+        PixelPoint expected;
+    };
+    const Case cases[] = {
+        {{100, 100}, false, {472, 472}},     {{1900, 1400}, false, {1527, 1027}}, {{1528, 1028}, false, {1527, 1027}},
+        {{1527, 1027}, false, {1527, 1027}}, {{700, 600}, false, {700, 600}},     {{100, 1400}, true, {512, 987}},
+    };
+    for (const Case& c : cases) {
+        state.recentring = c.recentringPass0;
+        state.calibrationPass = 0;
+        state.currentCentre(1) = c.centre;
+        // A marker at the square's top-left pixel must land at (0, 0) of the disc image.
+        std::fill(state.workingImage.bytes().begin(), state.workingImage.bytes().end(), std::uint8_t{0});
+        const int r = c.recentringPass0 ? 512 : 472;
+        const int mx = c.expected.x - r;
+        const int my = c.expected.y - r;
+        state.workingImage.data()[my * 250 + mx / 8] = static_cast<std::uint8_t>(0x80 >> (mx % 8));
+        TDisque& chart = state.chart(1);
+        CropDisc(state, chart);
+        EXPECT_EQ(state.currentCentre(1), c.expected) << c.centre.x << "," << c.centre.y;
+        EXPECT_EQ(state.cropRadius, r);
+        EXPECT_EQ(chart.discImage.width(), 2 * r);
+        EXPECT_EQ(ReadPixel(chart.discImage, 0, 0), 1);
+        EXPECT_EQ(chart.displayBitmap.pixel(0, 0), RgbRaster::kBlack);
+        EXPECT_EQ(chart.displayBitmap.pixel(1, 0), RgbRaster::kWhite);
+    }
+}
