@@ -10,11 +10,11 @@ constexpr int kScanHeight = 1461;
 constexpr int kSteps = 2880; // dial positions per turn, one per half-minute
 
 constexpr double kDiscRadius = 726.0; // a 123 mm disc
-constexpr double kHoleRadius = 92.0;
+constexpr double kHoleRadius = 92.0;  // compared with exact pixel distances from the centre
 // The keyway slot runs from the hole outward (towards 3 o'clock on an unturned disc); its parallel sides
 // keep about 130 radial lines dark from radius 80 to 160, which is what the time reference looks for.
-constexpr double kSlotHalfWidth = 22.0;
-constexpr double kSlotEnd = 172.0;
+constexpr double kSlotHalfWidth = 22.5; // half-pixel edges: no pixel centre lies on them
+constexpr double kSlotEnd = 172.5;
 // On a white scanner lid the hole shows white; the paper edge casts a thin shadow, which is what the
 // centre ring of radius 90-91 then finds.
 constexpr double kRimWidth = 3.0;

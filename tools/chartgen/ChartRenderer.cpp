@@ -197,7 +197,10 @@ void drawLidAndPaper(InkCanvas& canvas, const ChartTruth& truth, const DiscFrame
             double X = 0;
             double Y = 0;
             frame.toDisc(x, y, X, Y);
-            const double r = std::sqrt(X * X + Y * Y);
+            // The radius from integer offsets, so that the turn's rounding never moves a pixel across it.
+            const double dx = x - truth.centreX;
+            const double dy = y - truth.centreY;
+            const double r = std::sqrt(dx * dx + dy * dy);
             bool shadow = false;
             if (lidAt(X, Y, r, shadow)) {
                 canvas.set(x, y, blackLid || shadow);

@@ -50,6 +50,9 @@ struct ChartRequest {
     Difficulty difficulty = Difficulty::Clean;
     Background background = Background::Black;
     bool conso = false;
+    // Dial steps, 0..2879. The time reference search never reports less than 10, so a disc turned by
+    // less than about 12 steps either way of upright cannot be turned back exactly; the planner's own
+    // choice stays within 12..2868.
     std::optional<int> rotation;
     std::optional<int> centreX;
     std::optional<int> centreY;

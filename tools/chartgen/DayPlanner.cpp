@@ -97,7 +97,12 @@ std::vector<Segment> yardShift(Rng& rng, int length) {
             push(segments, 'D', std::min(after, rng.range(10, 40)));
         }
     }
-    push(segments, 'T', length - totalMinutes(segments));
+    const int left = length - totalMinutes(segments);
+    if (left < 5 && !segments.empty()) {
+        segments.back().minutes += left; // no scrap of a minute or two at the end
+    } else {
+        push(segments, 'T', left);
+    }
     return segments;
 }
 
@@ -145,12 +150,12 @@ ChartTruth DayPlanner::plan(const ChartRequest& request) {
         break;
     case DayPattern::AcrossMidnight: {
         segments = drivingShift(rng, rng.range(480, 600));
-        // Midnight falls inside a stop in the middle of the shift, never inside a drive, so every drive
-        // keeps its whole distance on one side of the chart's ends.
+        // Midnight falls inside work or waiting in the middle of the shift, never inside a drive, so every
+        // drive keeps its whole distance on one side of the chart's ends.
         std::vector<int> stopMiddles;
         int at = 0;
         for (const auto& s : segments) {
-            if (s.kind != 'C' && at > 120 && s.minutes >= 8) {
+            if ((s.kind == 'T' || s.kind == 'D') && at > 120 && s.minutes >= 8) {
                 stopMiddles.push_back(at + s.minutes / 2);
             }
             at += s.minutes;
