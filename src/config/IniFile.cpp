@@ -27,13 +27,22 @@ IniFile::IniFile(QString path, Encoding encoding) : m_path(std::move(path)), m_e
 bool IniFile::load() {
     m_lines.clear();
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    m_unreadable = false;
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_unreadable = file.exists();
         return false;
+    }
     setContent(file.readAll());
     return true;
 }
 
 bool IniFile::save(QString* error) const {
+    // Saving what was read from a file that could not be read would replace it with the new keys alone.
+    if (m_unreadable) {
+        if (error)
+            *error = QStringLiteral("the file exists but cannot be read");
+        return false;
+    }
     QSaveFile file(m_path);
     const QByteArray bytes = content();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {

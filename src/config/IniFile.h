@@ -18,7 +18,8 @@ public:
     IniFile() = default;
     explicit IniFile(QString path, Encoding encoding = Encoding::Utf8);
 
-    // Reads the file; a missing or unreadable file leaves the content empty and returns false.
+    // Reads the file; a missing or unreadable file leaves the content empty and returns false. An existing
+    // file that cannot be read is then never saved over.
     bool load();
     // Writes the content to the file through a temporary file and a rename; false (with a reason) on failure.
     bool save(QString* error = nullptr) const;
@@ -64,4 +65,5 @@ private:
     QString m_path;
     Encoding m_encoding = Encoding::Utf8;
     std::vector<Line> m_lines;
+    bool m_unreadable = false; // the file exists but could not be read: never overwrite it
 };

@@ -99,6 +99,26 @@ TEST(IniFile, SavesAtomicallyOrReportsTheFailure) {
     EXPECT_FALSE(reason.isEmpty());
 }
 
+TEST(IniFile, NeverSavesOverAFileItCouldNotRead) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("BREVILOX.INI");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[A]\r\nX=1\r\n");
+    }
+    QFile::setPermissions(path, QFileDevice::WriteOwner);
+    IniFile ini(path);
+    if (ini.load())
+        GTEST_SKIP() << "the file stays readable for this user";
+    ini.writeInteger("A", "Y", 2);
+    EXPECT_FALSE(ini.save());
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[A]\r\nX=1\r\n"));
+}
+
 TEST(TFineIniFile, SplitsFieldsAtTheA4Byte) {
     TFineIniFile ini;
     ini.setContent("[Form]\r\nCaptionOnly= Open \r\nTrailing=Open\xA4\r\nCleared=Open\xA4\xA4third\r\n"
