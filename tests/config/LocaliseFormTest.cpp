@@ -1,4 +1,5 @@
 #include "config/LocaliseForm.h"
+#include "config/LanguageNames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,4 +99,26 @@ TEST(LocaliseForm, MissingFileOrSectionLeavesTheWindowAsDesigned) {
         const TFineIniFile shipped(QStringLiteral(CORVANE_SOURCE_DIR "/data/LANG/%1/BreviloxTrad.ini").arg(code));
         EXPECT_FALSE(shipped.ReadField("SplashPellmark", "LabLangFRA", "", 0).isEmpty()) << code;
     }
+}
+
+TEST(LocaliseForm, LanguageNamesComeFromTheLocalisedLabels) {
+    application();
+    QWidget splash;
+    splash.setObjectName("SplashPellmark");
+    named<QLabel>(&splash, "LabLangENG", "English");
+    named<QLabel>(&splash, "LabelLang", "Language");
+    named<QLabel>(&splash, "LabelLangue", "Langue");
+    named<QLabel>(&splash, "LabLangFRA", "French");
+    LocaliseForm(&splash, QStringLiteral(CORVANE_SOURCE_DIR "/data/LANG/FRA/BreviloxTrad.ini"));
+    const auto names = languageNamesFromLabels(&splash);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].code, "ENG");
+    EXPECT_EQ(names[0].name, "Anglais");
+    EXPECT_EQ(names[1].code, "FRA");
+    EXPECT_EQ(names[1].name, QString::fromUtf8("Fran\u00e7ais"));
+
+    std::vector<Tlistlang_record> languages{{"ENG", 2, false, ""}, {"FRA", 2, false, ""}, {"DEU", 2, false, ""}};
+    Languages::FillLanguageNames(languages, names);
+    EXPECT_EQ(languages[1].name, QString::fromUtf8("Fran\u00e7ais"));
+    EXPECT_EQ(languages[2].name, "");
 }
