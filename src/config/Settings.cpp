@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -32,8 +33,12 @@ QString withSeparator(const QString& dir) {
     return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
 }
 
+// Nearest integer, halves to even; a garbled resolution or length cannot push it outside the int range.
 int roundHalfEven(double v) {
-    return static_cast<int>(std::nearbyint(v));
+    const double r = std::nearbyint(v);
+    if (!(r > INT_MIN))
+        return INT_MIN;
+    return r < INT_MAX ? static_cast<int>(r) : INT_MAX;
 }
 
 ConfigMessage writeFailure(const QString& file, const QString& reason) {

@@ -17,6 +17,7 @@ constexpr int kReadingSwitchText = 229;
 // A missing length reads as -1 thousandths of a centimetre, which converts to 0 pixels.
 constexpr int kMissingLength = -1;
 const QString kUnnamed = QStringLiteral(" ");
+constexpr int kMaxChartTypes = 255;
 } // namespace
 
 TachographSettings::TachographSettings(Settings& settings, EngineState& state) : m_settings(settings), m_state(state) {}
@@ -108,7 +109,9 @@ bool TachographSettings::ReadChartType(int n) {
 
 bool TachographSettings::ReadChartTypes() {
     m_chartTypeNames = QStringList{QString::fromLatin1(kStandardChartName)};
-    const int count = std::max(m_settings.general().chartTypeCount, 0);
+    // A chart record selects its chart type with one byte: types above 255 can never be used, and a
+    // garbled count must not make the table huge.
+    const int count = std::clamp(m_settings.general().chartTypeCount, 0, kMaxChartTypes);
     ChartTypeTable& table = m_settings.engine().chartTypes;
     table.clear();
     table.resize(static_cast<std::size_t>(count));

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,6 +124,22 @@ TEST_F(TachographSettingsTest, LoadFailuresCarryTheirTexts) {
     ASSERT_FALSE(result.ok);
     EXPECT_EQ(result.message->textNumber, 20);
     EXPECT_EQ(result.message->text, m_installation.settings().text(20));
+}
+
+TEST_F(TachographSettingsTest, GarbledNumbersGiveDefaultsOrBoundedValues) {
+    QByteArray general = kGeneral;
+    general.replace("Resolution=300", "Resolution=2000000000");
+    general.replace("Chart Type Count=1", "Chart Type Count=2000000000");
+    general.replace("Accuracy=2", "Accuracy=two");
+    ConfigResult result = load(general + kTachograph1 + kTachograph2 + kChartType + kRest);
+    EXPECT_EQ(result.message->textNumber, 20); // the accuracy is missing
+    EXPECT_EQ(m_state.settings.options.readRadius, INT_MAX / 8 * 8);
+
+    general = kGeneral;
+    general.replace("Chart Type Count=1", "Chart Type Count=2000000000");
+    ASSERT_TRUE(load(general + kTachograph1 + kTachograph2 + kChartType + kRest).ok);
+    EXPECT_EQ(m_state.settings.chartTypes.size(), 255u);
+    EXPECT_EQ(m_installation.tachographs().chartTypeNames().size(), 256);
 }
 
 TEST_F(TachographSettingsTest, WritingATypeChangesOnlyItsKeys) {
