@@ -221,10 +221,15 @@ bool ChartDataFile::resolveRoute(const ChartSaveInput& chart, int fileNumber, Ch
     const ChartActivity& lastActivity = chart.activities.at(last - 1);
     frame.startTime = timeOfDay(firstActivity.start);
     frame.endTime = timeOfDay(lastActivity.start + lastActivity.duration);
-    // The activities run on from the day start across midnight: a route whose first activity starts
-    // earlier in the day than the chart's day start begins on the next day.
-    if (frame.startTime < timeOfDay(chart.dayStart)) {
-        frame.date = frame.date.addDays(1);
+    // The chart date is the date of the day start (the first activity, or the second when the first is a
+    // rest). A route begins on the next day when midnight lies between the day start and its first
+    // activity: somewhere on the way an activity starts earlier in the day than the one before it.
+    const int dayStartIndex = chart.activities.first().kind == 'R' && count > 1 ? 1 : 0;
+    for (int k = dayStartIndex + 1; k <= first - 1; ++k) {
+        if (timeOfDay(chart.activities.at(k).start) < timeOfDay(chart.activities.at(k - 1).start)) {
+            frame.date = frame.date.addDays(1);
+            break;
+        }
     }
     frame.startKm = route.startKm;
     frame.endKm = route.endKm;

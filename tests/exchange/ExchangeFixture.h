@@ -10,7 +10,13 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <ostream>
 #include <utility>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 // Small master data and chart builders shared by the exchange tests.
 namespace exchange_test {
