@@ -1,0 +1,96 @@
+#include "chartread/ChartReadOptions.h"
+
+#include <charconv>
+
+const char* const kChartReadUsage =
+    "Usage: chartread [--program-dir DIR] [--appdata DIR] [--account N] [--driver I] [--vehicle I]\n"
+    "                 [--json] [--cxdf OUTDIR] SCAN.bmp...\n"
+    "Reads tachograph chart scans as the client does when it opens them, with the settings and language\n"
+    "files of an installation, and prints each chart's activities and day totals.\n"
+    "  --program-dir DIR  folder holding LANG/ (default: beside this program)\n"
+    "  --appdata DIR      machine-wide application data folder (default: as the client finds it)\n"
+    "  --account N        account to use, 1 for the first (default: the account selected in the settings)\n"
+    "  --driver I         with --cxdf: the charts are the driver's with master data index I (0 for the first)\n"
+    "  --vehicle I        with --cxdf: the charts are the vehicle's with master data index I\n"
+    "  --json             one JSON object per scan and line; times in half-minutes\n"
+    "  --cxdf OUTDIR      write each chart's chart data file into OUTDIR, as Save and Next would\n"
+    "Exit status: 0 when every scan was read, 1 when any failed (the others are still read), 2 on bad\n"
+    "arguments.\n";
+
+namespace {
+
+bool parseIndex(const std::string& text, int minimum, int& value) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [end, error] = std::from_chars(first, last, value);
+    return error == std::errc() && end == last && value >= minimum;
+}
+
+} // namespace
+
+ChartReadArguments parseChartReadArguments(const std::vector<std::string>& arguments) {
+    ChartReadArguments result;
+    ChartReadOptions& o = result.options;
+    bool onlyFiles = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (onlyFiles || a.empty() || a[0] != '-' || a == "-") {
+            o.scans.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            onlyFiles = true;
+            continue;
+        }
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (a == "--json") {
+            o.json = true;
+            continue;
+        }
+        const bool takesValue = a == "--program-dir" || a == "--appdata" || a == "--account" || a == "--driver" ||
+                                a == "--vehicle" || a == "--cxdf";
+        if (!takesValue) {
+            result.error = "unknown option " + a;
+            return result;
+        }
+        if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+            result.error = a + " needs a value";
+            return result;
+        }
+        const std::string& value = arguments[++i];
+        int number = 0;
+        if (a == "--program-dir") {
+            o.programDir = value;
+        } else if (a == "--appdata") {
+            o.appDataDir = value;
+        } else if (a == "--cxdf") {
+            o.cxdfDir = value;
+        } else if (a == "--account") {
+            if (!parseIndex(value, 1, number)) {
+                result.error = "--account needs a number from 1, not \"" + value + "\"";
+                return result;
+            }
+            o.account = number;
+        } else {
+            if (!parseIndex(value, 0, number)) {
+                result.error = a + " needs an index from 0, not \"" + value + "\"";
+                return result;
+            }
+            (a == "--driver" ? o.driver : o.vehicle) = number;
+        }
+    }
+    if (o.help) {
+        return result;
+    }
+    if (o.driver && o.vehicle) {
+        result.error = "give either --driver or --vehicle, not both";
+    } else if (!o.cxdfDir.empty() && !o.driver && !o.vehicle) {
+        result.error = "--cxdf needs a driver (--driver I) or a vehicle (--vehicle I) to write the chart data for";
+    } else if (o.scans.empty()) {
+        result.error = "no scan given";
+    }
+    return result;
+}

@@ -1,0 +1,221 @@
+#include "chartread/ChartReader.h"
+
+#include "activities/SilentAbort.h"
+#include "activities/TActivite.h"
+#include "activities/TRecap.h"
+#include "engine/BmpCodec.h"
+#include "engine/ChartPipeline.h"
+#include "exchange/ChartExport.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+#include <exception>
+#include <filesystem>
+
+namespace {
+
+// The sizes of scan file the client's chart image queue accepts (a 300 dpi 1-bit scan); it moves any other
+// file aside unread, so chartread refuses it too.
+constexpr std::uintmax_t kSmallestScan = 266241;
+constexpr std::uintmax_t kLargestScan = 271359;
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string toUtf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+std::string messageText(const ConfigResult& result) {
+    if (result.message) {
+        const QString caption = result.message->caption;
+        return toUtf8(caption.isEmpty() ? result.message->text : caption + QStringLiteral(": ") + result.message->text);
+    }
+    return "the installation cannot be used";
+}
+
+} // namespace
+
+ChartReader::ChartReader() = default;
+
+ChartReader::SetUp ChartReader::setUp(const ChartReadOptions& options, const std::string& defaultProgramDir,
+                                      std::string& error) {
+    m_options = options;
+    if (!m_workFolder.isValid()) {
+        error = "cannot create a work folder: " + toUtf8(m_workFolder.errorString());
+        return SetUp::Unusable;
+    }
+    const QString programDir = fromUtf8(options.programDir.empty() ? defaultProgramDir : options.programDir);
+    const QString appData = options.appDataDir.empty() ? Settings::ReadCommonAppData() : fromUtf8(options.appDataDir);
+    if (!QFileInfo(programDir + QStringLiteral("/LANG")).isDir()) {
+        error = "no LANG folder in the program folder " + toUtf8(programDir) + " (see --program-dir)";
+        return SetUp::Unusable;
+    }
+    const ConfigResult loaded = m_installation.load(programDir, appData, false);
+    if (!loaded) {
+        error = messageText(loaded);
+        return SetUp::Unusable;
+    }
+    m_state->dataDirectory = m_workFolder.path().toStdString();
+
+    // The accounts matter for --account (the scanner values of that account) and --cxdf (its master data).
+    const bool accountsNeeded = options.account.has_value() || !options.cxdfDir.empty();
+    const QString mappingFile = AccountMapping::mappingFilePath(appData);
+    const qint16 count = m_mapping.ReadAccountMapping(mappingFile);
+    if (count == AccountMapping::Unreadable || count == AccountMapping::FileMissing) {
+        if (accountsNeeded) {
+            error = count == AccountMapping::FileMissing
+                        ? "no account mapping at " + toUtf8(mappingFile)
+                        : "the account mapping cannot be read: " + toUtf8(m_mapping.errorString());
+            return SetUp::Unusable;
+        }
+        return SetUp::Ready;
+    }
+    Settings& settings = m_installation.settings();
+    settings.accounts().clear();
+    for (const Taccount_record& a : m_mapping.accounts()) {
+        AccountSettings values;
+        values.identifier = a.identifier;
+        values.baseDirectory = a.baseDirectory;
+        settings.accounts().push_back(values);
+    }
+    settings.ReadAccountSettings();
+    m_account = options.account ? *options.account - 1 : settings.selectedAccount();
+    if (m_account < 0 || m_account >= static_cast<int>(settings.accounts().size())) {
+        error = "there is no account " + std::to_string(m_account + 1) + ": the account mapping lists " +
+                std::to_string(settings.accounts().size());
+        return SetUp::BadArgument;
+    }
+    if (options.account) {
+        // The scanner values of the chosen account, as the client takes them when the operator selects it.
+        const AccountSettings& chosen = settings.accounts()[static_cast<std::size_t>(m_account)];
+        settings.currentScanner().background = chosen.background;
+        settings.currentScanner().centring = chosen.centring;
+        settings.applyScannerToEngine();
+    }
+    return SetUp::Ready;
+}
+
+ScanReport ChartReader::read(const std::string& file) {
+    ScanReport report;
+    report.file = file;
+    try {
+        readInto(report);
+    } catch (const SilentAbort&) {
+        report.ok = false;
+        report.error = "the reading was abandoned";
+    } catch (const std::exception& e) {
+        report.ok = false;
+        report.error = std::string("the reading failed: ") + e.what();
+    }
+    if (!report.ok) {
+        report.activities.clear();
+    }
+    return report;
+}
+
+void ChartReader::readInto(ScanReport& report) {
+    const std::filesystem::path path(report.file);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        report.error = "file not found";
+        return;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size < kSmallestScan || size > kLargestScan) {
+        report.error = "not a chart scan: " + std::to_string(size) + " bytes, a 300 dpi scan has " +
+                       std::to_string(kSmallestScan) + " to " + std::to_string(kLargestScan);
+        return;
+    }
+    const BmpResult bitmap = readBmpFile(path);
+    if (!bitmap.ok()) {
+        report.error = "not a chart scan: " + bitmap.reason;
+        return;
+    }
+
+    m_host.startScan();
+    m_host.file = path;
+    m_host.present = true;
+    m_host.invert = false;
+    m_host.uiReady = false;
+    const bool loaded = ReadNewImage(*m_state, m_host);
+    TRecap& activities = m_state->activityList(1);
+    if (!loaded || !m_state->listStage || activities.isEmpty()) {
+        std::string reason;
+        for (const EngineMessage& m : m_host.messages) {
+            reason += (reason.empty() ? "" : "; ") + m.text;
+        }
+        report.error = reason.empty() ? "no activity list could be read from the scan" : reason;
+        return;
+    }
+
+    report.ok = true;
+    report.centre = {m_host.scanCentre().x, m_host.scanCentre().y};
+    report.offset = m_host.timeOffset();
+    const TDisque& chart = m_state->chart(1);
+    report.dayStart = chart.dayStart;
+    report.dayEnd = chart.dayEnd;
+    for (const TActivite* a : activities) {
+        report.activities.push_back({a->kind(), a->start(), a->duration(), a->km(), a->conso()});
+    }
+    const DayTotals& totals = m_state->dayTotals(1);
+    report.rest = totals.rest;
+    report.availability = totals.availability;
+    report.work = totals.work;
+    report.driving = totals.driving;
+    report.km = totals.km;
+    report.conso = totals.conso;
+    if (m_host.beeps > 0) {
+        report.notes.push_back("the whole day read as one activity: no activity trace was found");
+    }
+}
+
+bool ChartReader::writeChartData(ScanReport& report) {
+    if (!report.ok || m_options.cxdfDir.empty()) {
+        return report.ok;
+    }
+    const Taccount_record* record = m_mapping.account(m_account);
+    if (record == nullptr) {
+        report.ok = false;
+        report.error = "no account to take the master data from";
+        return false;
+    }
+    Taccount_record account = *record;
+    AccountMapping::deriveDirectories(account);
+
+    const TDisque& chart = m_state->chart(1);
+    ChartSaveInput input;
+    // The date field of a freshly opened main window shows today.
+    input.date =
+        chart.date.empty() ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) : fromUtf8(chart.date);
+    input.dayStart = report.dayStart;
+    input.dayEnd = report.dayEnd;
+    for (const ScanReport::Activity& a : report.activities) {
+        input.activities.append({a.kind, a.start, a.duration, a.km, a.conso});
+    }
+    input.totalKm = m_state->totalsCopies.km;
+    input.totalConso = m_state->totalsCopies.conso;
+
+    const QString folder = fromUtf8(m_options.cxdfDir);
+    if (!QDir().mkpath(folder)) {
+        report.ok = false;
+        report.error = "cannot create the folder " + m_options.cxdfDir;
+        return false;
+    }
+    const ChartOwner owner = m_options.driver ? ChartOwner::Driver : ChartOwner::Vehicle;
+    const int index = m_options.driver ? *m_options.driver : m_options.vehicle.value_or(0);
+    const ChartSaveResult saved = ChartExport::exportReadChart(account, owner, index, input, folder);
+    for (const QString& p : saved.paths) {
+        report.writtenFiles.push_back(toUtf8(p));
+    }
+    if (!saved.ok() || saved.paths.isEmpty()) {
+        report.ok = false;
+        report.error = "no chart data file: " + toUtf8(saved.reasons());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "chartread/ChartReadHost.h"
+#include "chartread/ChartReadOptions.h"
+#include "chartread/ScanReport.h"
+#include "config/Installation.h"
+#include "engine/EngineState.h"
+#include "exchange/AccountMapping.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+// Reads scans with the engine and the settings of an installation, one after another, as the client opens
+// them, and writes their chart data files on request.
+class ChartReader {
+public:
+    ChartReader();
+    ChartReader(const ChartReader&) = delete;
+    ChartReader& operator=(const ChartReader&) = delete;
+
+    enum class SetUp { Ready, BadArgument, Unusable };
+    // Loads the installation's settings and language, the accounts when needed and picks the account.
+    // BadArgument when an option names what the installation does not have, Unusable when the installation
+    // cannot be used; error says why.
+    SetUp setUp(const ChartReadOptions& options, const std::string& defaultProgramDir, std::string& error);
+
+    // Reads one scan. Never throws: a failure is a report that is not ok.
+    ScanReport read(const std::string& file);
+    // Writes the chart data file of the chart just read into the options' folder; false with the reason in
+    // the report when it cannot.
+    bool writeChartData(ScanReport& report);
+
+    const TextSource& texts() { return m_installation.settings().texts(); }
+
+private:
+    void readInto(ScanReport& report);
+
+    std::unique_ptr<EngineState> m_state = std::make_unique<EngineState>();
+    Installation m_installation{*m_state};
+    ChartReadHost m_host{&m_installation.settings().texts(), *m_state};
+    AccountMapping m_mapping;
+    ChartReadOptions m_options;
+    int m_account = -1; // 0-based index into the mapping, -1 when none was read
+    // The engine's work files (the temporary image and the disc snapshot) go here, never into the
+    // installation's data folder, where a running client keeps its own.
+    QTemporaryDir m_workFolder;
+};

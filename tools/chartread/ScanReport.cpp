@@ -1,0 +1,96 @@
+#include "chartread/ScanReport.h"
+
+#include "activities/ActivityKinds.h"
+#include "activities/TextSource.h"
+#include "activities/TimeText.h"
+
+#include <cstdio>
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (u < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string ScanReport::toJson() const {
+    std::string out = "{\"file\":" + jsonString(file) + ",\"ok\":" + (ok ? "true" : "false");
+    if (!ok) {
+        out += ",\"error\":" + jsonString(error);
+    }
+    out += ",\"centre\":[" + std::to_string(centre[0]) + "," + std::to_string(centre[1]) + "]";
+    out += ",\"offset\":" + std::to_string(offset);
+    out += ",\"dayStart\":" + std::to_string(dayStart) + ",\"dayEnd\":" + std::to_string(dayEnd);
+    out += ",\"activities\":[";
+    for (std::size_t i = 0; i < activities.size(); ++i) {
+        const Activity& a = activities[i];
+        out += (i ? ",{" : "{");
+        out += "\"kind\":" + jsonString(std::string(1, a.kind)) + ",\"start\":" + std::to_string(a.start) +
+               ",\"duration\":" + std::to_string(a.duration) + ",\"km\":" + std::to_string(a.km) +
+               ",\"conso\":" + std::to_string(a.conso) + "}";
+    }
+    out += "],\"totals\":{\"rest\":" + std::to_string(rest) + ",\"availability\":" + std::to_string(availability) +
+           ",\"work\":" + std::to_string(work) + ",\"driving\":" + std::to_string(driving) +
+           ",\"km\":" + std::to_string(km) + ",\"conso\":" + std::to_string(conso) + "}}";
+    return out;
+}
+
+std::string ScanReport::toText(const TextSource& texts) const {
+    const char separator = texts.timeSeparator();
+    const auto clock = [separator](int halfMinutes) { return formatHalfMinutes(halfMinutes, separator); };
+    std::string out = file + "\n";
+    if (!ok) {
+        out += "  failed: " + error + "\n";
+        return out;
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "  centre %d,%d   time offset %d   day %s - %s\n", centre[0], centre[1], offset,
+                  clock(dayStart).c_str(), clock(dayEnd).c_str());
+    out += line;
+    for (const std::string& note : notes) {
+        out += "  note: " + note + "\n";
+    }
+    std::snprintf(line, sizeof line, "  %-16s %6s %9s %6s %6s\n", "", "start", "duration", "km", "conso");
+    out += line;
+    for (const Activity& a : activities) {
+        std::string name(1, a.kind);
+        kindName(a.kind, texts, name);
+        std::snprintf(line, sizeof line, "  %-16s %6s %9s %6d %6d\n", name.c_str(), clock(a.start).c_str(),
+                      clock(a.duration).c_str(), a.km, a.conso);
+        out += line;
+    }
+    std::snprintf(line, sizeof line, "  totals: rest %s, availability %s, work %s, driving %s, %d km, conso %d\n",
+                  clock(rest).c_str(), clock(availability).c_str(), clock(work).c_str(), clock(driving).c_str(), km,
+                  conso);
+    out += line;
+    for (const std::string& path : writtenFiles) {
+        out += "  chart data file: " + path + "\n";
+    }
+    return out;
+}
