@@ -32,7 +32,7 @@ chart() {
 # First account: black scanner lid, one image per chart; four drivers over three days.
 chart $one 1 101 night-rest clean "J. HAWKSBY" 09/11/2026 "PN68 WKF"
 chart $one 2 102 split-shift clean "P. ELLERBY" 09/11/2026 "PN21 WFD"
-chart $one 3 103 across-midnight clean "S. THWAITE" 09/11/2026 "PN72 GLE"
+chart $one 3 115 across-midnight clean "S. THWAITE" 09/11/2026 "PN72 GLE"
 chart $one 4 104 no-driving clean "K. ROSEDALE" 09/11/2026 "PN72 GLE"
 chart $one 5 105 night-rest noisy "J. HAWKSBY" 10/11/2026 "PN68 WKF"
 chart $one 6 106 night-rest clean "P. ELLERBY" 10/11/2026 "PN21 WFD"

@@ -407,3 +407,21 @@ std::vector<int> ReaderProbe::distanceTurns(const std::vector<int>& edges) {
     }
     return turns;
 }
+
+ReaderProbe::Reading ReaderProbe::read(const MonoBitmap& scan, bool whiteLid, int* allBlackBytes) {
+    Reading reading;
+    const Picture picture = import(scan, allBlackBytes);
+    reading.centre = holeCentre(picture, false);
+    reading.offset = timeReference(scan, reading.centre, !whiteLid, whiteLid ? 79 : 81, &reading.slotLines);
+    const Picture snapshot = cropAndTurn(picture, reading.centre, 512, reading.offset);
+    reading.snapshotCentre = refinedCentre(snapshot, holeCentre(snapshot, true));
+    const Picture disc = cropAndTurn(snapshot, reading.snapshotCentre, 472, 0);
+    reading.kinds = readActivities(disc, {472, 472}, 180, 250);
+    for (int t = 1; t + 1 < kSteps; ++t) {
+        if (reading.kinds[t] != reading.kinds[t - 1] && reading.kinds[t] != reading.kinds[t + 1]) {
+            reading.kinds[t] = reading.kinds[t - 1];
+        }
+    }
+    reading.turns = distanceTurns(readDistanceEdges(disc, {472, 472}, 266, 324));
+    return reading;
+}

@@ -44,6 +44,19 @@ public:
     // Times (half-minutes) at which the edge's smoothed differences change sign, at least 4 apart.
     static std::vector<int> distanceTurns(const std::vector<int>& edges);
 
+    // The whole reading of a front scan: pass 0 centre and time reference, the turned snapshot, pass 1
+    // centre, then the activity kinds (single half-minutes absorbed by their predecessor, as the activity
+    // list does) and the distance turns.
+    struct Reading {
+        std::array<int, 2> centre{};
+        int slotLines = 0;
+        int offset = 0;
+        std::array<int, 2> snapshotCentre{};
+        std::vector<char> kinds;
+        std::vector<int> turns;
+    };
+    static Reading read(const MonoBitmap& scan, bool whiteLid, int* allBlackBytes = nullptr);
+
     static float dialCos(int i);
     static float dialSin(int i);
 };

@@ -41,7 +41,7 @@ constexpr int kDistanceSampleInner = 266;
 constexpr int kDistanceSampleOuter = 324;
 constexpr double kDistanceLow = 270.0;
 constexpr double kDistanceHigh = 317.0;
-constexpr double kDistanceLineWidth = 3.0;
+constexpr double kDistanceLineWidth = 2.4; // at rest its radial runs stay within the noise limit (4)
 constexpr int kKmPerStroke = 5;
 
 // Consumption band: a thin base line with one tooth per counted unit.

@@ -305,7 +305,8 @@ void drawDistanceTrace(InkCanvas& canvas, const ChartTruth& truth, const DiscFra
         const int t = (j / kSub) % kSteps;
         const double f = static_cast<double>(j % kSub) / kSub;
         const double p = atStart[t] + (atEnd[t] - atStart[t]) * f;
-        const double r = ChartRenderer::distanceRadius(p) + (noise.wobble > 0 ? rng.real(-0.25, 0.25) : 0.0);
+        // No jitter here: a line that wanders while the vehicle stands reads as extra strokes.
+        const double r = ChartRenderer::distanceRadius(p);
         double x = 0;
         double y = 0;
         frame.dialPoint(static_cast<double>(j) / kSub, r, x, y);
