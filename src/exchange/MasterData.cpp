@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 namespace {
@@ -106,6 +107,28 @@ bool isBlank(const QByteArray& line) {
     return line.trimmed().isEmpty();
 }
 
+// The reader reports badly encoded UTF-8 at line 1, wherever it is; the repair pass needs the line that
+// holds it. 0 when the text is not meant to be UTF-8 or is well encoded.
+qint64 firstBadUtf8Line(const QByteArray& data) {
+    if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
+        return 0;
+    }
+    const QByteArray firstLine = data.left(data.indexOf('\n')).toLower();
+    const qsizetype encoding = firstLine.startsWith("<?xml") ? firstLine.indexOf("encoding=") : -1;
+    if (encoding >= 0 && firstLine.mid(encoding + 10, 5) != "utf-8") {
+        return 0;
+    }
+    const QList<QByteArray> lines = data.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder(lines.at(i));
+        if (decoder.hasError()) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 QString MasterData::masterDataFilePath(const Taccount_record& account) {
@@ -194,6 +217,10 @@ qint16 MasterData::ReadMasterData(const QString& filePath, QString& errorReport,
 
 MasterData::WalkResult MasterData::walk(const QByteArray& data, XmlReadError& error) {
     clear();
+    if (const qint64 badLine = firstBadUtf8Line(data)) {
+        error = XmlReadError::at(QStringLiteral("Encountered incorrectly encoded content."), badLine, data);
+        return WalkResult::ParseError;
+    }
     QList<Tsite_record> sites;
     QList<Tweek_record> weeks;
     QList<Tdriver_record> drivers;

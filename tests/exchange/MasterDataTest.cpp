@@ -240,7 +240,21 @@ INSTANTIATE_TEST_SUITE_P(
                    {5, 6, 7},
                    "Premature end"},
         // Blanking the only line leaves nothing to read.
-        RepairCase{"notXml", "plain text", 999, {1}, "- line :: 1"}, RepairCase{"empty", "", 999, {}, "Premature end"},
+        RepairCase{"notXml", "plain text", 999, {1}, "- line :: 1"},
+        // The reader places a badly encoded byte on line 1; the repair blanks the line that holds it.
+        RepairCase{"badUtf8",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R><M><DriverList>\n<D a=\"Andr\xE9\"/>\n<D "
+                   "a=\"2\"/>\n</DriverList></M></R>\n",
+                   1,
+                   {3},
+                   "incorrectly encoded content.\r\n- line :: 3"},
+        RepairCase{"latin1Declared",
+                   "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<R><M><DriverList>\n<D "
+                   "a=\"Andr\xE9\"/>\n</DriverList></M></R>\n",
+                   1,
+                   {},
+                   ""},
+        RepairCase{"empty", "", 999, {}, "Premature end"},
         RepairCase{"itemWithoutAttributes",
                    "<R><M>\n<VehicleList>\n<V/>\n</VehicleList></M></R>",
                    999,
