@@ -89,8 +89,8 @@ std::uint32_t UnitsCounter::traceColour(const TActivite& /*activity*/) const {
     return 0xFF0000;
 }
 
-void UnitsCounter::findTimeReference(MonoBitmap& picture, const ReadingGeometry& geometry, TimeReferenceState& state,
-                                     bool lastTry) {
+void UnitsCounter::findTimeReference(const MonoBitmap& picture, const ReadingGeometry& geometry,
+                                     TimeReferenceState& state, bool lastTry, MonoBitmap* marks) {
     setGeometry(geometry);
     setCandidateAngles(&state.lists);
     const int cx = static_cast<int>(geometry.cx);
@@ -137,15 +137,18 @@ void UnitsCounter::findTimeReference(MonoBitmap& picture, const ReadingGeometry&
             state.found = false;
         }
 
-        // The result line on the picture, in the colour that is not a trace point.
-        const SlotOffsets& offsets = slotOffsets();
-        const int line = ((state.result % kSteps) + kSteps) % kSteps;
-        for (int r = kSlotInner; r <= kSlotOuter; ++r) {
-            const auto at = static_cast<std::size_t>(line * kSlotRadii + r - kSlotInner);
-            paint(picture, cx + offsets.dx[at], cy + offsets.dy[at], !traceWhenSet);
+        // The result line, in the colour that is not a trace point. Only on the picture shown: on the one
+        // searched, the next attempt would read it back as slot lines under the other profile.
+        if (marks != nullptr) {
+            const SlotOffsets& offsets = slotOffsets();
+            const int line = ((state.result % kSteps) + kSteps) % kSteps;
+            for (int r = kSlotInner; r <= kSlotOuter; ++r) {
+                const auto at = static_cast<std::size_t>(line * kSlotRadii + r - kSlotInner);
+                paint(*marks, cx + offsets.dx[at], cy + offsets.dy[at], !traceWhenSet);
+            }
         }
 
-        sampleOuterRing(picture, cx, cy, traceWhenSet, state.result);
+        sampleOuterRing(picture, cx, cy, traceWhenSet, state.result, marks);
         ++state.attempt;
     }
 }
@@ -199,7 +202,8 @@ void UnitsCounter::sampleSlotLines(const MonoBitmap& picture, int cx, int cy, bo
     }
 }
 
-void UnitsCounter::sampleOuterRing(MonoBitmap& picture, int cx, int cy, bool traceWhenSet, int& result) {
+void UnitsCounter::sampleOuterRing(const MonoBitmap& picture, int cx, int cy, bool traceWhenSet, int& result,
+                                   MonoBitmap* marks) {
     int from = std::max(result - 10, 0);
     int to = result + 10;
     if (to > kSteps - 1) {
@@ -232,6 +236,9 @@ void UnitsCounter::sampleOuterRing(MonoBitmap& picture, int cx, int cy, bool tra
     }
     filterSamples();
     result = std::max(result, kMinimumResult);
+    if (marks == nullptr) {
+        return;
+    }
     // A tick beyond the ring for every line that met the trace, longer for more runs.
     for (int k = from; k <= to; ++k) {
         const int n = runCounts[static_cast<std::size_t>(k - from)];
@@ -240,7 +247,7 @@ void UnitsCounter::sampleOuterRing(MonoBitmap& picture, int cx, int cy, bool tra
         }
         const int end = kRingOuter + 5 * n;
         for (int r = std::min(kMarkFrom, end); r <= std::max(kMarkFrom, end); ++r) {
-            paint(picture, cx + offsetX(r, k), cy + offsetY(r, k), true);
+            paint(*marks, cx + offsetX(r, k), cy + offsetY(r, k), true);
         }
     }
 }

@@ -17,11 +17,12 @@ public:
     // Up to six attempts, switching the scanner profile from the second on and accepting shorter runs from
     // the third; sets state.result (at least 10), state.found and state.attempt, and may switch the state's
     // profile and marker. Line k points k x 2 pi / 2880 counter-clockwise from 3 o'clock around the geometry's
-    // centre. Marks the result on the picture (the main window shows it).
-    void findTimeReference(MonoBitmap& picture, const ReadingGeometry& geometry, TimeReferenceState& state,
-                           bool lastTry);
+    // centre. With `marks` (a copy of the picture to show), the result line and the outer ring's ticks are
+    // drawn there; the searched picture is never drawn on.
+    void findTimeReference(const MonoBitmap& picture, const ReadingGeometry& geometry, TimeReferenceState& state,
+                           bool lastTry, MonoBitmap* marks = nullptr);
 
 private:
     void sampleSlotLines(const MonoBitmap& picture, int cx, int cy, bool traceWhenSet, int attempt, int& marker);
-    void sampleOuterRing(MonoBitmap& picture, int cx, int cy, bool traceWhenSet, int& result);
+    void sampleOuterRing(const MonoBitmap& picture, int cx, int cy, bool traceWhenSet, int& result, MonoBitmap* marks);
 };

@@ -203,3 +203,23 @@ TEST(TimeReferenceSearchTest, PreparesTheOffsetOnlyInPass0WithAnImage) {
     EXPECT_EQ(state.timeReference.preparedOffset, 0);
     std::filesystem::remove_all(dir);
 }
+
+TEST(FindTimeReferenceTest, MarksGoOnTheShownCopyOnly) {
+    DrawnDisc disc;
+    disc.rotation = 1000;
+    const MonoBitmap scan = disc.scan();
+    MonoBitmap shown = disc.scan();
+    SearchRun search;
+    UnitsCounter reader(search.thickness.data(), GraphCounter::Thresholds{}, 2880, search.edge.data());
+    ReadingGeometry geometry;
+    geometry.cx = 722;
+    geometry.cy = 730;
+    reader.findTimeReference(scan, geometry, search.state, false, &shown);
+    ASSERT_TRUE(search.state.found);
+    // Under the black-lid profile the result line through the slot is painted white on the shown copy.
+    const double a = search.state.result * 2.0 * std::numbers::pi / 2880.0;
+    const int x = 722 + static_cast<int>(std::nearbyint(120 * std::cos(a)));
+    const int y = 730 - static_cast<int>(std::nearbyint(120 * std::sin(a)));
+    EXPECT_FALSE(scan.bit(x, y));
+    EXPECT_TRUE(shown.bit(x, y));
+}
