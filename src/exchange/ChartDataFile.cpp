@@ -519,6 +519,11 @@ bool ChartDataFile::SaveChartDocument(const QString& directory) {
         m_error = QStringLiteral("the chart document is not complete");
         return false;
     }
+    // An empty path would mean the working directory, where the upload tool does not look.
+    if (directory.trimmed().isEmpty()) {
+        m_error = QStringLiteral("no chart data directory is set");
+        return false;
+    }
     QDir dir(directory);
     if (!dir.mkpath(QStringLiteral("."))) {
         m_error = QStringLiteral("%1: the chart data directory could not be created").arg(directory);

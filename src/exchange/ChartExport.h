@@ -31,7 +31,12 @@ public:
                                            const QString& directory);
 
     // A chart read by a tool, assigned to the driver or vehicle with this index of the master data
-    // (0-based, as the main window's lists give it), written into outputDirectory.
+    // (0-based, as the main window's lists give it), written into outputDirectory. For a reader's
+    // "--cxdf OUTDIR --driver I" this is all there is to do:
+    //     AccountMapping mapping;  mapping.ReadAccountMapping(AccountMapping::mappingFilePath(appData));
+    //     ChartSaveInput chart;    // date, day start and end, activities and day totals of the reading
+    //     auto result = ChartExport::exportReadChart(*mapping.account(n - 1), ChartOwner::Driver, i, chart, outDir);
+    //     result.paths / result.reasons()
     static ChartSaveResult exportReadChart(const MasterData& masterData, ChartOwner owner, int index,
                                            ChartSaveInput chart, const QString& outputDirectory);
     // The same with the master data of an account (its base directory and identifier), read without

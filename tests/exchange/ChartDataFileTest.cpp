@@ -351,6 +351,9 @@ TEST(ChartDataFile, SaveFailureLeavesNothing) {
     EXPECT_TRUE(file.errorString().contains("could not be created")) << file.errorString().toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"Chart Data"}));
 
+    EXPECT_FALSE(file.SaveChartDocument(""));
+    EXPECT_EQ(file.errorString(), "no chart data directory is set");
+
     // A document is filled once; a second fill needs a new document.
     EXPECT_FALSE(file.WriteChartFile(sampleChart(), 1, 1));
 }
