@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace {
 
 QString joinPath(const QString& base, const QString& name) {
@@ -89,5 +91,5 @@ qint16 AccountMapping::ReadAccountMapping(const QString& filePath) {
         return Unreadable;
     }
     m_accounts = accounts;
-    return static_cast<qint16>(m_accounts.size());
+    return static_cast<qint16>(std::min<qsizetype>(m_accounts.size(), 32767));
 }

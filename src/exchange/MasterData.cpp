@@ -8,6 +8,8 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace {
 
 enum class ListKind { None, Sites, Drivers, Vehicles, Faults };
@@ -172,7 +174,9 @@ qint16 MasterData::ReadMasterData(const QString& filePath, QString& errorReport,
     for (;;) {
         const WalkResult result = walk(data, error);
         if (result == WalkResult::Ok) {
-            return static_cast<qint16>(m_sites.size() + m_drivers.size() + m_vehicles.size());
+            // A 16-bit count must not wrap round to 0 or 999, which mean failures.
+            return static_cast<qint16>(
+                std::min<qsizetype>(m_sites.size() + m_drivers.size() + m_vehicles.size(), 32767));
         }
         errorReport = error.report();
         if (m_errorString.isEmpty()) {
