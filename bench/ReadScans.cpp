@@ -1,14 +1,18 @@
 // Reads generated chart scans end to end, as opening an image in the client does: the scan file, the two
 // calibration passes and the activity list, with one engine state for the whole run. Prints the median time
-// per chart and the charts read per second.
+// per chart (wall clock, and the reading thread's processor time, which a busy machine disturbs less) and the
+// charts read per second.
 //
-//   bench_ReadScans [--benchmark_repetitions=N]   (5 repetitions by default)
+//   bench_ReadScans [--benchmark_repetitions=N]   (5 repetitions of 48 charts by default)
 
 #include "../tests/reading/GeneratedChartReading.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -37,6 +41,21 @@ struct ScanSet {
     }
 };
 
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 ScanSet& scanSet() {
     static ScanSet set;
     return set;
@@ -50,13 +69,22 @@ void readGeneratedScans(benchmark::State& bench) {
     host.uiReady = false;
     std::size_t next = 0;
     int failed = 0;
+    std::vector<double> wallMs;
+    std::vector<double> cpuMs;
     for (auto _ : bench) {
         host.file = set.scans[next];
         next = (next + 1) % set.scans.size();
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double cpuStart = threadSeconds();
         if (!ReadNewImage(state, host) || state.activityList(1).isEmpty()) {
             ++failed;
         }
+        cpuMs.push_back((threadSeconds() - cpuStart) * 1000.0);
+        wallMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count());
     }
+    bench.counters["median_ms"] = median(wallMs);
+    bench.counters["median_cpu_ms"] = median(cpuMs);
     bench.counters["charts_per_second"] =
         benchmark::Counter(static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
     if (failed > 0) {
@@ -64,7 +92,11 @@ void readGeneratedScans(benchmark::State& bench) {
     }
 }
 
-BENCHMARK(readGeneratedScans)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(readGeneratedScans)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(48)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

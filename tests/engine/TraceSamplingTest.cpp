@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -70,6 +71,19 @@ TEST(DataReadTest, SmoothDifferencesAndClearAreCyclic) {
 
     view.clear();
     EXPECT_EQ(v, (std::array<std::int16_t, 4>{}));
+}
+
+TEST(GraphCounterTest, SamplePointsRoundHalfToEven) {
+    for (const double v : {0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 261.49999999, 261.5, -300.5, 0.0, 7.0}) {
+        EXPECT_EQ(roundHalfEven(v), static_cast<int>(std::lrint(v))) << v;
+    }
+    const DialTables& trig = readerDialTables();
+    for (int p = 0; p < kSteps; p += 7) {
+        for (int r = 0; r < 500; r += 13) {
+            ASSERT_EQ(100 + roundHalfEven(r * static_cast<double>(trig.cosAt(p))), trig.pointX(100, r, p));
+            ASSERT_EQ(100 - roundHalfEven(r * static_cast<double>(trig.sinAt(p))), trig.pointY(100, r, p));
+        }
+    }
 }
 
 TEST(GraphCounterTest, LongestRunKeepsTheFirstOfEqualRunsAndItsEndRadius) {
