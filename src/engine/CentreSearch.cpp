@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -21,6 +22,20 @@ PixelPoint& point(CentreCandidates& candidates, int n) {
 
 float& score(CentreCandidates& candidates, int n) {
     return candidates.scores[static_cast<std::size_t>(n - 1)];
+}
+
+// FirstAbove at every position of the square window, computed a row at a time (neighbouring x read the same
+// bytes) and returned in scan order (x outer, y inner), in which the callers apply their tie rules.
+std::vector<float> scoreRows(CirclePattern& pattern, int from, int to, float threshold) {
+    const int side = to - from + 1;
+    std::vector<float> scores(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
+    for (int y = from; y <= to; ++y) {
+        for (int x = from; x <= to; ++x) {
+            scores[static_cast<std::size_t>((x - from) * side + (y - from))] =
+                pattern.firstAbove(kCandidateRadius, x, threshold, y);
+        }
+    }
+    return scores;
 }
 
 } // namespace
@@ -46,9 +61,10 @@ PixelPoint CandidateSearch(CirclePattern& pattern, CentreCandidates& candidates,
         long long sumX = 0;
         long long sumY = 0;
         long long count = 0;
+        const std::vector<float> scores = scoreRows(pattern, from, to, static_cast<float>(below));
         for (int x = from; x <= to; ++x) {
             for (int y = from; y <= to; ++y) {
-                const float s = pattern.firstAbove(kCandidateRadius, x, static_cast<float>(below), y);
+                const float s = scores[static_cast<std::size_t>((x - from) * (to - from + 1) + (y - from))];
                 if (s > 0.0f && s >= below) {
                     sumX += x;
                     sumY += y;
@@ -64,9 +80,10 @@ PixelPoint CandidateSearch(CirclePattern& pattern, CentreCandidates& candidates,
         return result;
     }
     float runningBest = 0.0f;
+    const std::vector<float> scores = scoreRows(pattern, from, to, threshold);
     for (int x = from; x <= to; ++x) {
         for (int y = from; y <= to; ++y) {
-            const float s = pattern.firstAbove(kCandidateRadius, x, threshold, y);
+            const float s = scores[static_cast<std::size_t>((x - from) * (to - from + 1) + (y - from))];
             // Strictly better only: of equal scores the first in scan order stays.
             if (s > 0.0f && s > runningBest) {
                 result = {x, y};

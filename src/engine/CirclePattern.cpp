@@ -31,6 +31,7 @@ void CirclePattern::createPattern(int samples, int measure, int firstSample, int
     }
     m_rings.clear();
     setLineCount(setItemCount());
+    ++m_placements; // new lines: nothing is laid yet
 }
 
 int CirclePattern::setItemCount() {
@@ -107,6 +108,7 @@ const CirclePattern::PlacedRing& CirclePattern::ring(int r, int o) {
 }
 
 void CirclePattern::placeItems(int r, int o) {
+    ++m_placements;
     const PlacedRing& placed = ring(r, o);
     const int f = r + o;
     for (std::size_t i = 0; i < placed.ax.size() && m_nextItem < m_itemCount; ++i) {
@@ -120,10 +122,22 @@ void CirclePattern::placeItems(int r, int o) {
 CentreMatch CirclePattern::bestCentre(int radius, SearchRect window) {
     searchWindow(window);
     CentreMatch match;
+    if (window.x1 < window.x0 || window.y1 < window.y0) {
+        return match;
+    }
+    // Scored a row at a time (neighbouring x read the same bytes), then compared in scan order.
+    const int rows = window.y1 - window.y0 + 1;
+    const int columns = window.x1 - window.x0 + 1;
+    std::vector<float> scores(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+    for (int y = window.y0; y <= window.y1; ++y) {
+        for (int x = window.x0; x <= window.x1; ++x) {
+            scores[static_cast<std::size_t>((x - window.x0) * rows + (y - window.y0))] = bestRadius(radius, x, y);
+        }
+    }
     float best = 0.0f;
     for (int x = window.x0; x <= window.x1; ++x) {
         for (int y = window.y0; y <= window.y1; ++y) {
-            const float s = bestRadius(radius, x, y);
+            const float s = scores[static_cast<std::size_t>((x - window.x0) * rows + (y - window.y0))];
             if (s >= best) {
                 best = s;
                 match.x = x;

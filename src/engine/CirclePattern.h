@@ -72,6 +72,7 @@ protected:
     std::uint8_t m_firstSample = 0;
     int m_bestRadius = 0;
     int m_nextItem = 0;
+    unsigned m_placements = 0; // counts placeItems calls, so that a layout can tell it is still in place
 
 private:
     // Point A of every spoke sample of one (r, o), as placeItems computes it: the same for every try, so it

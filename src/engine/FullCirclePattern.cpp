@@ -6,9 +6,14 @@ int FullCirclePattern::setItemCount() {
 
 float FullCirclePattern::scoreAllRadii(int firstRadius, int x, int y) {
     beginTry(firstRadius, x, y);
-    m_nextItem = 0;
-    for (int r = m_firstRadius; r <= m_lastRadius; ++r) {
-        placeItems(r, m_lastRadius - r);
+    // The rings do not depend on (x, y): lay them again only when the radii or the lines have changed.
+    if (m_placedFirst != m_firstRadius || m_placedSerial != m_placements) {
+        m_nextItem = 0;
+        for (int r = m_firstRadius; r <= m_lastRadius; ++r) {
+            placeItems(r, m_lastRadius - r);
+        }
+        m_placedFirst = m_firstRadius;
+        m_placedSerial = m_placements;
     }
     m_bestRadius = m_lastRadius;
     return score(x - m_lastRadius, y - m_lastRadius);

@@ -17,4 +17,7 @@ public:
 
 private:
     float scoreAllRadii(int firstRadius, int x, int y);
+
+    int m_placedFirst = -1;
+    unsigned m_placedSerial = 0;
 };
