@@ -54,32 +54,48 @@ void CirclePattern::beginTry(int firstRadius, int x, int y) {
     m_origin.moveTo(x, y);
 }
 
+float CirclePattern::scoreRadius(int r, int x, int y) {
+    const PlacedRing& placed = ring(r, 0);
+    const int count = static_cast<int>(placed.ax.size());
+    if (canScorePoints(count)) {
+        return scorePoints(placed.ax.data(), placed.ay.data(), count, r, x - r, y - r);
+    }
+    m_nextItem = 0;
+    placeItems(r, 0);
+    return score(x - r, y - r);
+}
+
+void CirclePattern::layRadius(int r) {
+    // The lines end where the last radius tried put them, as if each radius had been laid in turn.
+    m_nextItem = 0;
+    placeItems(r, 0);
+}
+
 float CirclePattern::bestRadius(int firstRadius, int x, int y) {
     beginTry(firstRadius, x, y);
     float best = -1.0f;
     for (int r = m_firstRadius; r <= m_lastRadius; ++r) {
-        m_nextItem = 0;
-        placeItems(r, 0);
-        const float s = score(x - r, y - r);
+        const float s = scoreRadius(r, x, y);
         if (s >= best) {
             m_bestRadius = r;
             best = s;
         }
     }
+    layRadius(m_lastRadius);
     return best;
 }
 
 float CirclePattern::firstAbove(int firstRadius, int x, float threshold, int y) {
     beginTry(firstRadius, x, y);
     for (int r = m_firstRadius; r <= m_lastRadius; ++r) {
-        m_nextItem = 0;
-        placeItems(r, 0);
-        const float s = score(x - r, y - r);
+        const float s = scoreRadius(r, x, y);
         if (s >= threshold) {
             m_bestRadius = r;
+            layRadius(r);
             return s;
         }
     }
+    layRadius(m_lastRadius);
     return 0.0f;
 }
 

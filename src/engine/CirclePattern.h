@@ -75,6 +75,10 @@ protected:
     unsigned m_placements = 0; // counts placeItems calls, so that a layout can tell it is still in place
 
 private:
+    // The score of radius r tried at (x, y), read from the ring without laying the lines when possible.
+    float scoreRadius(int r, int x, int y);
+    void layRadius(int r);
+
     // Point A of every spoke sample of one (r, o), as placeItems computes it: the same for every try, so it
     // is computed once.
     struct PlacedRing {

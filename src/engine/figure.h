@@ -38,9 +38,19 @@ public:
     float score(int dx, int dy);
 
 protected:
+    // Whether scorePoints can stand in for score(): a point measure and `count` lines.
+    bool canScorePoints(int count) const;
+    // score() of the lines that point A = (ax[i], ay[i]) and B = its mirror through (f, f) would make, read
+    // without laying them.
+    float scorePoints(const std::int16_t* ax, const std::int16_t* ay, int count, int f, int dx, int dy);
+
     std::vector<ILine> m_items;
     int m_itemCount = 0;
     Ipoint m_origin;
     int m_measure = ILine::PairAverage;
     float m_lastScore = 0.0f;
+
+private:
+    double pointSum(int setPoints, int bothSet) const;
+    float keepScore(double sum);
 };

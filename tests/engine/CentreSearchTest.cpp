@@ -68,6 +68,31 @@ TEST(CirclePatternTest, ScoreIsTheShareOfSetPointsKeptInsideZeroAndOne) {
     EXPECT_LT(s, 0.55f);
 }
 
+TEST(CirclePatternTest, RadiusSearchScoresAsTheLaidLinesDo) {
+    DrawnDisc disc;
+    const TMemImage image = disc.workingImage();
+    CirclePattern pattern;
+    makeRefinePattern(pattern);
+    pattern.bindImage(image);
+    for (const auto& [x, y] : {std::pair{722, 730}, std::pair{723, 729}, std::pair{700, 760}, std::pair{10, 5}}) {
+        float best = -1.0f;
+        int bestRadius = 0;
+        for (int r = 260; r <= 265; ++r) {
+            CirclePattern laid;
+            makeRefinePattern(laid);
+            laid.bindImage(image);
+            laid.placeItems(r, 0);
+            const float s = laid.score(x - r, y - r);
+            if (s >= best) {
+                best = s;
+                bestRadius = r;
+            }
+        }
+        EXPECT_EQ(pattern.bestRadius(260, x, y), best) << x << "," << y;
+        EXPECT_EQ(pattern.bestRadiusFound(), bestRadius);
+    }
+}
+
 TEST(CirclePatternTest, TiesKeepTheFirstCandidateAndTheLastWindowPosition) {
     const TMemImage dark = uniformImage(1472, 1461, true);
     FullCirclePattern pattern;
