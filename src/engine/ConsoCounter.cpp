@@ -61,9 +61,8 @@ void ConsoCounter::buildList(TRecap& list) {
 
     TActivite* a = first;
     do {
-        // The hour after a driving activity is compared on the dial, so that an activity after midnight is
-        // not taken for one that follows the last driving of the day.
-        const bool counted = a->isDriving() || (m_fuel24h && q >= 0 && wrapDay(a->start() + 1 - q) < 60);
+        // With FUEL24H, the activities that start within the hour after a driving activity count too.
+        const bool counted = a->isDriving() || (m_fuel24h && q >= 0 && a->start() + 1 - q < 60);
         if (counted) {
             if (a->isDriving()) {
                 q = a->start() + a->duration() + 1;
