@@ -13,6 +13,7 @@
 #include "engine/WorkFiles.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
@@ -270,11 +271,29 @@ void RefreshDisplayBitmap(TDisque& chart) {
     if (chart.displayBitmap.width() != disc.width() || chart.displayBitmap.height() != disc.height()) {
         chart.displayBitmap = RgbRaster(disc.width(), disc.height());
     }
+    // Eight ready-made pixels per byte value: the display is remade several times per reading.
+    static const auto pixelsOfByte = [] {
+        std::array<std::array<std::uint32_t, 8>, 256> table{};
+        for (std::size_t b = 0; b < table.size(); ++b) {
+            for (std::size_t i = 0; i < 8; ++i) {
+                table[b][i] = (b & (0x80u >> i)) ? RgbRaster::kBlack : RgbRaster::kWhite;
+            }
+        }
+        return table;
+    }();
+    const int width = disc.width();
+    const int wholeBytes = width / 8;
+    const int rest = width % 8;
     std::uint32_t* out = chart.displayBitmap.data();
     for (int y = 0; y < disc.height(); ++y) {
         const std::uint8_t* row = disc.topRow(y);
-        for (int x = 0; x < disc.width(); ++x) {
-            *out++ = (row[x >> 3] & (0x80 >> (x & 7))) ? RgbRaster::kBlack : RgbRaster::kWhite;
+        for (int j = 0; j < wholeBytes; ++j, out += 8) {
+            std::memcpy(out, pixelsOfByte[row[j]].data(), 8 * sizeof(std::uint32_t));
+        }
+        if (rest > 0) {
+            std::memcpy(out, pixelsOfByte[row[wholeBytes]].data(),
+                        static_cast<std::size_t>(rest) * sizeof(std::uint32_t));
+            out += rest;
         }
     }
 }
