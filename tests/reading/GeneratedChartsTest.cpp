@@ -11,11 +11,13 @@ namespace {
 
 struct Tolerance {
     Difficulty difficulty;
-    double minimumShare; // of half-minutes whose kind matches
-    int kmError;         // per chart
+    double minimumShare;      // of half-minutes whose kind matches, over all the charts
+    double minimumChartShare; // the same for each chart
+    int kmError;              // per chart
 };
 
 void expectReadAsTruth(const Tolerance& tolerance, std::uint64_t firstSeed, int count) {
+    int matching = 0;
     for (std::uint64_t seed = firstSeed; seed < firstSeed + static_cast<std::uint64_t>(count); ++seed) {
         const bool conso = seed % 2 == 1;
         const ChartTruth truth = generated::plan(seed, tolerance.difficulty, conso);
@@ -28,7 +30,10 @@ void expectReadAsTruth(const Tolerance& tolerance, std::uint64_t firstSeed, int 
                                         << "/" << c.drivingTruth << ", km " << c.kmRead << "/" << c.kmTruth
                                         << ", conso " << c.consoRead << "/" << c.consoTruth);
         EXPECT_TRUE(reading.host.messages.empty());
-        EXPECT_GE(c.share(), tolerance.minimumShare);
+        matching += c.matchingHalfMinutes;
+        // A boundary may land a minute or so off: the strokes of neighbouring half-minutes are less than half
+        // a pixel apart at the activity band.
+        EXPECT_GE(c.share(), tolerance.minimumChartShare);
         EXPECT_LE(std::abs(c.kmRead - c.kmTruth), tolerance.kmError);
         // Each drive loses at most a half-minute at either end.
         EXPECT_LE(std::abs(c.drivingRead - c.drivingTruth), 2 * 12);
@@ -36,17 +41,18 @@ void expectReadAsTruth(const Tolerance& tolerance, std::uint64_t firstSeed, int 
             EXPECT_LE(std::abs(c.consoRead - c.consoTruth), 10);
         }
     }
+    EXPECT_GE(matching / (2880.0 * count), tolerance.minimumShare) << difficultyName(tolerance.difficulty);
 }
 
 } // namespace
 
 TEST(GeneratedChartsTest, CleanScansReadAsTheirGroundTruth) {
-    expectReadAsTruth({Difficulty::Clean, 0.99, 10}, 1, 8);
+    expectReadAsTruth({Difficulty::Clean, 0.99, 0.985, 10}, 1, 10);
 }
 
 TEST(GeneratedChartsTest, NoisyAndHardScansStayCloseToTheirGroundTruth) {
-    expectReadAsTruth({Difficulty::Noisy, 0.98, 10}, 101, 4);
-    expectReadAsTruth({Difficulty::Hard, 0.975, 15}, 201, 4);
+    expectReadAsTruth({Difficulty::Noisy, 0.99, 0.98, 10}, 101, 4);
+    expectReadAsTruth({Difficulty::Hard, 0.985, 0.975, 15}, 201, 4);
 }
 
 TEST(GeneratedChartsTest, OneEngineStateReadsChartAfterChartTheSameWay) {
