@@ -203,12 +203,15 @@ TEST(DemoSettings, CarryTheGeneratorsGeometryUnderTheLanguageWords) {
     EXPECT_EQ(px("WORK"), chartgeo::kWorkThreshold);
     EXPECT_EQ(px("AVAILABLE"), chartgeo::kAvailabilityThreshold);
     // The band radii leave the drawn traces inside, clear of the printed circle and of each other.
-    EXPECT_LT(px(word(15)), chartgeo::kActivityBase - 6);
-    EXPECT_GT(px(word(16)), chartgeo::kActivityBase + chartgeo::kDrivingWidth + 6);
-    EXPECT_LT(px(word(16)), chartgeo::kPrintedCircleInner);
     EXPECT_GT(px(word(17)), chartgeo::kPrintedCircleOuter);
     EXPECT_LT(px(word(17)), chartgeo::kDistanceLow - chartgeo::kDistanceLineWidth);
     EXPECT_GT(px(word(18)), chartgeo::kDistanceHigh + chartgeo::kDistanceLineWidth);
+    EXPECT_GT(px(word(15)), px(word(18)));
+    EXPECT_LT(px(word(15)), chartgeo::kActivityBase - 6);
+    EXPECT_GT(px(word(16)), chartgeo::kActivityBase + chartgeo::kDrivingWidth + 6);
+    EXPECT_GT(px(word(224)), px(word(16)));
+    EXPECT_LT(px(word(224)), chartgeo::kConsoBase);
+    EXPECT_GT(px(word(225)), chartgeo::kConsoBase + chartgeo::kConsoBaseWidth + chartgeo::kConsoToothHeight);
 
     // Accounts: each chart image directory and base directory of the mapping lies in the demo copy.
     const auto& account = ini["ACCOUNT"];

@@ -1,5 +1,7 @@
 #include "ReaderProbe.h"
 
+#include "chartgen/ChartGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -416,12 +418,13 @@ ReaderProbe::Reading ReaderProbe::read(const MonoBitmap& scan, bool whiteLid, in
     const Picture snapshot = cropAndTurn(picture, reading.centre, 512, reading.offset);
     reading.snapshotCentre = refinedCentre(snapshot, holeCentre(snapshot, true));
     const Picture disc = cropAndTurn(snapshot, reading.snapshotCentre, 472, 0);
-    reading.kinds = readActivities(disc, {472, 472}, 180, 250);
+    reading.kinds = readActivities(disc, {472, 472}, chartgeo::kActivitySampleInner, chartgeo::kActivitySampleOuter);
     for (int t = 1; t + 1 < kSteps; ++t) {
         if (reading.kinds[t] != reading.kinds[t - 1] && reading.kinds[t] != reading.kinds[t + 1]) {
             reading.kinds[t] = reading.kinds[t - 1];
         }
     }
-    reading.turns = distanceTurns(readDistanceEdges(disc, {472, 472}, 266, 324));
+    reading.turns = distanceTurns(
+        readDistanceEdges(disc, {472, 472}, chartgeo::kDistanceSampleInner, chartgeo::kDistanceSampleOuter));
     return reading;
 }

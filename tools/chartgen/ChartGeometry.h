@@ -23,10 +23,11 @@ constexpr double kRimWidth = 3.0;
 constexpr double kPrintedCircleInner = 261.5;
 constexpr double kPrintedCircleOuter = 263.5;
 
-// Activity band: strokes from a common inner radius outward; thickness by kind.
-constexpr int kActivitySampleInner = 180; // radii the reader samples (settings)
-constexpr int kActivitySampleOuter = 250;
-constexpr double kActivityBase = 195.0; // common inner radius of the strokes
+// Activity band, outside the distance band where a pixel spans fewer dial steps: strokes from a common
+// inner radius outward; thickness by kind.
+constexpr int kActivitySampleInner = 334; // radii the reader samples (settings)
+constexpr int kActivitySampleOuter = 404;
+constexpr double kActivityBase = 346.0; // common inner radius of the strokes
 constexpr double kDrivingWidth = 14.0;
 constexpr double kWorkWidth = 8.5;
 constexpr double kAvailabilityWidth = 4.5;
@@ -45,9 +46,9 @@ constexpr double kDistanceLineWidth = 2.4; // at rest its radial runs stay withi
 constexpr int kKmPerStroke = 5;
 
 // Consumption band: a thin base line with one tooth per counted unit.
-constexpr int kConsoSampleInner = 332;
-constexpr int kConsoSampleOuter = 378;
-constexpr double kConsoBase = 338.0;
+constexpr int kConsoSampleInner = 412;
+constexpr int kConsoSampleOuter = 458;
+constexpr double kConsoBase = 418.0;
 constexpr double kConsoBaseWidth = 2.0;
 constexpr double kConsoToothHeight = 22.0;
 constexpr double kConsoToothHalfWidth = 3.0; // half-minutes
@@ -55,10 +56,10 @@ constexpr int kConsoThreshold = 12;          // tooth length the reader must see
 constexpr int kLitresPerTooth = 5;
 
 // Printed hour scale, outside every band.
-constexpr double kHourTickInner = 400.0;
-constexpr double kHourTickOuter = 414.0;
-constexpr double kNumeralRadius = 440.0;
-constexpr double kScaleCircle = 392.0;
+constexpr double kHourTickInner = 480.0;
+constexpr double kHourTickOuter = 494.0;
+constexpr double kNumeralRadius = 520.0;
+constexpr double kScaleCircle = 472.0;
 constexpr double kOuterPrintedCircle = 700.0;
 
 // A settings length (thousandths of a centimetre) for a pixel length, and back the way the settings

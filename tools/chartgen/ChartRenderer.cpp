@@ -358,7 +358,7 @@ void drawConsumptionTrace(InkCanvas& canvas, const ChartTruth& truth, const Disc
 
 void drawBlotches(InkCanvas& canvas, const ChartTruth& truth, const DiscFrame& frame, int count) {
     // Just outside the radii the reader samples, so that they test its windows, not its luck.
-    constexpr std::array<double, 3> kRings = {176.0, 255.5, 328.0};
+    constexpr std::array<double, 3> kRings = {255.5, 329.0, 465.0};
     constexpr std::array<double, 3> kSizes = {2.5, 3.5, 2.5};
     Rng rng(truth.seed ^ 0xB107u);
     for (int i = 0; i < count; ++i) {

@@ -116,6 +116,31 @@ const std::array<const char*, 12> kNames = {"O. BRAMLEY", "R. CALDER",    "T. FE
                                             "J. HAWKSBY", "P. ELLERBY",   "S. THWAITE",  "K. ROSEDALE",
                                             "D. GARSTON", "M. LINDQVIST", "N. OAKSHOTT", "H. BECKWITH"};
 
+// A distance reading starts counting at the first drive after the longest rest and takes the trace as
+// rising until it has seen it move. So the zig-zag leaves that drive's start upward (from a half-stroke
+// position of 0.5 modulo 2); a first stroke downward would be counted as a turn that never happened.
+double firstStrokeRisingPhase(const std::vector<ChartActivity>& acts) {
+    std::size_t longest = acts.size();
+    for (std::size_t i = 0; i < acts.size(); ++i) {
+        if (acts[i].kind == 'R' && (longest == acts.size() || acts[i].duration > acts[longest].duration)) {
+            longest = i;
+        }
+    }
+    std::size_t first = acts.size();
+    for (std::size_t j = 1; longest < acts.size() && j <= acts.size(); ++j) {
+        const std::size_t i = (longest + j) % acts.size();
+        if (acts[i].kind == 'C') {
+            first = i;
+            break;
+        }
+    }
+    int strokesBefore = 0;
+    for (std::size_t i = 0; i < first && first < acts.size(); ++i) {
+        strokesBefore += acts[i].kind == 'C' ? acts[i].km / chartgeo::kKmPerStroke : 0;
+    }
+    return strokesBefore % 2 == 0 ? 0.5 : 1.5;
+}
+
 } // namespace
 
 ChartTruth DayPlanner::plan(const ChartRequest& request) {
@@ -205,7 +230,7 @@ ChartTruth DayPlanner::plan(const ChartRequest& request) {
         }
     }
     truth.activities = std::move(acts);
-    truth.strokePhase = rng.range(0, 1) + 0.5;
+    truth.strokePhase = firstStrokeRisingPhase(truth.activities);
 
     // Turn and place the disc; rotations below 12 steps are avoided because the time reference search
     // never reports less than 10.
