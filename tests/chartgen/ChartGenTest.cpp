@@ -165,7 +165,11 @@ INSTANTIATE_TEST_SUITE_P(Lids, ScanGeometry,
                          ::testing::Values(GeometryCase{Background::Black, Difficulty::Clean},
                                            GeometryCase{Background::White, Difficulty::Clean},
                                            GeometryCase{Background::Black, Difficulty::Hard},
-                                           GeometryCase{Background::White, Difficulty::Hard}));
+                                           GeometryCase{Background::White, Difficulty::Hard}),
+                         [](const ::testing::TestParamInfo<GeometryCase>& param) {
+                             return std::string(backgroundName(param.param.background)) + "_" +
+                                    difficultyName(param.param.difficulty);
+                         });
 
 TEST(ChartGen, TimeReferenceFindsTheRotation) {
     // The slot's lines fall on the pixel grid a little unevenly and their mean is truncated: one step off

@@ -44,6 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ProbeCase{5, Difficulty::Noisy, Background::Black, DayPattern::AcrossMidnight, false, 0.985},
                       ProbeCase{6, Difficulty::Noisy, Background::White, DayPattern::NoDriving, false, 0.985},
                       ProbeCase{7, Difficulty::Hard, Background::Black, DayPattern::NightRestThenWork, true, 0.97},
-                      ProbeCase{8, Difficulty::Hard, Background::Black, DayPattern::SplitShift, false, 0.97}));
+                      ProbeCase{8, Difficulty::Hard, Background::Black, DayPattern::SplitShift, false, 0.97}),
+    [](const ::testing::TestParamInfo<ProbeCase>& param) {
+        std::string name = std::string(difficultyName(param.param.difficulty)) + "_" +
+                           backgroundName(param.param.background) + "_" + patternName(param.param.pattern);
+        for (char& c : name) {
+            c = c == '-' ? '_' : c;
+        }
+        return name;
+    });
 
 } // namespace
