@@ -1,0 +1,127 @@
+#include "app/ClientStartup.h"
+
+#include "app/TSplashPellmark.h"
+#include "config/LocaliseForm.h"
+#include "view/TFormDisk.h"
+#include "workflow/ProgramLaunch.h"
+#include "workflow/TFormLec.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+
+ClientStartup::ClientStartup(Options options, Messenger& messenger)
+    : m_options(std::move(options)), m_messenger(messenger) {}
+
+ClientStartup::~ClientStartup() {
+    // The chart window refers to the main window: it goes first.
+    m_disk.reset();
+    m_lec.reset();
+}
+
+QString ClientStartup::lockFilePath() {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty()) {
+        dir = QDir::tempPath();
+    }
+    return QDir(dir).filePath(QString::fromLatin1(ProgramLaunch::applicationTitle) + QStringLiteral(".lock"));
+}
+
+bool ClientStartup::takeLock() {
+    m_lock = std::make_unique<QLockFile>(lockFilePath());
+    // A lock left by a copy that no longer runs is taken over.
+    m_lock->setStaleLockTime(0);
+    return m_lock->tryLock(0);
+}
+
+bool ClientStartup::createWindows() {
+    Settings& settings = m_installation.settings();
+    settings.setProgramDirectory(m_options.programDirectory);
+    settings.setDataDirectories(m_options.appData.isEmpty() ? Settings::ReadCommonAppData() : m_options.appData);
+    m_state.dataDirectory = QDir(settings.dataDirectory()).filesystemAbsolutePath();
+    // The first window reads the language keys.
+    settings.scanLanguages();
+    const QString translations =
+        QDir(settings.languageDirectory()).filePath(settings.languageCode() + QStringLiteral("/BreviloxTrad.ini"));
+
+    {
+        TSplashPellmark splash;
+        LocaliseForm(&splash, translations);
+        splash.FormCreate();
+        m_version = splash.versionText();
+        Languages::FillLanguageNames(settings.languages(), splash.languageNames());
+        if (m_options.splash) {
+            splash.showAsStartup();
+        }
+    }
+
+    const int screenHeight = m_options.screenHeight > 0 ? m_options.screenHeight
+                             : QGuiApplication::primaryScreen()
+                                 ? QGuiApplication::primaryScreen()->availableGeometry().height()
+                                 : 1000;
+    m_lec = std::make_unique<TFormLec>(m_state, m_installation, m_messenger);
+    if (!m_lec->FormCreate(screenHeight)) {
+        return false;
+    }
+
+    m_disk = std::make_unique<TFormDisk>(m_state, *m_lec);
+    LocaliseForm(m_disk.get(), translations);
+    m_disk->FormCreate(screenHeight, m_lec->frameGeometry());
+    const QSize picture = m_disk->pictureSize();
+    settings.setChartPictureSize(picture.width(), picture.height());
+    const ConfigResult loaded = m_installation.LoadSettings();
+    if (!loaded) {
+        if (loaded.message) {
+            m_messenger.show(Messenger::Icon::Warning, loaded.message->caption, loaded.message->text);
+        }
+        return false;
+    }
+    m_settingsLoaded = true;
+    m_disk->SetToolbarAccelerators();
+    m_disk->setDisplayScale(m_state.displayScaleX, m_state.displayScaleY);
+    m_lec->attachChartWindow(m_disk.get());
+    m_lec->settingsLoaded();
+    m_lec->initialiseFirstChart();
+    return true;
+}
+
+int ClientStartup::runEventLoop() {
+    m_lec->show();
+    m_disk->show();
+    m_lec->update();
+    m_state.calibrationPass = 0;
+    m_state.recentring = false;
+    // The first activation of the application; it also comes when the window manager activates the window.
+    TFormLec* lec = m_lec.get();
+    QTimer::singleShot(0, lec, [lec] { lec->guarded([lec] { lec->FirstActivation(); }); });
+    return QApplication::exec();
+}
+
+void ClientStartup::cleanUp() {
+    if (m_settingsLoaded) {
+        QFile::remove(m_installation.settings().temporaryImageFile());
+        m_state.settings.chartTypes.clear();
+    }
+}
+
+int ClientStartup::run() {
+    if (!takeLock()) {
+        return 0;
+    }
+    int code = 1;
+    try {
+        if (createWindows()) {
+            code = runEventLoop();
+        }
+    } catch (const std::exception& e) {
+        if (m_lec) {
+            m_lec->reportUnexpectedError(&e);
+        }
+        code = 3;
+    }
+    cleanUp();
+    return code;
+}

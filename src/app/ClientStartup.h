@@ -1,0 +1,62 @@
+#pragma once
+
+#include "config/Installation.h"
+#include "engine/EngineState.h"
+#include "workflow/Messenger.h"
+
+#include <QLockFile>
+#include <QString>
+
+#include <memory>
+
+class TFormDisk;
+class TFormLec;
+class TSplashPellmark;
+
+// The start of the client in its fixed order: the single-instance lock, the splash, the main window with
+// its start-up checks, the chart window with the settings, the event loop and the clean-up.
+class ClientStartup {
+public:
+    struct Options {
+        QString programDirectory; // where LANG is
+        QString appData;          // empty: the machine-wide application data folder
+        bool splash = true;
+        int screenHeight = 0; // 0: the primary screen's
+    };
+
+    ClientStartup(Options options, Messenger& messenger);
+    ~ClientStartup();
+    ClientStartup(const ClientStartup&) = delete;
+    ClientStartup& operator=(const ClientStartup&) = delete;
+
+    // The lock file of the single-instance check.
+    static QString lockFilePath();
+    // False when another copy holds the lock.
+    bool takeLock();
+
+    // The splash (when asked for), the main window and the chart window. False when the program must end.
+    bool createWindows();
+    // Shows the windows and runs the event loop; the result is the program's exit code.
+    int runEventLoop();
+    // The temporary image file is deleted once the settings had been loaded.
+    void cleanUp();
+    // Everything: lock, windows, loop, clean-up.
+    int run();
+
+    TFormLec* mainWindow() const { return m_lec.get(); }
+    TFormDisk* chartWindow() const { return m_disk.get(); }
+    EngineState& state() { return m_state; }
+    Installation& installation() { return m_installation; }
+    const QString& versionText() const { return m_version; }
+
+private:
+    Options m_options;
+    Messenger& m_messenger;
+    std::unique_ptr<QLockFile> m_lock;
+    EngineState m_state;
+    Installation m_installation{m_state};
+    std::unique_ptr<TFormLec> m_lec;
+    std::unique_ptr<TFormDisk> m_disk;
+    bool m_settingsLoaded = false;
+    QString m_version;
+};

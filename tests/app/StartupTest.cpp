@@ -1,0 +1,160 @@
+#include "StartupFixture.h"
+
+#include "app/TSplashPellmark.h"
+#include "view/TFormDisk.h"
+#include "workflow/TFormLec.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using StartupTest = StartupFixture;
+
+const QString kTitle = QStringLiteral("Corvane Scanner Client");
+
+TEST_F(StartupTest, MissingLanguageFileEndsTheProgram) {
+    QDir(programDir() + "/LANG").removeRecursively();
+    auto startup = makeStartup();
+    EXPECT_FALSE(startup->createWindows());
+    ASSERT_EQ(m_messenger.shown.size(), 1);
+    EXPECT_EQ(m_messenger.shown[0].icon, Messenger::Icon::Error);
+    EXPECT_EQ(m_messenger.shown[0].title, "Error");
+    EXPECT_EQ(m_messenger.shown[0].text, "Files BREVILOX.TXT is missing ...");
+}
+
+TEST_F(StartupTest, MissingSettingsFileEndsTheProgram) {
+    QFile::remove(settingsFile());
+    auto startup = makeStartup();
+    EXPECT_FALSE(startup->createWindows());
+    ASSERT_EQ(m_messenger.shown.size(), 1);
+    EXPECT_EQ(m_messenger.shown[0].icon, Messenger::Icon::Warning);
+    EXPECT_EQ(m_messenger.shown[0].text,
+              "The settings file BREVILOX.INI is missing. The software cannot be used."); // language text 114
+    EXPECT_EQ(startup->chartWindow(), nullptr);
+}
+
+TEST_F(StartupTest, AccountMappingMissingEmptyOrInvalidEndsTheProgram) {
+    const QString missing = "The file <AccountMapping.xml> is missing\nThe software cannot be used";
+    const QString invalid =
+        "The company cannot be identified in the file <AccountMapping.xml>\nThe software cannot be used";
+    struct Case {
+        const char* name;
+        QByteArray content; // empty: no file
+        QString message;
+    };
+    const Case cases[] = {
+        {"missing", QByteArray(), missing},
+        {"no account", "<?xml version=\"1.0\"?><AccountMapping><Settings><Accounts/></Settings></AccountMapping>",
+         missing},
+        {"not XML", "<AccountMapping><Settings>", invalid},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(mappingFile());
+        if (!c.content.isEmpty()) {
+            writeFile(mappingFile(), c.content);
+        }
+        m_messenger.shown.clear();
+        auto startup = makeStartup();
+        EXPECT_FALSE(startup->createWindows()) << c.name;
+        ASSERT_EQ(m_messenger.shown.size(), 1) << c.name;
+        EXPECT_EQ(m_messenger.shown[0].icon, Messenger::Icon::Warning);
+        EXPECT_EQ(m_messenger.shown[0].title, kTitle);
+        EXPECT_EQ(m_messenger.shown[0].text, c.message) << c.name;
+    }
+}
+
+TEST_F(StartupTest, MissingMasterDataStopsAtTheFirstActivation) {
+    const QString masterData = demoDir() + "/accounts/PENNWAY01/Master Data/CXDF_PENNWAY01_MasterData.xml";
+    ASSERT_TRUE(QFile::remove(masterData));
+    auto startup = makeStartup();
+    ASSERT_TRUE(startup->createWindows());
+    TFormLec& lec = *startup->mainWindow();
+    lec.FirstActivation();
+    EXPECT_FALSE(lec.startupSucceeded());
+    ASSERT_EQ(m_messenger.shown.size(), 1);
+    EXPECT_EQ(m_messenger.shown[0].text, masterData + " : This file is missing'\nThe software cannot be used");
+    EXPECT_TRUE(lec.queue().entries().isEmpty());
+    EXPECT_FALSE(lec.button("BtnLecture")->isEnabled());
+    EXPECT_TRUE(lec.button("BtnQuitter")->isEnabled());
+}
+
+TEST_F(StartupTest, DemoInstallationOpensOnTheFirstScanReadWithItsTotals) {
+    auto startup = makeStartup();
+    ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
+    TFormLec& lec = *startup->mainWindow();
+    TFormDisk& disk = *startup->chartWindow();
+    lec.FirstActivation();
+    // The demo's damaged scans are moved aside, one message each; the others make the queue.
+    const QStringList refused = QDir(demoDir() + "/accounts/PENNWAY01/Scans/NON_READABLE").entryList(QDir::Files);
+    EXPECT_EQ(m_messenger.shown.size(), refused.size());
+    for (const QString& text : m_messenger.texts()) {
+        EXPECT_TRUE(text.contains("This image is not readable with this software")) << text.toStdString();
+    }
+    const int count = static_cast<int>(lec.queue().entries().size());
+    ASSERT_GE(count, 2);
+    EXPECT_TRUE(lec.imageCurrent());
+    EXPECT_EQ(lec.windowTitle(), "PENNWAY01");
+    EXPECT_TRUE(disk.windowTitle().startsWith(QStringLiteral("Chart 1 of %1").arg(count)))
+        << disk.windowTitle().toStdString();
+    EXPECT_TRUE(disk.windowTitle().endsWith("( File SCAN0001.BMP )"));
+    // The day totals of the scan: some driving was read.
+    const auto* drive = lec.findChild<QLabel*>("LabelConduiteValue");
+    ASSERT_NE(drive, nullptr);
+    EXPECT_NE(drive->text(), "00:00");
+    // Read, image current, browsing: the table's full row.
+    EXPECT_EQ(lec.currentEnables(),
+              (ButtonEnables{true, true, true, true, true, true, true, true, true, true, true, true, true}));
+    EXPECT_TRUE(lec.button("BtnClock")->isEnabled());
+    EXPECT_FALSE(disk.button(TFormDisk::Back)->isEnabled());
+    EXPECT_TRUE(disk.button(TFormDisk::Next)->isEnabled());
+
+    // Next reads the second scan; the clock dial goes on and off without leaving a trace.
+    lec.queueNext();
+    EXPECT_TRUE(disk.windowTitle().startsWith(QStringLiteral("Chart 2 of %1").arg(count)));
+    const QImage plain = disk.canvas().image().copy();
+    lec.button("BtnClock")->click();
+    EXPECT_TRUE(startup->state().chart(1).clockDialShown);
+    EXPECT_NE(disk.canvas().image(), plain);
+    lec.button("BtnClock")->click();
+    EXPECT_FALSE(startup->state().chart(1).clockDialShown);
+    EXPECT_EQ(disk.canvas().image(), plain);
+}
+
+TEST_F(StartupTest, SecondCopyCannotTakeTheLock) {
+    auto first = makeStartup();
+    auto second = makeStartup();
+    ASSERT_TRUE(first->takeLock());
+    EXPECT_FALSE(second->takeLock());
+}
+
+TEST(Splash, LanguageTableVersionAndClickToClose) {
+    testApplication();
+    TSplashPellmark splash;
+    splash.FormCreate();
+    EXPECT_EQ(splash.versionText(), "Version  1.01.19");
+    const auto& names = splash.languageNames();
+    ASSERT_EQ(names.size(), 24u);
+    EXPECT_EQ(names.front().code, "BUL");
+    EXPECT_EQ(names[6].code, "ENG");
+    EXPECT_EQ(names[6].name, "English");
+    EXPECT_EQ(names.back().code, "UKR");
+
+    // A click on the picture closes it long before its time.
+    QTimer::singleShot(50, &splash, [&splash] {
+        QWidget* picture = splash.findChild<QLabel*>("Image1");
+        QTest::mouseClick(picture, Qt::LeftButton);
+    });
+    QElapsedTimer t;
+    t.start();
+    splash.showAsStartup();
+    EXPECT_LT(t.elapsed(), 3000);
+    // Without a click it closes by itself.
+    t.restart();
+    splash.showAsStartup(100);
+    EXPECT_GE(t.elapsed(), 90);
+}
+
+} // namespace
