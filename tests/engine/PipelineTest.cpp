@@ -208,6 +208,18 @@ TEST_F(Pipeline, DarkScanRuleCountsZeroBytesPerPass) {
     }
 }
 
+TEST_F(Pipeline, ScanSmallerThanTheDiscIsReadWithoutGoingOutsideIt) {
+    // Far smaller than the square cut around the centre: every read beyond the image must give unset pixels.
+    MonoBitmap tiny(40, 30, true);
+    tiny.setBit(20, 15, false);
+    ASSERT_TRUE(writeBmpFile(host.file, tiny));
+    EXPECT_TRUE(ReadNewImage(state, host));
+    const TDisque& chart = state.chart(1);
+    EXPECT_EQ(chart.discImage.width(), 944);
+    EXPECT_EQ(chart.displayBitmap.width(), 944);
+    EXPECT_EQ(host.waitDepth, 0);
+}
+
 TEST(CropDisc, CentreIsMovedSoThatTheSquareLiesInside) {
     EngineState state;
     state.workingImage.resize(250 * 1500);
