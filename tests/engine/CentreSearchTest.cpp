@@ -236,3 +236,20 @@ TEST(FindCentreTest, EngineStepShowsThePass0CentreInTheMainWindow) {
 TEST(ManualCalibrationTest, MovesTheCentreByTheCrossOffset) {
     EXPECT_EQ(ManualCalibration({722, 730}, 480, 465, 472), (PixelPoint{730, 723}));
 }
+
+TEST(FindCentreTest, TinyOrEmptyImagesGiveNoCandidate) {
+    const TMemImage empty;
+    const TMemImage tiny = uniformImage(16, 16, true);
+    for (const TMemImage* image : {&empty, &tiny}) {
+        for (const int pass : {0, 2}) {
+            CentreCandidates candidates;
+            CentreSearchContext context = contextFor(*image, candidates, pass, {8, 8});
+            FindCentre(context);
+            // No fallback window fits: candidate 1 stays (-1, -1), which pass 0 takes as the centre (the crop
+            // clamps it); later passes keep the current centre.
+            EXPECT_EQ(candidates.points[0], (PixelPoint{-1, -1}));
+            EXPECT_EQ(candidates.points[4].x, 0);
+            EXPECT_EQ(context.current, pass == 0 ? (PixelPoint{-1, -1}) : (PixelPoint{8, 8}));
+        }
+    }
+}
