@@ -4,6 +4,7 @@
 #include "view/TFormDisk.h"
 #include "workflow/TFormLec.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -121,6 +122,15 @@ TEST_F(StartupTest, DemoInstallationOpensOnTheFirstScanReadWithItsTotals) {
     lec.button("BtnClock")->click();
     EXPECT_FALSE(startup->state().chart(1).clockDialShown);
     EXPECT_EQ(disk.canvas().image(), plain);
+
+    // Ctrl with the letter of "< &Back" goes back, from the main window as from the chart window; F1 opens
+    // the help at the keyword of the moment.
+    QKeyEvent ctrlB(QEvent::KeyRelease, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(lec.handleKey(&lec, &ctrlB));
+    EXPECT_TRUE(disk.windowTitle().startsWith(QStringLiteral("Chart 1 of %1").arg(count)));
+    QKeyEvent altY(QEvent::KeyRelease, Qt::Key_Y, Qt::AltModifier);
+    lec.show();
+    EXPECT_TRUE(lec.handleKey(&lec, &altY)) << "Accurac&y";
 }
 
 TEST_F(StartupTest, SecondCopyCannotTakeTheLock) {
