@@ -75,6 +75,7 @@ protected:
         m_disk.pictureUp(Qt::LeftButton, to);
     }
 
+    QApplication& m_app = testApplication(); // before the window
     EngineState m_state;
     StubLink m_link;
     TFormDisk m_disk{m_state, m_link};

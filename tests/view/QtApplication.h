@@ -8,6 +8,7 @@ inline QApplication& testApplication() {
     static int argc = 1;
     static char name[] = "view_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's own globals may be gone by the time static objects are.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
