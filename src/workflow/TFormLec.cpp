@@ -607,7 +607,7 @@ void TFormLec::quitAndRestart() {
     m_queue.quit();
     ProgramLaunch::restartThroughRelauncher(m_installation.settings().programDirectory());
     m_ending = true;
-    QCoreApplication::exit(0);
+    m_endProgram(0);
 }
 
 // --- buttons ---
@@ -738,7 +738,7 @@ void TFormLec::BtnAideClick() {
 void TFormLec::BtnQuitterClick() {
     m_queue.quit();
     m_ending = true;
-    QCoreApplication::exit(0);
+    m_endProgram(0);
 }
 
 void TFormLec::BtnAutoCalageClick() {
@@ -976,7 +976,7 @@ void TFormLec::reportUnexpectedError(const std::exception* error) {
     }
     m_messenger.show(Messenger::Icon::None, kTitle, message);
     m_ending = true;
-    QCoreApplication::exit(3);
+    m_endProgram(3);
 }
 
 void TFormLec::guarded(const std::function<void()>& action) {

@@ -11,11 +11,13 @@
 #include "workflow/ImageQueueHost.h"
 #include "workflow/Messenger.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 
 class EngineState;
@@ -70,6 +72,8 @@ public:
     ButtonEnables currentEnables() const;
     // Hints of the chart window's Next and Back from the rear image options.
     void setNavigationHints();
+    // How the program is ended (the event loop is left with this code); tests record it instead.
+    void setProgramEnd(std::function<void(int)> end) { m_endProgram = std::move(end); }
     // The application-wide error handler: language text 238, then the program ends.
     void reportUnexpectedError(const std::exception* error);
     // Ctrl release and key-down of the calibration keys, Alt letters, Ctrl toolbar letters, F1.
@@ -225,6 +229,7 @@ private:
     bool m_uiReady = false;
     bool m_languageChosen = true;
     bool m_ending = false;
+    std::function<void(int)> m_endProgram = [](int code) { QCoreApplication::exit(code); };
     int m_lastMasterDataResult = 0;
     int m_waitDepth = 0;
     QString m_helpKeyword;

@@ -1,5 +1,6 @@
 #include "StartupFixture.h"
 
+#include "activities/SilentAbort.h"
 #include "app/TSplashPellmark.h"
 #include "view/TFormDisk.h"
 #include "workflow/TFormLec.h"
@@ -9,6 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -131,6 +135,38 @@ TEST_F(StartupTest, DemoInstallationOpensOnTheFirstScanReadWithItsTotals) {
     QKeyEvent altY(QEvent::KeyRelease, Qt::Key_Y, Qt::AltModifier);
     lec.show();
     EXPECT_TRUE(lec.handleKey(&lec, &altY)) << "Accurac&y";
+}
+
+TEST_F(StartupTest, DamagedMasterDataIsReportedWithTheImportReport) {
+    const QString masterData = demoDir() + "/accounts/PENNWAY01/Master Data/CXDF_PENNWAY01_MasterData.xml";
+    writeFile(masterData, "this is not the master data");
+    auto startup = makeStartup();
+    ASSERT_TRUE(startup->createWindows());
+    TFormLec& lec = *startup->mainWindow();
+    lec.FirstActivation();
+    EXPECT_FALSE(lec.startupSucceeded());
+    ASSERT_EQ(m_messenger.shown.size(), 2);
+    EXPECT_EQ(m_messenger.shown[0].text, masterData + " ; The Master Datacompany cannot be identified in the file \n"
+                                                      "The software cannot be used");
+    EXPECT_FALSE(m_messenger.shown[1].text.isEmpty()) << "the import's error report";
+}
+
+TEST_F(StartupTest, UnexpectedErrorsShowText238AndSilentAbortsNothing) {
+    auto startup = makeStartup();
+    ASSERT_TRUE(startup->createWindows());
+    TFormLec& lec = *startup->mainWindow();
+    QList<int> ends;
+    lec.setProgramEnd([&ends](int code) { ends << code; });
+    lec.guarded([] { throw SilentAbort(); });
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
+    lec.guarded([] { throw std::runtime_error("broken"); });
+    lec.guarded([] { throw std::bad_alloc(); });
+    ASSERT_EQ(m_messenger.shown.size(), 2);
+    EXPECT_EQ(m_messenger.shown[0].icon, Messenger::Icon::None);
+    EXPECT_EQ(m_messenger.shown[0].title, kTitle);
+    EXPECT_EQ(m_messenger.shown[0].text, "An unexpected error occurred. The program will end.");
+    EXPECT_EQ(m_messenger.shown[1].text, "An unexpected error occurred. The program will end.\n");
+    EXPECT_EQ(ends, (QList<int>{3, 3}));
 }
 
 TEST_F(StartupTest, SecondCopyCannotTakeTheLock) {
