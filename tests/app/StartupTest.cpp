@@ -169,6 +169,22 @@ TEST_F(StartupTest, UnexpectedErrorsShowText238AndSilentAbortsNothing) {
     EXPECT_EQ(ends, (QList<int>{3, 3}));
 }
 
+TEST_F(StartupTest, WindowsAreTranslatedIntoTheLanguageInUse) {
+    QFile f(settingsFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray ini = f.readAll();
+    f.close();
+    ini.replace("LANG=ENG", "LANG=FRA");
+    writeFile(settingsFile(), ini);
+    auto startup = makeStartup();
+    ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
+    TFormDisk& disk = *startup->chartWindow();
+    EXPECT_EQ(disk.button(TFormDisk::Next)->text(), ".Suivant >");
+    EXPECT_EQ(disk.acceleratorLetter(TFormDisk::Accept), 'E');
+    EXPECT_EQ(disk.captionPrefix(), "Disque");
+    EXPECT_EQ(startup->mainWindow()->button("BtnQuitter")->toolTip(), "Quitter");
+}
+
 TEST_F(StartupTest, SecondCopyCannotTakeTheLock) {
     auto first = makeStartup();
     auto second = makeStartup();
