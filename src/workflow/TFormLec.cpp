@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
@@ -485,6 +486,15 @@ bool TFormLec::altShortcut(int key) {
     return true;
 }
 
+ActivityGridTexts TFormLec::activityNames() const {
+    ActivityGridTexts t;
+    t.drive = hiddenText("LabelLibelC").toStdString();
+    t.active = hiddenText("LabelLibelT").toStdString();
+    t.passive = hiddenText("LabelLibelD").toStdString();
+    t.rest = hiddenText("LabelLibelR").toStdString();
+    return t;
+}
+
 // --- activation and account ---
 
 void TFormLec::FirstActivation() {
@@ -819,6 +829,11 @@ void TFormLec::showHelp() {
     if (!m_help) {
         m_help = new HelpWindow(this);
         m_help->setWindowFlag(Qt::Window);
+        // At the right edge of the screen, beside the two windows of the client.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            m_help->move(area.right() - m_help->width(), area.top());
+        }
     }
     m_help->showTopic(m_installation.settings().helpDirectory(), m_helpKeyword);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "activities/ActivityGridTexts.h"
 #include "activities/DayTotalsView.h"
 #include "config/SettingsValues.h"
 #include "engine/EngineHost.h"
@@ -150,6 +151,8 @@ public:
     void showDayEnd(const std::string& text) override;
     void showResult(Result which, const std::string& text) override;
 
+    // The display names of the kinds, from the hidden labels as translated (for the activity texts).
+    ActivityGridTexts activityNames() const;
     QPushButton* button(const QString& name) const;
     QString hiddenText(const QString& name) const;
 
