@@ -171,6 +171,8 @@ void ChartReader::readInto(ScanReport& report) {
     report.conso = totals.conso;
     if (m_host.beeps > 0) {
         report.notes.push_back("the whole day read as one activity: no activity trace was found");
+    } else if (report.activities.size() == 1 && report.activities.front().kind == 'R') {
+        report.notes.push_back("no activity trace was found: the whole day reads as rest (is this a chart?)");
     }
 }
 
