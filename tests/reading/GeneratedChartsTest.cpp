@@ -47,7 +47,7 @@ void expectReadAsTruth(const Tolerance& tolerance, std::uint64_t firstSeed, int 
 } // namespace
 
 TEST(GeneratedChartsTest, CleanScansReadAsTheirGroundTruth) {
-    expectReadAsTruth({Difficulty::Clean, 0.99, 0.985, 10}, 1, 10);
+    expectReadAsTruth({Difficulty::Clean, 0.99, 0.99, 10}, 1, 10);
 }
 
 TEST(GeneratedChartsTest, NoisyAndHardScansStayCloseToTheirGroundTruth) {
