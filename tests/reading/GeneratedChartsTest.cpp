@@ -31,8 +31,8 @@ void expectReadAsTruth(const Tolerance& tolerance, std::uint64_t firstSeed, int 
                                         << ", conso " << c.consoRead << "/" << c.consoTruth);
         EXPECT_TRUE(reading.host.messages.empty());
         matching += c.matchingHalfMinutes;
-        // A boundary may land a minute or so off: the strokes of neighbouring half-minutes are less than half
-        // a pixel apart at the activity band.
+        // A boundary may land a minute or so off: the strokes of neighbouring half-minutes are less than a
+        // pixel apart at the activity band.
         EXPECT_GE(c.share(), tolerance.minimumChartShare);
         EXPECT_LE(std::abs(c.kmRead - c.kmTruth), tolerance.kmError);
         // Each drive loses at most a half-minute at either end.
