@@ -55,6 +55,21 @@ TEST(GeneratedChartsTest, NoisyAndHardScansStayCloseToTheirGroundTruth) {
     expectReadAsTruth({Difficulty::Hard, 0.985, 0.975, 15}, 201, 4);
 }
 
+TEST(GeneratedChartsTest, TheFixedDistanceBandFollowsTheTravelOfTheTrace) {
+    // Tachograph type 1 with the fixed distance band setting: the distance follows the trace's radial travel
+    // between the fixed extremes instead of counting its turns.
+    for (const std::uint64_t seed : {1u, 7u, 10u}) {
+        const ChartTruth truth = generated::plan(seed, Difficulty::Clean);
+        generated::Reading reading(truth, generated::workFolder("fixedband"));
+        reading.state->settings.options.fixedKmBand = true;
+        ASSERT_TRUE(reading.run());
+        EXPECT_TRUE(reading.state->fixedRadiiMode);
+        const generated::Comparison c = reading.compare();
+        EXPECT_GT(c.kmTruth, 0);
+        EXPECT_LE(std::abs(c.kmRead - c.kmTruth), 10) << "seed " << seed << ": " << c.kmRead << "/" << c.kmTruth;
+    }
+}
+
 TEST(GeneratedChartsTest, OneEngineStateReadsChartAfterChartTheSameWay) {
     // The client keeps one engine state for the run: nothing of one chart may change the next one's reading.
     const ChartTruth first = generated::plan(7, Difficulty::Clean);
