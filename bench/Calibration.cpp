@@ -65,7 +65,7 @@ void candidateSearch(benchmark::State& bench) {
 }
 BENCHMARK(candidateSearch)->Unit(benchmark::kMillisecond);
 
-void findTimeReference(benchmark::State& bench) {
+void FindTimeReference(benchmark::State& bench) {
     const Scan& s = scan();
     MonoBitmap picture = ChartRenderer::renderFront(s.truth);
     std::array<std::int16_t, 2880> thickness{};
@@ -78,14 +78,14 @@ void findTimeReference(benchmark::State& bench) {
     geometry.innerRadius = 674;
     for (auto _ : bench) {
         UnitsCounter reader(thickness.data(), GraphCounter::Thresholds{}, 2880, edge.data());
-        reader.findTimeReference(picture, geometry, state, false);
+        reader.FindTimeReference(picture, geometry, state, false);
         benchmark::DoNotOptimize(state.result);
     }
     if (!state.found) {
         bench.SkipWithError("time reference not found");
     }
 }
-BENCHMARK(findTimeReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(FindTimeReference)->Unit(benchmark::kMillisecond);
 
 // As the calibration loop runs it: the scan file read and decoded, then the search.
 void timeReferenceSearchFromFile(benchmark::State& bench) {

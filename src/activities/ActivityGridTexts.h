@@ -12,7 +12,7 @@ struct ActivityGridTexts {
     char timeSeparator = ':';
 
     // The display name of a kind letter; "?" for anything but the four kinds.
-    std::string kindName(char kind) const {
+    std::string KindName(char kind) const {
         switch (kind) {
         case 'C':
             return drive;

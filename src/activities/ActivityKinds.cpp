@@ -18,14 +18,14 @@ int findKind(char kind) {
 }
 } // namespace
 
-char kindOfIndex(int index) {
+char KindOfIndex(int index) {
     if (index < 0 || index > 3) {
         throw SilentAbort();
     }
     return kKinds[index];
 }
 
-int indexOfKind(char kind) {
+int IndexOfKind(char kind) {
     const int index = findKind(kind);
     if (index < 0) {
         throw SilentAbort();
@@ -37,7 +37,7 @@ bool isKnownKind(char kind) {
     return findKind(kind) >= 0;
 }
 
-bool kindName(char kind, const TextSource& texts, std::string& target) {
+bool KindName(char kind, const TextSource& texts, std::string& target) {
     const int index = findKind(kind);
     if (index < 0) {
         return false;

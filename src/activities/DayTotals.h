@@ -41,19 +41,19 @@ struct DayTotalsContext {
 };
 
 // The activity list is not empty.
-bool hasActivities(const TRecap& activities);
+bool HasActivities(const TRecap& activities);
 // Frees every activity of both lists and empties them.
-void clearLists(TRecap& samples, TRecap& activities);
+void ClearLists(TRecap& samples, TRecap& activities);
 // Gives each list room for one entry per half-minute of the day.
-void setListCapacities(std::span<TRecap> lists);
+void SetListCapacities(std::span<TRecap> lists);
 
 // Start and end of the working day from the activity list (a leading and a trailing rest are outside
 // it); stored in the context's day start and end, kept by and shown in the view. An empty list gives 0 and 0.
-void computeDaySpan(DayTotalsContext& context);
-// The six totals and the copies from the list, then computeDaySpan.
-void computeDayTotals(DayTotalsContext& context);
+void ComputeDaySpan(DayTotalsContext& context);
+// The six totals and the copies from the list, then ComputeDaySpan.
+void ComputeDayTotals(DayTotalsContext& context);
 // Shows the totals in the view; rest and the total come from the working-day span.
-void showDayTotals(const DayTotalsContext& context);
+void ShowDayTotals(const DayTotalsContext& context);
 // Makes a the first activity of the day (nothing moves when a is none), normalises the list and
 // computes and shows the span and totals again.
-void setDayStart(DayTotalsContext& context, const TActivite* a);
+void SetDayStart(DayTotalsContext& context, const TActivite* a);

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-float pixelsToCm(std::int32_t pixels, std::int32_t resolution) {
+float PixelsToCm(std::int32_t pixels, std::int32_t resolution) {
     return static_cast<float>(pixels * 2.54 / resolution);
 }
 
-std::int32_t cmToPixels(float centimetres, std::int32_t resolution) {
+std::int32_t CmToPixels(float centimetres, std::int32_t resolution) {
     return static_cast<std::int32_t>(std::lrint(static_cast<double>(centimetres) / 2.54 * resolution));
 }
 
-bool inCircularSpan(std::int32_t v, std::int32_t b, std::int32_t e) {
+bool InCircularSpan(std::int32_t v, std::int32_t b, std::int32_t e) {
     return (b < e && b <= v && v < e) || (e < b && (v >= b || v < e));
 }
 

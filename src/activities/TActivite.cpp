@@ -28,12 +28,12 @@ bool TActivite::contains(std::int32_t t) const {
     return t >= b || t < e;
 }
 
-void TActivite::clearDistance() {
+void TActivite::ClearDistance() {
     m_km = 0;
     m_conso = 0;
 }
 
-void TActivite::alignToMinutes() {
+void TActivite::AlignToMinutes() {
     if (m_start % 2 != 0) {
         m_start -= 1;
         if (m_duration % 2 != 0) {
@@ -44,7 +44,7 @@ void TActivite::alignToMinutes() {
     }
 }
 
-std::uint32_t TActivite::kindColour(const ActivityColours& colours, std::uint32_t fallback) const {
+std::uint32_t TActivite::KindColour(const ActivityColours& colours, std::uint32_t fallback) const {
     switch (m_kind) {
     case 'C':
         return colours.driving;
@@ -59,10 +59,10 @@ std::uint32_t TActivite::kindColour(const ActivityColours& colours, std::uint32_
     }
 }
 
-void TActivite::fillGridRow(ActivityGrid& grid, int row, int column, const ActivityGridTexts& texts) const {
-    grid.setCell(row, column, texts.kindName(m_kind));
-    grid.setCell(row, column + 1, formatMinutes(m_start / 2, texts.timeSeparator));
-    grid.setCell(row, column + 2, formatMinutes(getDuration() / 2, texts.timeSeparator));
+void TActivite::FillGridRow(ActivityGrid& grid, int row, int column, const ActivityGridTexts& texts) const {
+    grid.setCell(row, column, texts.KindName(m_kind));
+    grid.setCell(row, column + 1, FormatMinutes(m_start / 2, texts.timeSeparator));
+    grid.setCell(row, column + 2, FormatMinutes(GetDuration() / 2, texts.timeSeparator));
     grid.setCell(row, column + 3, std::to_string(m_km));
     grid.setCell(row, column + 4, std::to_string(m_conso));
 }

@@ -13,7 +13,7 @@ class ActivityGrid;
 //
 // Activities are created with new (or create()) and freed with delete by whoever owns them; a
 // TRecap never frees on its own, only the operations that say so. The overlay derives a ring
-// activity from this class and overrides getDuration, contains and clone.
+// activity from this class and overrides GetDuration, contains and clone.
 class TActivite {
 public:
     TActivite(char kind, std::int32_t start, std::int32_t duration, std::int32_t km = 0, std::int32_t conso = 0,
@@ -31,31 +31,31 @@ public:
     // A new activity with all of this one's values (a derived class clones its own type).
     virtual TActivite* clone() const;
     // The length in half-minutes.
-    virtual std::int32_t getDuration() const { return m_duration; }
+    virtual std::int32_t GetDuration() const { return m_duration; }
     // Whether time t (half-minutes) lies in [start, start + duration) on the dial. An activity of 0 or
     // 2880 half-minutes contains every time.
     virtual bool contains(std::int32_t t) const;
 
     // km and conso become 0.
-    void clearDistance();
+    void ClearDistance();
     // Moves both ends down to whole minutes.
-    void alignToMinutes();
+    void AlignToMinutes();
     // The colour of this activity's kind; fallback for a letter that is not one of the four kinds.
-    std::uint32_t kindColour(const ActivityColours& colours, std::uint32_t fallback) const;
+    std::uint32_t KindColour(const ActivityColours& colours, std::uint32_t fallback) const;
     // Writes five cells from the column: kind name, start, duration ("hh:mm"), km, conso.
-    void fillGridRow(ActivityGrid& grid, int row, int column, const ActivityGridTexts& texts = {}) const;
+    void FillGridRow(ActivityGrid& grid, int row, int column, const ActivityGridTexts& texts = {}) const;
 
     char kind() const { return m_kind; }
     std::int32_t start() const { return m_start; }
-    // The stored duration field (getDuration() is the length the activity stands for).
+    // The stored duration field (GetDuration() is the length the activity stands for).
     std::int32_t duration() const { return m_duration; }
     std::int32_t km() const { return m_km; }
     std::int32_t conso() const { return m_conso; }
     // Further value 1, 2 or 3.
     std::int32_t further(int index) const;
 
-    // Plain field setters: no rules applied (TRecap::setKind applies the kind change rules).
-    void setKind(char kind) { m_kind = kind; }
+    // Plain field setters: no rules applied (TRecap::SetKind applies the kind change rules).
+    void SetKind(char kind) { m_kind = kind; }
     void setStart(std::int32_t start) { m_start = start; }
     void setDuration(std::int32_t duration) { m_duration = duration; }
     void setKm(std::int32_t km) { m_km = km; }

@@ -106,7 +106,7 @@ TActivite* TRecap::last() const {
     return m_items.empty() ? nullptr : m_items.back();
 }
 
-TActivite* TRecap::nextOf(const TActivite* a) const {
+TActivite* TRecap::NextOf(const TActivite* a) const {
     const int index = indexOf(a);
     if (index < 0 || index + 1 >= count()) {
         return nullptr;
@@ -114,7 +114,7 @@ TActivite* TRecap::nextOf(const TActivite* a) const {
     return m_items[static_cast<std::size_t>(index + 1)];
 }
 
-TActivite* TRecap::previousOf(const TActivite* a) const {
+TActivite* TRecap::PreviousOf(const TActivite* a) const {
     const int index = indexOf(a);
     if (index <= 0) {
         return nullptr;
@@ -122,17 +122,17 @@ TActivite* TRecap::previousOf(const TActivite* a) const {
     return m_items[static_cast<std::size_t>(index - 1)];
 }
 
-TActivite* TRecap::nextCyclic(const TActivite* a) const {
-    TActivite* next = nextOf(a);
+TActivite* TRecap::NextCyclic(const TActivite* a) const {
+    TActivite* next = NextOf(a);
     return next != nullptr ? next : first();
 }
 
-TActivite* TRecap::previousCyclic(const TActivite* a) const {
-    TActivite* previous = previousOf(a);
+TActivite* TRecap::PreviousCyclic(const TActivite* a) const {
+    TActivite* previous = PreviousOf(a);
     return previous != nullptr ? previous : last();
 }
 
-void TRecap::moveFirstToEnd() {
+void TRecap::MoveFirstToEnd() {
     if (m_items.empty()) {
         return;
     }
@@ -141,40 +141,40 @@ void TRecap::moveFirstToEnd() {
     m_items.push_back(a);
 }
 
-void TRecap::rotateToFirst(const TActivite* a) {
+void TRecap::RotateToFirst(const TActivite* a) {
     const int index = indexOf(a);
     for (int i = 0; i < index; ++i) {
-        moveFirstToEnd();
+        MoveFirstToEnd();
     }
 }
 
-void TRecap::insertAfter(TActivite* a, const TActivite* b) {
+void TRecap::InsertAfter(TActivite* a, const TActivite* b) {
     insert(indexOf(b) + 1, a);
 }
 
-void TRecap::removeAndFree(TActivite* a) {
+void TRecap::RemoveAndFree(TActivite* a) {
     if (a == nullptr) {
         return;
     }
     if (remove(a) < 0) {
-        throw std::invalid_argument("removeAndFree: the activity is not in the list");
+        throw std::invalid_argument("RemoveAndFree: the activity is not in the list");
     }
     delete a;
 }
 
-void TRecap::clearAndFree() {
+void TRecap::ClearAndFree() {
     for (TActivite* a : m_items) {
         delete a;
     }
     clear();
 }
 
-int TRecap::appendSample(char kind) {
+int TRecap::AppendSample(char kind) {
     TActivite* tail = last();
     if (tail != nullptr && tail->kind() == kind) {
         tail->setDuration(tail->duration() + 1);
     } else {
-        const std::int32_t start = tail == nullptr ? 0 : (tail->start() + tail->getDuration()) % kHalfMinutesPerDay;
+        const std::int32_t start = tail == nullptr ? 0 : (tail->start() + tail->GetDuration()) % kHalfMinutesPerDay;
         add(TActivite::create(kind, start, 1));
     }
     return count();
@@ -191,7 +191,7 @@ int TRecap::appendClones(const TRecap& source) {
     return count();
 }
 
-void TRecap::fillGrid(ActivityGrid& grid, int firstRow, int firstColumn, const ActivityGridTexts& texts) const {
+void TRecap::FillGrid(ActivityGrid& grid, int firstRow, int firstColumn, const ActivityGridTexts& texts) const {
     if (m_items.empty()) {
         grid.setRowCount(firstRow + 1);
         for (int column = 0; column < grid.columnCount(); ++column) {
@@ -202,18 +202,18 @@ void TRecap::fillGrid(ActivityGrid& grid, int firstRow, int firstColumn, const A
     grid.setRowCount(firstRow + count());
     grid.setColumnCount(firstColumn + 5);
     for (int i = 0; i < count(); ++i) {
-        m_items[static_cast<std::size_t>(i)]->fillGridRow(grid, firstRow + i, firstColumn, texts);
+        m_items[static_cast<std::size_t>(i)]->FillGridRow(grid, firstRow + i, firstColumn, texts);
     }
 }
 
-bool TRecap::isTooShort(const TActivite* a) const {
-    return a->getDuration() < accuracy();
+bool TRecap::IsTooShort(const TActivite* a) const {
+    return a->GetDuration() < accuracy();
 }
 
-void TRecap::shareDistance(TActivite* a, TActivite* b) {
-    const std::int32_t durationA = a->getDuration();
-    const std::int32_t sum = durationA + b->getDuration();
-    if (sum == 0 || isTooShort(a) || isTooShort(b)) {
+void TRecap::ShareDistance(TActivite* a, TActivite* b) {
+    const std::int32_t durationA = a->GetDuration();
+    const std::int32_t sum = durationA + b->GetDuration();
+    if (sum == 0 || IsTooShort(a) || IsTooShort(b)) {
         return;
     }
     // The ratio is a 32-bit float on purpose: the split must come out exactly as stored charts have it.
@@ -224,22 +224,22 @@ void TRecap::shareDistance(TActivite* a, TActivite* b) {
     b->setKm(total - kmA);
 }
 
-void TRecap::setKind(TActivite* a, char kind) {
+void TRecap::SetKind(TActivite* a, char kind) {
     if (a->kind() == kind) {
         return;
     }
-    a->setKind(kind);
+    a->SetKind(kind);
     if (kind != 'C') {
-        a->clearDistance();
+        a->ClearDistance();
     }
 }
 
-void TRecap::normalise() {
+void TRecap::Normalise() {
     int index = 0;
     while (index <= count() - 1) {
         TActivite* a = m_items[static_cast<std::size_t>(index)];
-        if (isTooShort(a) && count() > 1) {
-            deleteActivity(a);
+        if (IsTooShort(a) && count() > 1) {
+            DeleteActivity(a);
         } else {
             ++index;
         }
@@ -252,10 +252,10 @@ void TRecap::normalise() {
         for (int i = 0; i <= count() - 2; ++i) {
             TActivite* a = m_items[static_cast<std::size_t>(i)];
             if (!a->isDriving()) {
-                a->clearDistance();
+                a->ClearDistance();
             }
-            if (nextCyclic(a)->kind() == a->kind()) {
-                deleteActivity(a);
+            if (NextCyclic(a)->kind() == a->kind()) {
+                DeleteActivity(a);
                 changed = true;
             }
         }
@@ -279,32 +279,32 @@ void TRecap::absorbInto(TActivite* a, TActivite* receiver, bool takeStart) {
     delete a;
 }
 
-void TRecap::deleteActivity(TActivite* a) {
+void TRecap::DeleteActivity(TActivite* a) {
     if (count() < 2 || a == nullptr) {
         return;
     }
     if (!contains(a)) {
-        throw std::invalid_argument("deleteActivity: the activity is not in the list");
+        throw std::invalid_argument("DeleteActivity: the activity is not in the list");
     }
-    absorbInto(a, nextCyclic(a), true);
+    absorbInto(a, NextCyclic(a), true);
 }
 
-void TRecap::mergeIntoPrevious(TActivite* a) {
+void TRecap::MergeIntoPrevious(TActivite* a) {
     if (count() < 2 || a == nullptr) {
         return;
     }
     if (!contains(a)) {
-        throw std::invalid_argument("mergeIntoPrevious: the activity is not in the list");
+        throw std::invalid_argument("MergeIntoPrevious: the activity is not in the list");
     }
-    absorbInto(a, previousCyclic(a), false);
+    absorbInto(a, PreviousCyclic(a), false);
 }
 
-void TRecap::removeIfOnly(TActivite* a) {
+void TRecap::RemoveIfOnly(TActivite* a) {
     if (count() != 1 || a == nullptr) {
         return;
     }
     if (m_items.front() != a) {
-        throw std::invalid_argument("removeIfOnly: the activity is not in the list");
+        throw std::invalid_argument("RemoveIfOnly: the activity is not in the list");
     }
     clear();
     delete a;

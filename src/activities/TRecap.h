@@ -14,14 +14,14 @@ class ActivityGrid;
 //
 // Ownership is manual and explicit: the list holds plain pointers and never frees an activity on its
 // own, not even when it is destroyed (a list may hold pointers into another list). Only the operations
-// that say so free: removeAndFree, clearAndFree, deleteActivity, mergeIntoPrevious, removeIfOnly and
-// normalise (through deleteActivity). Whoever fills a list frees its activities with clearAndFree.
+// that say so free: RemoveAndFree, ClearAndFree, DeleteActivity, MergeIntoPrevious, RemoveIfOnly and
+// Normalise (through DeleteActivity). Whoever fills a list frees its activities with ClearAndFree.
 //
 // Operations given an activity that is not in the list (other than none) are misuse and throw
 // std::invalid_argument where freeing or changing a foreign activity would otherwise follow.
 //
-// The overlay derives from this class and overrides isTooShort, shareDistance, setKind, normalise
-// and deleteActivity.
+// The overlay derives from this class and overrides IsTooShort, ShareDistance, SetKind, Normalise
+// and DeleteActivity.
 class TRecap {
 public:
     // Capacity the engine gives its sample and activity lists: one entry per half-minute of the day.
@@ -76,50 +76,50 @@ public:
     TActivite* first() const;
     TActivite* last() const;
     // The element after a; none when a is none, not in the list or the last.
-    TActivite* nextOf(const TActivite* a) const;
+    TActivite* NextOf(const TActivite* a) const;
     // The element before a; none when a is none, not in the list or the first.
-    TActivite* previousOf(const TActivite* a) const;
-    // nextOf(a), or the first element when that is none; none when the list is empty.
-    TActivite* nextCyclic(const TActivite* a) const;
-    // previousOf(a), or the last element when that is none; none when the list is empty.
-    TActivite* previousCyclic(const TActivite* a) const;
+    TActivite* PreviousOf(const TActivite* a) const;
+    // NextOf(a), or the first element when that is none; none when the list is empty.
+    TActivite* NextCyclic(const TActivite* a) const;
+    // PreviousOf(a), or the last element when that is none; none when the list is empty.
+    TActivite* PreviousCyclic(const TActivite* a) const;
     // The first element is taken out and appended.
-    void moveFirstToEnd();
+    void MoveFirstToEnd();
     // Rotates the list so that a becomes the first element (nothing when a is none or absent).
-    void rotateToFirst(const TActivite* a);
+    void RotateToFirst(const TActivite* a);
     // Inserts a after b, or at the front when b is none (or not in the list).
-    void insertAfter(TActivite* a, const TActivite* b);
+    void InsertAfter(TActivite* a, const TActivite* b);
     // Takes a out of the list and frees it (nothing when a is none).
-    void removeAndFree(TActivite* a);
+    void RemoveAndFree(TActivite* a);
     // Frees every element and empties the list.
-    void clearAndFree();
+    void ClearAndFree();
     // Adds one half-minute sample of a kind: the last element grows by 1 when it has the kind,
     // otherwise a new activity of duration 1 is appended where the last one ends. Returns the count.
-    int appendSample(char kind);
+    int AppendSample(char kind);
     // Appends a clone of each of source's activities, in order; the clones belong to whoever owns this
     // list's activities. Returns the count.
     int appendClones(const TRecap& source);
     // Writes the activities into the grid from row firstRow, column firstColumn.
-    void fillGrid(ActivityGrid& grid, int firstRow, int firstColumn, const ActivityGridTexts& texts = {}) const;
+    void FillGrid(ActivityGrid& grid, int firstRow, int firstColumn, const ActivityGridTexts& texts = {}) const;
 
     // --- overridable list operations ---
     // The activity is shorter than the accuracy.
-    virtual bool isTooShort(const TActivite* a) const;
+    virtual bool IsTooShort(const TActivite* a) const;
     // Shares the km of a and b in proportion to their durations.
-    virtual void shareDistance(TActivite* a, TActivite* b);
+    virtual void ShareDistance(TActivite* a, TActivite* b);
     // Changes the kind; any kind but driving loses its km and conso.
-    virtual void setKind(TActivite* a, char kind);
+    virtual void SetKind(TActivite* a, char kind);
     // Absorbs too-short activities and merges neighbours of one kind.
-    virtual void normalise();
+    virtual void Normalise();
     // Gives a's time (and, for driving, its km and conso) to the next element and frees a.
-    virtual void deleteActivity(TActivite* a);
+    virtual void DeleteActivity(TActivite* a);
     // Gives a's time (and, for driving, its km and conso) to the previous element and frees a.
-    virtual void mergeIntoPrevious(TActivite* a);
+    virtual void MergeIntoPrevious(TActivite* a);
     // Frees a when it is the only element.
-    virtual void removeIfOnly(TActivite* a);
+    virtual void RemoveIfOnly(TActivite* a);
 
 private:
-    // Common part of deleteActivity and mergeIntoPrevious; receiver takes a's time.
+    // Common part of DeleteActivity and MergeIntoPrevious; receiver takes a's time.
     void absorbInto(TActivite* a, TActivite* receiver, bool takeStart);
 
     std::vector<TActivite*> m_items;

@@ -41,34 +41,34 @@ std::string hoursMinutes(std::int32_t hours, std::int32_t minutes, char separato
 
 } // namespace
 
-std::string formatHalfMinutes(std::int32_t count, char separator) {
+std::string FormatHalfMinutes(std::int32_t count, char separator) {
     return hoursMinutes(count / 120, (count % 120) / 2, separator);
 }
 
-std::string formatHalfMinutesColon(std::int32_t count) {
-    return formatHalfMinutes(count, ':');
+std::string FormatHalfMinutesColon(std::int32_t count) {
+    return FormatHalfMinutes(count, ':');
 }
 
-std::int32_t parseHalfMinutes(std::string_view text) {
+std::int32_t ParseHalfMinutes(std::string_view text) {
     const std::string_view head = text.substr(0, 5);
     const std::int32_t hours = parseInteger(head.substr(0, 2));
     const std::int32_t minutes = parseInteger(head.size() > 3 ? head.substr(3, 2) : std::string_view());
     return hours * 120 + minutes * 2;
 }
 
-std::string addTimes(std::string_view a, std::string_view b, char separator) {
-    return formatHalfMinutes((parseHalfMinutes(a) + parseHalfMinutes(b)) % kHalfMinutesPerDay, separator);
+std::string AddTimes(std::string_view a, std::string_view b, char separator) {
+    return FormatHalfMinutes((ParseHalfMinutes(a) + ParseHalfMinutes(b)) % kHalfMinutesPerDay, separator);
 }
 
-std::string subtractTimes(std::string_view a, std::string_view b, char separator) {
-    std::int32_t difference = parseHalfMinutes(a) - parseHalfMinutes(b);
+std::string SubtractTimes(std::string_view a, std::string_view b, char separator) {
+    std::int32_t difference = ParseHalfMinutes(a) - ParseHalfMinutes(b);
     if (difference < 0) {
         difference += kHalfMinutesPerDay;
     }
-    return formatHalfMinutes(difference, separator);
+    return FormatHalfMinutes(difference, separator);
 }
 
-std::string normaliseTimeText(std::string_view typed, char separator) {
+std::string NormaliseTimeText(std::string_view typed, char separator) {
     std::string s(typed);
     std::size_t p = std::string::npos;
     for (char candidate : {':', '.', ';', ',', separator}) {
@@ -112,8 +112,8 @@ std::string normaliseTimeText(std::string_view typed, char separator) {
     return result;
 }
 
-std::int32_t parseMinutes(std::string_view typed, char separator) {
-    const std::string s = normaliseTimeText(typed, separator);
+std::int32_t ParseMinutes(std::string_view typed, char separator) {
+    const std::string s = NormaliseTimeText(typed, separator);
     const std::size_t p = s.find(separator);
     if (p == std::string::npos) {
         return -1;
@@ -127,7 +127,7 @@ std::int32_t parseMinutes(std::string_view typed, char separator) {
     }
 }
 
-std::string formatMinutes(std::int32_t minutes, char separator) {
+std::string FormatMinutes(std::int32_t minutes, char separator) {
     if (minutes < 0) {
         return kInvalidMinutesText;
     }
@@ -142,7 +142,7 @@ std::string formatMinutes(std::int32_t minutes, char separator) {
     return (h < 10 ? "0" : "") + std::to_string(h) + separator + (m < 10 ? "0" : "") + std::to_string(m);
 }
 
-std::int32_t minuteOfDay(const Clock& clock) {
+std::int32_t MinuteOfDay(const Clock& clock) {
     const LocalDateTime now = clock.localNow();
     const double millisOfDay = ((now.hour * 60.0 + now.minute) * 60.0 + now.second) * 1000.0 + now.millisecond;
     return static_cast<std::int32_t>(std::nearbyint(1440.0 * (millisOfDay / 86400000.0)));

@@ -18,7 +18,7 @@ int roundInt(double value) {
 ActiCounter::ActiCounter(std::int16_t* thickness, const Thresholds& thresholds, std::int32_t steps, std::int16_t* edge)
     : GraphCounter(thickness, thresholds, steps, edge) {}
 
-char ActiCounter::kindOfThickness(int thickness) const {
+char ActiCounter::KindOfThickness(int thickness) const {
     if (thickness >= m_thresholds[kDriving] - 1) {
         return 'C';
     }
@@ -38,17 +38,17 @@ int ActiCounter::tolerance() const {
     return std::max(2, std::min({d - w, w - a, a}) - 2);
 }
 
-std::uint32_t ActiCounter::traceColour(const TActivite& activity) const {
-    return activity.kindColour(m_colours, 0x000000);
+std::uint32_t ActiCounter::TraceColour(const TActivite& activity) const {
+    return activity.KindColour(m_colours, 0x000000);
 }
 
-void ActiCounter::drawSample(int t, const TActivite& activity, int width, float sinValue, float cosValue) {
+void ActiCounter::DrawSample(int t, const TActivite& activity, int width, float sinValue, float cosValue) {
     if (activity.isRest() || m_canvas == nullptr) {
         return;
     }
     const int e = m_edge[t];
     const int thick = m_thickness[t];
-    m_canvas->setPenColour(traceColour(activity));
+    m_canvas->setPenColour(TraceColour(activity));
     m_canvas->setPenWidth(width);
     const auto cx = static_cast<int>(m_geometry.cx);
     const auto cy = static_cast<int>(m_geometry.cy);
@@ -58,7 +58,7 @@ void ActiCounter::drawSample(int t, const TActivite& activity, int width, float 
                     cy - roundInt((e - thick) * static_cast<double>(sinValue)));
 }
 
-void ActiCounter::filterSamples() {
+void ActiCounter::FilterSamples() {
     const int n = m_thickness.length();
     const int noise = m_noiseThreshold;
     long long sum = 0;
@@ -91,24 +91,24 @@ void ActiCounter::filterSamples() {
 void ActiCounter::appendDay(TRecap& list) const {
     const int n = m_thickness.length();
     for (int t = 0; t < n; ++t) {
-        list.appendSample(kindOfThickness(m_thickness[t]));
+        list.AppendSample(KindOfThickness(m_thickness[t]));
     }
 }
 
-void ActiCounter::buildList(TRecap& list) {
-    GraphCounter::buildList(list);
+void ActiCounter::BuildList(TRecap& list) {
+    GraphCounter::BuildList(list);
     m_wantsBeep = false;
     appendDay(list);
     if (list.count() == 1 && !list.first()->isRest()) {
         // A whole day of one activity is a misread (a black or blank band), not a day of driving.
-        list.removeIfOnly(list.first());
+        list.RemoveIfOnly(list.first());
         m_thickness.clear();
         appendDay(list);
         m_wantsBeep = list.count() == 1;
     }
 }
 
-void ActiCounter::writeBack(const TRecap& list, const ReadingGeometry& geometry) {
+void ActiCounter::WriteBack(const TRecap& list, const ReadingGeometry& geometry) {
     setGeometry(geometry);
     const int steps = m_steps;
     for (const TActivite* a : list) {

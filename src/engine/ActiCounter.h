@@ -10,29 +10,29 @@ public:
     ActiCounter(std::int16_t* thickness, const Thresholds& thresholds, std::int32_t steps, std::int16_t* edge);
 
     // The kind letter of a stroke thickness.
-    char kindOfThickness(int thickness) const;
+    char KindOfThickness(int thickness) const;
     // The tracking sampler's tolerance for these thresholds: max(2, min(D - W, W - A, A) - 2).
     int tolerance() const;
 
-    std::uint32_t traceColour(const TActivite& activity) const override;
+    std::uint32_t TraceColour(const TActivite& activity) const override;
     // A radial stroke from the outer edge inward over the sample's thickness; rest is not drawn.
-    void drawSample(int t, const TActivite& activity, int width, float sinValue, float cosValue) override;
+    void DrawSample(int t, const TActivite& activity, int width, float sinValue, float cosValue) override;
     // Drops strokes that do not start near the common inner edge or that end inside the previous one,
     // and caps the thickness.
-    void filterSamples() override;
+    void FilterSamples() override;
     // Empties the list and appends one sample per half-minute from time 0.
-    void buildList(TRecap& list) override;
+    void BuildList(TRecap& list) override;
     // Writes the thickness of each non-rest activity's kind into the buffers.
-    void writeBack(const TRecap& list, const ReadingGeometry& geometry) override;
+    void WriteBack(const TRecap& list, const ReadingGeometry& geometry) override;
 
     // Samples the activity band with the tracking sampler, minimum thickness A and tolerance().
     void readActivityBand(const MonoView& picture, const ReadingGeometry& geometry) {
-        readActivityTrace(picture, geometry, m_thresholds[kAvailability], tolerance());
+        ReadActivityTrace(picture, geometry, m_thresholds[kAvailability], tolerance());
     }
 
     // The activity colours of the settings.
     void setColours(const ActivityColours& colours) { m_colours = colours; }
-    // Set by buildList when the whole day read as one activity even after clearing the samples: the
+    // Set by BuildList when the whole day read as one activity even after clearing the samples: the
     // caller beeps.
     bool wantsBeep() const { return m_wantsBeep; }
 

@@ -18,7 +18,7 @@ void absorb(TActivite& into, const TActivite& from) {
 } // namespace
 
 void buildActivityList(TRecap& samples, TRecap& activities, const std::function<void()>& dayTotals) {
-    activities.clearAndFree();
+    activities.ClearAndFree();
     samples.setCurrent(samples.first());
     const std::int32_t firstStart = samples.first() != nullptr ? samples.first()->start() : 0;
     std::int32_t carriedKm = 0;
@@ -27,15 +27,15 @@ void buildActivityList(TRecap& samples, TRecap& activities, const std::function<
 
     // The first long-enough activity takes the time (and the distance) of the short pieces before it.
     while (TActivite* c = samples.current()) {
-        samples.setCurrent(samples.nextOf(c));
-        if (!samples.isTooShort(c)) {
+        samples.setCurrent(samples.NextOf(c));
+        if (!samples.IsTooShort(c)) {
             TActivite* n = copyOf(*c, firstStart, c->duration() + carriedDuration);
             if (n->isDriving()) {
                 n->setKm(n->km() + carriedKm);
                 lastDriving = n;
                 carriedKm = 0;
             }
-            activities.insertAfter(n, nullptr);
+            activities.InsertAfter(n, nullptr);
             activities.setCurrent(n);
             break;
         }
@@ -45,14 +45,14 @@ void buildActivityList(TRecap& samples, TRecap& activities, const std::function<
 
     while (TActivite* c = samples.current()) {
         TActivite* const f = activities.current();
-        TActivite* const next = samples.nextOf(c);
+        TActivite* const next = samples.NextOf(c);
         if (c->kind() == 'T' && next != nullptr && next->isDriving() && next->duration() <= 2) {
             // A minute of driving inside work is the stylus moving the vehicle, not a drive.
             c->setDuration(c->duration() + next->duration());
-            samples.removeAndFree(next);
+            samples.RemoveAndFree(next);
             continue;
         }
-        if (!samples.isTooShort(c)) {
+        if (!samples.IsTooShort(c)) {
             if (c->kind() == f->kind()) {
                 absorb(*f, *c);
             } else {
@@ -62,14 +62,14 @@ void buildActivityList(TRecap& samples, TRecap& activities, const std::function<
                     lastDriving = n;
                     carriedKm = 0;
                 }
-                activities.insertAfter(n, f);
+                activities.InsertAfter(n, f);
                 activities.setCurrent(n);
                 if (n != activities.first()) {
-                    TActivite* p = activities.previousOf(n);
+                    TActivite* p = activities.PreviousOf(n);
                     if (p->start() > 0 && p->start() % 2 == 1) {
                         p->setStart(p->start() + 1);
                         p->setDuration(p->duration() - 1);
-                        if (TActivite* before = activities.previousOf(p)) {
+                        if (TActivite* before = activities.PreviousOf(p)) {
                             before->setDuration(before->duration() + 1);
                         }
                     }
@@ -89,14 +89,14 @@ void buildActivityList(TRecap& samples, TRecap& activities, const std::function<
     if (lastDriving != nullptr) {
         lastDriving->setKm(lastDriving->km() + carriedKm);
     }
-    chooseDayStart(activities);
-    mergeAndAlign(activities);
+    ChooseDayStart(activities);
+    MergeAndAlign(activities);
     if (dayTotals) {
         dayTotals();
     }
 }
 
-void chooseDayStart(TRecap& activities) {
+void ChooseDayStart(TRecap& activities) {
     TActivite* const first = activities.first();
     TActivite* const last = activities.last();
     TActivite* longest = nullptr;
@@ -117,21 +117,21 @@ void chooseDayStart(TRecap& activities) {
     if (longest == nullptr) {
         return;
     }
-    TActivite* d = activities.nextCyclic(longest);
+    TActivite* d = activities.NextCyclic(longest);
     while (d != longest && d->isRest()) {
-        d = activities.nextCyclic(d);
+        d = activities.NextCyclic(d);
     }
     if (d == longest || d == first) {
         return;
     }
     if (last != first && last->kind() == first->kind()) {
         absorb(*last, *first);
-        activities.removeAndFree(first);
+        activities.RemoveAndFree(first);
     }
-    activities.rotateToFirst(d);
+    activities.RotateToFirst(d);
 }
 
-void mergeAndAlign(TRecap& activities) {
+void MergeAndAlign(TRecap& activities) {
     TActivite* running = activities.first();
     if (running == nullptr) {
         return;
@@ -139,7 +139,7 @@ void mergeAndAlign(TRecap& activities) {
     if (!running->isDriving()) {
         running->setKm(0);
     }
-    TActivite* cursor = activities.nextOf(running);
+    TActivite* cursor = activities.NextOf(running);
     while (cursor != nullptr) {
         if (!cursor->isDriving()) {
             cursor->setKm(0);
@@ -147,19 +147,19 @@ void mergeAndAlign(TRecap& activities) {
         while (cursor != nullptr && cursor->kind() == running->kind()) {
             absorb(*running, *cursor);
             TActivite* const merged = cursor;
-            cursor = activities.nextOf(cursor);
+            cursor = activities.NextOf(cursor);
             if (cursor != nullptr && !cursor->isDriving()) {
                 cursor->setKm(0);
             }
-            activities.removeAndFree(merged);
+            activities.RemoveAndFree(merged);
         }
-        running->alignToMinutes();
+        running->AlignToMinutes();
         if (cursor == nullptr) {
             break;
         }
         running = cursor;
-        cursor = activities.nextOf(cursor);
+        cursor = activities.NextOf(cursor);
     }
-    running->alignToMinutes();
+    running->AlignToMinutes();
     activities.setCurrent(nullptr);
 }

@@ -15,8 +15,8 @@ void buildActivityList(TRecap& samples, TRecap& activities, const std::function<
 
 // Rotates the list so that the day starts with the first activity after the longest rest; a rest split
 // across the end of the list is joined into one at the end.
-void chooseDayStart(TRecap& activities);
+void ChooseDayStart(TRecap& activities);
 
 // Merges neighbours of one kind from the first activity on, clears the km of everything but driving and
 // moves the ends of each activity down to whole minutes.
-void mergeAndAlign(TRecap& activities);
+void MergeAndAlign(TRecap& activities);

@@ -119,7 +119,7 @@ void FindCentre(CentreSearchContext& context) {
     PixelPoint choice;
     if (point(cand, 1).x < 0) {
         // Nothing looks like the hole in the fixed window: the best ring near the nominal centre.
-        const CentreMatch match = pattern.bestCentre(roundToInt(context.resolution * 0.31),
+        const CentreMatch match = pattern.BestCentre(roundToInt(context.resolution * 0.31),
                                                      SearchRect{guess.x - a, guess.x + a, guess.y - a, guess.y + a});
         if (match.tried) {
             cand.bestCentreScore = match.score;
@@ -167,7 +167,7 @@ void RefineCentre(CentreSearchContext& context) {
     const int c = roundToInt(context.resolution * 0.05);
     const PixelPoint at = context.current;
     const CentreMatch match =
-        pattern.bestCentre(roundToInt(context.resolution * 0.865), SearchRect{at.x - c, at.x + c, at.y - c, at.y + c});
+        pattern.BestCentre(roundToInt(context.resolution * 0.865), SearchRect{at.x - c, at.x + c, at.y - c, at.y + c});
     context.candidates.refinedCentre = {match.x, match.y};
     if (match.tried) {
         context.candidates.bestCentreScore = match.score;

@@ -301,7 +301,7 @@ void RefreshDisplayBitmap(TDisque& chart) {
 void ShowChart(EngineState& state, EngineHost& host, TDisque& chart) {
     host.showChart(chart);
     const DayTotalsContext context = totalsContext(state, host, state.currentChart);
-    showDayTotals(context);
+    ShowDayTotals(context);
 }
 
 void RecalibrateAndRead(EngineState& state, EngineHost& host, TDisque& chart, CentreStep mode) {
@@ -335,7 +335,7 @@ void ReadChart(EngineState& state, EngineHost& host, bool keepDisplay) {
     state.dayTotals(slot) = DayTotals();
     // The route activities point into the activity list that is freed here; they must not outlive it.
     chart.clearRouteActivities();
-    clearLists(state.sampleList(slot), state.activityList(slot));
+    ClearLists(state.sampleList(slot), state.activityList(slot));
     {
         WaitCursor wait(host);
         RunReading(state, host, state.sampleList(slot), kFullReading);
@@ -406,7 +406,7 @@ void RunReading(EngineState& state, EngineHost& host, TRecap& target, std::uint1
             ApplyExclusions(target, chart, state.settings.chartTypes);
         }
         readers.buildActivityList(target, activities);
-        target.normalise();
+        target.Normalise();
     }
 
     if (request & kDrawActivity) {
@@ -420,7 +420,7 @@ void RunReading(EngineState& state, EngineHost& host, TRecap& target, std::uint1
     }
 
     DayTotalsContext context = totalsContext(state, host, slot);
-    computeDayTotals(context);
+    ComputeDayTotals(context);
     if (host.userInterfaceReady()) {
         ShowChart(state, host, chart);
         host.redrawDialMarks(chart);

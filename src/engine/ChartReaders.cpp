@@ -89,39 +89,39 @@ void ChartReaders::sampleActivity() {
 }
 
 void ChartReaders::sampleDistance() {
-    m_distance->readTraceRuns(MonoView::of(m_chart.discBitmap), distanceGeometry());
+    m_distance->ReadTraceRuns(MonoView::of(m_chart.discBitmap), distanceGeometry());
 }
 
 void ChartReaders::sampleConsumption() {
     if (m_consumption) {
-        m_consumption->readTraceRuns(MonoView::of(m_chart.discBitmap), consumptionGeometry());
+        m_consumption->ReadTraceRuns(MonoView::of(m_chart.discBitmap), consumptionGeometry());
     }
 }
 
 void ChartReaders::buildActivitySamples(TRecap& target) {
-    m_activity->buildList(target);
+    m_activity->BuildList(target);
     if (m_activity->wantsBeep()) {
         m_host.beep();
     }
 }
 
 void ChartReaders::buildDistance(TRecap& target) {
-    m_distance->buildList(target);
+    m_distance->BuildList(target);
 }
 
 void ChartReaders::buildConsumption(TRecap& target) {
     if (m_consumption) {
         m_consumption->setGeometry(consumptionGeometry());
-        m_consumption->buildList(target);
+        m_consumption->BuildList(target);
     }
 }
 
 void ChartReaders::writeBackActivity(const TRecap& list) {
-    m_activity->writeBack(list, activityGeometry());
+    m_activity->WriteBack(list, activityGeometry());
 }
 
 void ChartReaders::writeBackDistance(const TRecap& list) {
-    m_distance->writeBack(list, distanceGeometry());
+    m_distance->WriteBack(list, distanceGeometry());
 }
 
 void ChartReaders::buildActivityList(TRecap& samples, TRecap& activities) {
@@ -131,19 +131,19 @@ void ChartReaders::buildActivityList(TRecap& samples, TRecap& activities) {
 void ChartReaders::drawActivity(const TRecap& list) {
     RgbRaster& display = m_chart.displayBitmap;
     RgbCanvas canvas(display.data(), display.width(), display.height(), display.width());
-    drawTrace(*m_activity, canvas, list, activityGeometry());
+    DrawTrace(*m_activity, canvas, list, activityGeometry());
 }
 
 void ChartReaders::drawDistance(const TRecap& list) {
     RgbRaster& display = m_chart.displayBitmap;
     RgbCanvas canvas(display.data(), display.width(), display.height(), display.width());
-    drawTrace(*m_distance, canvas, list, distanceGeometry());
+    DrawTrace(*m_distance, canvas, list, distanceGeometry());
 }
 
 void ChartReaders::drawConsumption(const TRecap& list) {
     if (m_consumption) {
         RgbRaster& display = m_chart.displayBitmap;
         RgbCanvas canvas(display.data(), display.width(), display.height(), display.width());
-        drawTrace(*m_consumption, canvas, list, consumptionGeometry());
+        DrawTrace(*m_consumption, canvas, list, consumptionGeometry());
     }
 }

@@ -92,7 +92,7 @@ void ApplyExclusions(TRecap& samples, const TDisque& chart, const ChartTypeTable
         const bool matches = ZoneMatches(chartType, a->kind(), a->start(), a->start() + a->duration(), a->duration());
         // At index 0 the activity before is the last one of the list (the list covers the dial).
         if (matches && samples.count() > 1 && (index == 0 || samples.at(index - 1)->isRest())) {
-            samples.mergeIntoPrevious(a);
+            samples.MergeIntoPrevious(a);
         } else {
             ++index;
         }

@@ -38,7 +38,7 @@ int CirclePattern::setItemCount() {
     return m_spokes * m_samples;
 }
 
-void CirclePattern::searchWindow(SearchRect& window) const {
+void CirclePattern::SearchWindow(SearchRect& window) const {
     const int last = m_lastRadius;
     const int width = m_image != nullptr ? m_image->width() : 0;
     const int height = m_image != nullptr ? m_image->height() : 0;
@@ -61,14 +61,14 @@ float CirclePattern::scoreRadius(int r, int x, int y) {
         return scorePoints(placed.ax.data(), placed.ay.data(), count, r, x - r, y - r);
     }
     m_nextItem = 0;
-    placeItems(r, 0);
+    PlaceItems(r, 0);
     return score(x - r, y - r);
 }
 
 void CirclePattern::layRadius(int r) {
     // The lines end where the last radius tried put them, as if each radius had been laid in turn.
     m_nextItem = 0;
-    placeItems(r, 0);
+    PlaceItems(r, 0);
 }
 
 float CirclePattern::bestRadius(int firstRadius, int x, int y) {
@@ -123,7 +123,7 @@ const CirclePattern::PlacedRing& CirclePattern::ring(int r, int o) {
     return m_rings.back();
 }
 
-void CirclePattern::placeItems(int r, int o) {
+void CirclePattern::PlaceItems(int r, int o) {
     ++m_placements;
     const PlacedRing& placed = ring(r, o);
     const int f = r + o;
@@ -135,8 +135,8 @@ void CirclePattern::placeItems(int r, int o) {
     }
 }
 
-CentreMatch CirclePattern::bestCentre(int radius, SearchRect window) {
-    searchWindow(window);
+CentreMatch CirclePattern::BestCentre(int radius, SearchRect window) {
+    SearchWindow(window);
     CentreMatch match;
     if (window.x1 < window.x0 || window.y1 < window.y0) {
         return match;

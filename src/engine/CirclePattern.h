@@ -37,17 +37,17 @@ public:
     virtual int setItemCount();
     // Clamps a window with the last radius of the previous use, so that the rings stay inside the image
     // (slot 2).
-    virtual void searchWindow(SearchRect& window) const;
+    virtual void SearchWindow(SearchRect& window) const;
     // The score of the first radius from `firstRadius` on that reaches the threshold, 0 when none does (slot 3).
     virtual float firstAbove(int firstRadius, int x, float threshold, int y);
     // The best score over the radii from `firstRadius` on, the best radius kept; later radii win ties (slot 4).
     virtual float bestRadius(int firstRadius, int x, int y);
 
     // Lays the spokes of radius r around (r + o, r + o) into the next lines.
-    void placeItems(int r, int o);
+    void PlaceItems(int r, int o);
 
-    // The best-scoring centre of the window (clamped by searchWindow); equal scores later in the scan win.
-    CentreMatch bestCentre(int radius, SearchRect window);
+    // The best-scoring centre of the window (clamped by SearchWindow); equal scores later in the scan win.
+    CentreMatch BestCentre(int radius, SearchRect window);
 
     int firstRadius() const { return m_firstRadius; }
     int radiusSpan() const { return m_radiusSpan; }
@@ -72,14 +72,14 @@ protected:
     std::uint8_t m_firstSample = 0;
     int m_bestRadius = 0;
     int m_nextItem = 0;
-    unsigned m_placements = 0; // counts placeItems calls, so that a layout can tell it is still in place
+    unsigned m_placements = 0; // counts PlaceItems calls, so that a layout can tell it is still in place
 
 private:
     // The score of radius r tried at (x, y), read from the ring without laying the lines when possible.
     float scoreRadius(int r, int x, int y);
     void layRadius(int r);
 
-    // Point A of every spoke sample of one (r, o), as placeItems computes it: the same for every try, so it
+    // Point A of every spoke sample of one (r, o), as PlaceItems computes it: the same for every try, so it
     // is computed once.
     struct PlacedRing {
         int r = 0;

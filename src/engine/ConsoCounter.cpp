@@ -22,24 +22,24 @@ ConsoCounter::ConsoCounter(std::int16_t* thickness, const Thresholds& thresholds
                            std::int16_t* edge)
     : GraphCounter(thickness, thresholds, steps, edge) {}
 
-std::uint32_t ConsoCounter::traceColour(const TActivite& /*activity*/) const {
+std::uint32_t ConsoCounter::TraceColour(const TActivite& /*activity*/) const {
     return m_colour;
 }
 
-void ConsoCounter::filterSamples() {
-    m_thickness.smooth({1, 2, 1});
+void ConsoCounter::FilterSamples() {
+    m_thickness.Smooth({1, 2, 1});
 }
 
-void ConsoCounter::writeBack(const TRecap& /*list*/, const ReadingGeometry& /*geometry*/) {}
+void ConsoCounter::WriteBack(const TRecap& /*list*/, const ReadingGeometry& /*geometry*/) {}
 
-void ConsoCounter::buildList(TRecap& list) {
+void ConsoCounter::BuildList(TRecap& list) {
     if (m_steps != kDay) {
         return;
     }
     std::array<std::int16_t, kDay> diffValues{};
     const DataRead d(diffValues.data(), kDay);
-    m_thickness.differences(d);
-    d.smooth({1, 2, 1});
+    m_thickness.Differences(d);
+    d.Smooth({1, 2, 1});
 
     TActivite* first = nullptr;
     for (TActivite* a : list) {
@@ -90,7 +90,7 @@ void ConsoCounter::buildList(TRecap& list) {
             e = wrapDay(e - a->duration());
             ePrevious = wrapDay(ePrevious - a->duration());
         }
-        a = list.nextCyclic(a);
+        a = list.NextCyclic(a);
     } while (a != first && a != nullptr);
 
     if (outsideDriving) {
@@ -106,7 +106,7 @@ void ConsoCounter::buildList(TRecap& list) {
                 b->setConso(b->conso() + sum);
                 sum = 0;
             }
-            b = list.previousCyclic(b);
+            b = list.PreviousCyclic(b);
         }
     }
 }

@@ -10,13 +10,13 @@ class ConsoCounter : public GraphCounter {
 public:
     ConsoCounter(std::int16_t* thickness, const Thresholds& thresholds, std::int32_t steps, std::int16_t* edge);
 
-    std::uint32_t traceColour(const TActivite& activity) const override;
+    std::uint32_t TraceColour(const TActivite& activity) const override;
     // Smooths the thickness with 1, 2, 1.
-    void filterSamples() override;
+    void FilterSamples() override;
     // Sets the consumption of the activities already in the list (it does not empty the list).
-    void buildList(TRecap& list) override;
+    void BuildList(TRecap& list) override;
     // The consumption trace is never written back.
-    void writeBack(const TRecap& list, const ReadingGeometry& geometry) override;
+    void WriteBack(const TRecap& list, const ReadingGeometry& geometry) override;
 
     // The "Cons." colour setting.
     void setColour(std::uint32_t colour) { m_colour = colour; }

@@ -7,7 +7,7 @@ void DataRead::clear() const {
     std::fill_n(m_values, m_length, std::int16_t{0});
 }
 
-void DataRead::differences(const DataRead& out) const {
+void DataRead::Differences(const DataRead& out) const {
     if (m_length <= 0) {
         return;
     }
@@ -17,7 +17,7 @@ void DataRead::differences(const DataRead& out) const {
     }
 }
 
-void DataRead::smooth(std::span<const int> weights) const {
+void DataRead::Smooth(std::span<const int> weights) const {
     const auto count = static_cast<std::int32_t>(weights.size());
     if (count % 2 == 0 || m_length <= 0) {
         return;

@@ -18,13 +18,13 @@ public:
     // Every value becomes 0.
     void clear() const;
     // out[0] = v[0] - v[n - 1], out[i] = v[i] - v[i - 1]; out must have the same length.
-    void differences(const DataRead& out) const;
+    void Differences(const DataRead& out) const;
     // Cyclic weighted mean with an odd number of weights, centred on each value and read from the unsmoothed
     // values; the sum is divided by the weight sum, truncating toward 0. An even number of weights (or a
     // weight sum of 0) leaves the values unchanged.
-    void smooth(std::span<const int> weights) const;
-    void smooth(std::initializer_list<int> weights) const {
-        smooth(std::span<const int>(weights.begin(), weights.size()));
+    void Smooth(std::span<const int> weights) const;
+    void Smooth(std::initializer_list<int> weights) const {
+        Smooth(std::span<const int>(weights.begin(), weights.size()));
     }
 
 private:

@@ -19,8 +19,8 @@ EngineState::~EngineState() {
     // Lists never free on their own: the state owns every activity in them.
     for (int i = 0; i < kSlots; ++i) {
         m_charts[static_cast<std::size_t>(i)]->clearRouteActivities();
-        m_sampleLists[static_cast<std::size_t>(i)].clearAndFree();
-        m_activityLists[static_cast<std::size_t>(i)].clearAndFree();
+        m_sampleLists[static_cast<std::size_t>(i)].ClearAndFree();
+        m_activityLists[static_cast<std::size_t>(i)].ClearAndFree();
     }
 }
 

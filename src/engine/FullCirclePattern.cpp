@@ -10,7 +10,7 @@ float FullCirclePattern::scoreAllRadii(int firstRadius, int x, int y) {
     if (m_placedFirst != m_firstRadius || m_placedSerial != m_placements) {
         m_nextItem = 0;
         for (int r = m_firstRadius; r <= m_lastRadius; ++r) {
-            placeItems(r, m_lastRadius - r);
+            PlaceItems(r, m_lastRadius - r);
         }
         m_placedFirst = m_firstRadius;
         m_placedSerial = m_placements;

@@ -11,12 +11,12 @@ GraphCounter::GraphCounter(std::int16_t* thickness, const Thresholds& thresholds
     m_thresholds[0] = 0;
 }
 
-void GraphCounter::drawSample(int t, const TActivite& activity, int width, float sinValue, float cosValue) {
+void GraphCounter::DrawSample(int t, const TActivite& activity, int width, float sinValue, float cosValue) {
     const int e = width == 1 ? t : (t + width) % m_steps;
     if (m_thickness[t] == 0 || m_canvas == nullptr) {
         return;
     }
-    m_canvas->setPenColour(traceColour(activity));
+    m_canvas->setPenColour(TraceColour(activity));
     m_canvas->setPenWidth(1);
     const auto cx = static_cast<int>(m_geometry.cx);
     const auto cy = static_cast<int>(m_geometry.cy);
@@ -28,7 +28,7 @@ void GraphCounter::drawSample(int t, const TActivite& activity, int width, float
                      cy - static_cast<int>(std::trunc(outer * sinValue)));
 }
 
-void GraphCounter::keepLongestRun(bool& inRun, int length, int radius, int t) {
+void GraphCounter::KeepLongestRun(bool& inRun, int length, int radius, int t) {
     if (inRun && m_thickness[t] < length) {
         m_thickness[t] = static_cast<std::int16_t>(length);
         m_edge[t] = static_cast<std::int16_t>(radius);
@@ -36,7 +36,7 @@ void GraphCounter::keepLongestRun(bool& inRun, int length, int radius, int t) {
     inRun = false;
 }
 
-void GraphCounter::keepFirstRun(bool& inRun, int length, int threshold, int value, int t) {
+void GraphCounter::KeepFirstRun(bool& inRun, int length, int threshold, int value, int t) {
     if (inRun && m_thickness[t] == 0) {
         m_thickness[t] = static_cast<std::int16_t>(length);
         m_edge[t] = static_cast<std::int16_t>(value);
@@ -51,7 +51,7 @@ void GraphCounter::keepFirstRun(bool& inRun, int length, int threshold, int valu
     inRun = false;
 }
 
-void GraphCounter::buildList(TRecap& list) {
+void GraphCounter::BuildList(TRecap& list) {
     list.clear();
 }
 
@@ -69,13 +69,13 @@ void GraphCounter::scanLine(int t, int p) {
                 run = 1;
             }
         } else {
-            keepLongestRun(inRun, run, r, t);
+            KeepLongestRun(inRun, run, r, t);
         }
     }
-    keepLongestRun(inRun, run, outer, t);
+    KeepLongestRun(inRun, run, outer, t);
 }
 
-void GraphCounter::readTraceRuns(const MonoView& picture, const ReadingGeometry& geometry) {
+void GraphCounter::ReadTraceRuns(const MonoView& picture, const ReadingGeometry& geometry) {
     setGeometry(geometry);
     setPicture(picture);
     m_thickness.clear();
@@ -86,10 +86,10 @@ void GraphCounter::readTraceRuns(const MonoView& picture, const ReadingGeometry&
             scanLine(t, (m_geometry.timeOffset + t) % steps);
         }
     }
-    filterSamples();
+    FilterSamples();
 }
 
-void GraphCounter::countSetPixels(int& count, int& out, int from, int to, int p) const {
+void GraphCounter::CountSetPixels(int& count, int& out, int from, int to, int p) const {
     out = from;
     for (int r = from; r <= to; ++r) {
         if (isSet(p, r)) {
@@ -100,20 +100,20 @@ void GraphCounter::countSetPixels(int& count, int& out, int from, int to, int p)
     }
 }
 
-void GraphCounter::extendInward(int& count, int& out, int from, int to, int p) const {
+void GraphCounter::ExtendInward(int& count, int& out, int from, int to, int p) const {
     for (int r = from; r >= to && isSet(p, r); --r) {
         out = r;
         ++count;
     }
 }
 
-void GraphCounter::extendOutward(int& count, int p, int from, int to) const {
+void GraphCounter::ExtendOutward(int& count, int p, int from, int to) const {
     for (int r = from; r <= to && isSet(p, r); ++r) {
         ++count;
     }
 }
 
-void GraphCounter::readActivityTrace(const MonoView& picture, const ReadingGeometry& geometry, int minimumThickness,
+void GraphCounter::ReadActivityTrace(const MonoView& picture, const ReadingGeometry& geometry, int minimumThickness,
                                      int tolerance) {
     setGeometry(geometry);
     setPicture(picture);
@@ -132,9 +132,9 @@ void GraphCounter::readActivityTrace(const MonoView& picture, const ReadingGeome
                 const int previousEdge = m_edge[t - 1];
                 int count = 0;
                 int out = c;
-                countSetPixels(count, out, c, previousEdge - 1, p);
-                extendInward(count, out, c - 1, inner, p);
-                extendOutward(count, p, previousEdge, outer);
+                CountSetPixels(count, out, c, previousEdge - 1, p);
+                ExtendInward(count, out, c - 1, inner, p);
+                ExtendOutward(count, p, previousEdge, outer);
                 if (previousThickness - tolerance < count && count < previousThickness + tolerance &&
                     count >= minimumThickness - 1) {
                     m_thickness[t] = static_cast<std::int16_t>(count);
@@ -149,10 +149,10 @@ void GraphCounter::readActivityTrace(const MonoView& picture, const ReadingGeome
             tracking = m_thickness[t] >= minimumThickness - 1;
         }
     }
-    filterSamples();
+    FilterSamples();
 }
 
-void drawTrace(GraphCounter& reader, RgbCanvas& canvas, const TRecap& list, const ReadingGeometry& geometry) {
+void DrawTrace(GraphCounter& reader, RgbCanvas& canvas, const TRecap& list, const ReadingGeometry& geometry) {
     reader.setGeometry(geometry);
     reader.setCanvas(&canvas);
     const int steps = geometry.steps;
@@ -169,7 +169,7 @@ void drawTrace(GraphCounter& reader, RgbCanvas& canvas, const TRecap& list, cons
                 ts += steps;
             }
             const int position = (ts + geometry.timeOffset + steps) % steps;
-            reader.drawSample(ts, *activity, 1, trig.sinAt(position), trig.cosAt(position));
+            reader.DrawSample(ts, *activity, 1, trig.sinAt(position), trig.cosAt(position));
         }
     }
 }

@@ -26,41 +26,41 @@ public:
     ~GraphCounter() override = default;
 
     // Colour of the trace drawn under an activity (platform colour value).
-    virtual std::uint32_t traceColour(const TActivite& activity) const = 0;
+    virtual std::uint32_t TraceColour(const TActivite& activity) const = 0;
     // Draws the sample of time t: a segment from the inner to the outer edge of the trace.
-    virtual void drawSample(int t, const TActivite& activity, int width, float sinValue, float cosValue);
+    virtual void DrawSample(int t, const TActivite& activity, int width, float sinValue, float cosValue);
     // Ends a run along the line of time t, keeping it when it is longer than the one kept so far.
-    virtual void keepLongestRun(bool& inRun, int length, int radius, int t);
+    virtual void KeepLongestRun(bool& inRun, int length, int radius, int t);
     // Ends a run, keeping only the first run met along the line of time t, and collects t as a candidate
     // angle by the run's length against the threshold (see setCandidateAngles).
-    virtual void keepFirstRun(bool& inRun, int length, int threshold, int value, int t);
+    virtual void KeepFirstRun(bool& inRun, int length, int threshold, int value, int t);
     // Cleans the buffers after sampling.
-    virtual void filterSamples() = 0;
+    virtual void FilterSamples() = 0;
     // Turns the buffers into values of the list; this base version only empties the list.
-    virtual void buildList(TRecap& list);
-    // Fills both buffers with the longest run of set points along each dial line, then filterSamples.
-    virtual void readTraceRuns(const MonoView& picture, const ReadingGeometry& geometry);
+    virtual void BuildList(TRecap& list);
+    // Fills both buffers with the longest run of set points along each dial line, then FilterSamples.
+    virtual void ReadTraceRuns(const MonoView& picture, const ReadingGeometry& geometry);
     // Follows the trace from one dial line to the next, falling back to a full scan of the line when the
-    // thickness jumps by the tolerance or more; then filterSamples.
-    virtual void readActivityTrace(const MonoView& picture, const ReadingGeometry& geometry, int minimumThickness,
+    // thickness jumps by the tolerance or more; then FilterSamples.
+    virtual void ReadActivityTrace(const MonoView& picture, const ReadingGeometry& geometry, int minimumThickness,
                                    int tolerance);
     // Writes the list back into the buffers.
-    virtual void writeBack(const TRecap& list, const ReadingGeometry& geometry) = 0;
+    virtual void WriteBack(const TRecap& list, const ReadingGeometry& geometry) = 0;
 
-    // Helpers of readActivityTrace, on dial position p.
+    // Helpers of ReadActivityTrace, on dial position p.
     // Counts the set points from radius `from` to `to`; out ends on the start of the first run of the range.
-    void countSetPixels(int& count, int& out, int from, int to, int p) const;
+    void CountSetPixels(int& count, int& out, int from, int to, int p) const;
     // Extends the run inward from radius `from` down to `to` while the points are set.
-    void extendInward(int& count, int& out, int from, int to, int p) const;
+    void ExtendInward(int& count, int& out, int from, int to, int p) const;
     // Extends the run outward from radius `from` up to `to` while the points are set.
-    void extendOutward(int& count, int p, int from, int to) const;
+    void ExtendOutward(int& count, int p, int from, int to) const;
 
     const DataRead& thickness() const { return m_thickness; }
     const DataRead& edge() const { return m_edge; }
     const Thresholds& thresholds() const { return m_thresholds; }
     std::int32_t steps() const { return m_steps; }
 
-    // Where keepFirstRun collects its candidate angles (not owned); none by default.
+    // Where KeepFirstRun collects its candidate angles (not owned); none by default.
     void setCandidateAngles(CandidateAngles* lists) { m_candidates = lists; }
     // Resolution (dots per inch) and noise threshold (pixels) of the engine state at the time of reading.
     void setResolution(int dotsPerInch, int noiseThreshold) {
@@ -85,4 +85,4 @@ protected:
 };
 
 // Draws the reader's samples under every activity of the list onto the canvas, one line per half-minute.
-void drawTrace(GraphCounter& reader, RgbCanvas& canvas, const TRecap& list, const ReadingGeometry& geometry);
+void DrawTrace(GraphCounter& reader, RgbCanvas& canvas, const TRecap& list, const ReadingGeometry& geometry);

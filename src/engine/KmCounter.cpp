@@ -41,8 +41,8 @@ TActivite* startActivity(const TRecap& list) {
         }
         return list.last();
     }
-    TActivite* a = list.nextCyclic(longestRest);
-    for (int n = 0; n < list.count(); ++n, a = list.nextCyclic(a)) {
+    TActivite* a = list.NextCyclic(longestRest);
+    for (int n = 0; n < list.count(); ++n, a = list.NextCyclic(a)) {
         if (a->isDriving()) {
             return a;
         }
@@ -55,11 +55,11 @@ TActivite* startActivity(const TRecap& list) {
 KmCounter::KmCounter(std::int16_t* thickness, const Thresholds& thresholds, std::int32_t steps, std::int16_t* edge)
     : GraphCounter(thickness, thresholds, steps, edge) {}
 
-std::uint32_t KmCounter::traceColour(const TActivite& /*activity*/) const {
+std::uint32_t KmCounter::TraceColour(const TActivite& /*activity*/) const {
     return m_colour;
 }
 
-void KmCounter::filterSamples() {
+void KmCounter::FilterSamples() {
     const int n = m_thickness.length();
     int first = -1;
     for (int t = 0; t < n; ++t) {
@@ -88,10 +88,10 @@ void KmCounter::filterSamples() {
             }
         }
     }
-    m_edge.smooth({1, 2, 4, 2, 1});
+    m_edge.Smooth({1, 2, 4, 2, 1});
 }
 
-void KmCounter::buildList(TRecap& list) {
+void KmCounter::BuildList(TRecap& list) {
     if (list.isEmpty() || m_steps != kDay) {
         return;
     }
@@ -101,8 +101,8 @@ void KmCounter::buildList(TRecap& list) {
 
     std::array<std::int16_t, kDay> diffValues{};
     const DataRead d(diffValues.data(), kDay);
-    m_edge.differences(d);
-    d.smooth({1, 2, 1});
+    m_edge.Differences(d);
+    d.Smooth({1, 2, 1});
 
     int smallest = (lo + hi) / 2;
     int largest = smallest;
@@ -203,11 +203,11 @@ void KmCounter::buildList(TRecap& list) {
             e = wrapDay(e - a->duration());
             ePrevious = wrapDay(ePrevious - a->duration());
         }
-        a = list.nextCyclic(a);
+        a = list.NextCyclic(a);
     } while (a != start && a != nullptr);
 }
 
-void KmCounter::writeBack(const TRecap& list, const ReadingGeometry& geometry) {
+void KmCounter::WriteBack(const TRecap& list, const ReadingGeometry& geometry) {
     setGeometry(geometry);
     const int inner = m_geometry.innerRadius;
     const double half = (m_geometry.outerRadius - inner) / 2.0;

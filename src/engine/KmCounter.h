@@ -10,20 +10,20 @@ class KmCounter : public GraphCounter {
 public:
     KmCounter(std::int16_t* thickness, const Thresholds& thresholds, std::int32_t steps, std::int16_t* edge);
 
-    std::uint32_t traceColour(const TActivite& activity) const override;
+    std::uint32_t TraceColour(const TActivite& activity) const override;
     // Drops noise, bridges the gaps of the trace and smooths its edge.
-    void filterSamples() override;
+    void FilterSamples() override;
     // Sets the km of the activities already in the list (it does not empty the list).
-    void buildList(TRecap& list) override;
+    void BuildList(TRecap& list) override;
     // Draws a zig-zag from each driving activity's km into the buffers, a flat line elsewhere.
-    void writeBack(const TRecap& list, const ReadingGeometry& geometry) override;
+    void WriteBack(const TRecap& list, const ReadingGeometry& geometry) override;
 
     // The "Km" colour setting.
     void setColour(std::uint32_t colour) { m_colour = colour; }
     void setFixedRadii(bool on) { m_fixedRadii = on; }
     bool fixedRadii() const { return m_fixedRadii; }
 
-    // The extremes and the unit (pixels per km) of the last buildList.
+    // The extremes and the unit (pixels per km) of the last BuildList.
     int low() const { return m_low; }
     int high() const { return m_high; }
     int unit() const { return m_unit; }

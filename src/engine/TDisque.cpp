@@ -7,13 +7,13 @@ TDisque::TDisque() {
 TDisque::~TDisque() {
     clearRouteActivities();
     if (m_overlay) {
-        m_overlay->clearAndFree();
+        m_overlay->ClearAndFree();
     }
 }
 
 void TDisque::clearRouteActivities() {
     if (routeActivitiesOwned) {
-        routeActivities.clearAndFree();
+        routeActivities.ClearAndFree();
     } else {
         routeActivities.clear();
     }
@@ -21,7 +21,7 @@ void TDisque::clearRouteActivities() {
 
 void TDisque::setOverlay(std::unique_ptr<TRecap> overlay) {
     if (m_overlay) {
-        m_overlay->clearAndFree();
+        m_overlay->ClearAndFree();
     }
     m_overlay = std::move(overlay);
 }

@@ -117,7 +117,7 @@ bool TimeReferenceSearch(EngineState& state, EngineHost& host) {
     geometry.outerRadius = 692;
     geometry.innerRadius = 674;
     geometry.timeOffset = 0;
-    reader.findTimeReference(loaded.bitmap, geometry, search, state.candidates.lastTry);
+    reader.FindTimeReference(loaded.bitmap, geometry, search, state.candidates.lastTry);
     search.preparedOffset = search.result;
     return search.found;
 }

@@ -85,11 +85,11 @@ UnitsCounter::UnitsCounter(std::int16_t* thickness, const Thresholds& thresholds
                            std::int16_t* edge)
     : ConsoCounter(thickness, thresholds, steps, edge) {}
 
-std::uint32_t UnitsCounter::traceColour(const TActivite& /*activity*/) const {
+std::uint32_t UnitsCounter::TraceColour(const TActivite& /*activity*/) const {
     return 0xFF0000;
 }
 
-void UnitsCounter::findTimeReference(const MonoBitmap& picture, const ReadingGeometry& geometry,
+void UnitsCounter::FindTimeReference(const MonoBitmap& picture, const ReadingGeometry& geometry,
                                      TimeReferenceState& state, bool lastTry, MonoBitmap* marks) {
     setGeometry(geometry);
     setCandidateAngles(&state.lists);
@@ -173,10 +173,10 @@ void UnitsCounter::sampleSlotLines(const MonoBitmap& picture, int cx, int cy, bo
                         length = 1;
                     }
                 } else {
-                    keepFirstRun(inRun, length, marker, kSlotInner + i, k);
+                    KeepFirstRun(inRun, length, marker, kSlotInner + i, k);
                 }
             }
-            keepFirstRun(inRun, length, marker, kSlotOuter, k);
+            KeepFirstRun(inRun, length, marker, kSlotOuter, k);
         } else {
             // Only a run that starts at the inner radius or one point after it counts, and it ends at the
             // first gap.
@@ -197,7 +197,7 @@ void UnitsCounter::sampleSlotLines(const MonoBitmap& picture, int cx, int cy, bo
             }
             marker = attempt <= 4 ? 76 : 70;
             bool record = true;
-            keepFirstRun(record, length, marker, kSlotOuter, k);
+            KeepFirstRun(record, length, marker, kSlotOuter, k);
         }
     }
 }
@@ -227,14 +227,14 @@ void UnitsCounter::sampleOuterRing(const MonoBitmap& picture, int cx, int cy, bo
                         ++runs;
                     }
                 } else {
-                    keepLongestRun(inRun, run, r, k);
+                    KeepLongestRun(inRun, run, r, k);
                 }
             }
-            keepLongestRun(inRun, run, kRingOuter, k);
+            KeepLongestRun(inRun, run, kRingOuter, k);
             runCounts[static_cast<std::size_t>(k - from)] = runs;
         }
     }
-    filterSamples();
+    FilterSamples();
     result = std::max(result, kMinimumResult);
     if (marks == nullptr) {
         return;

@@ -12,14 +12,14 @@ class UnitsCounter : public ConsoCounter {
 public:
     UnitsCounter(std::int16_t* thickness, const Thresholds& thresholds, std::int32_t steps, std::int16_t* edge);
 
-    std::uint32_t traceColour(const TActivite& activity) const override;
+    std::uint32_t TraceColour(const TActivite& activity) const override;
 
     // Up to six attempts, switching the scanner profile from the second on and accepting shorter runs from
     // the third; sets state.result (at least 10), state.found and state.attempt, and may switch the state's
     // profile and marker. Line k points k x 2 pi / 2880 counter-clockwise from 3 o'clock around the geometry's
     // centre. With `marks` (a copy of the picture to show), the result line and the outer ring's ticks are
     // drawn there; the searched picture is never drawn on.
-    void findTimeReference(const MonoBitmap& picture, const ReadingGeometry& geometry, TimeReferenceState& state,
+    void FindTimeReference(const MonoBitmap& picture, const ReadingGeometry& geometry, TimeReferenceState& state,
                            bool lastTry, MonoBitmap* marks = nullptr);
 
 private:

@@ -18,7 +18,7 @@ int timeOfDay(int halfMinutes) {
 }
 
 QString clockText(int halfMinutes) {
-    return QString::fromStdString(formatHalfMinutesColon(halfMinutes));
+    return QString::fromStdString(FormatHalfMinutesColon(halfMinutes));
 }
 
 QString dateText(const QDate& date) {

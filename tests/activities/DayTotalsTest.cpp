@@ -46,7 +46,7 @@ TEST_F(DayTotalsTest, TotalsByKindAndTheWorkingDay) {
           {'C', 1020, 300, 20, 3},
           {'R', 1320, 1560}});
     list.setCurrent(list.at(2));
-    computeDayTotals(context);
+    ComputeDayTotals(context);
 
     EXPECT_EQ(totals, (DayTotals{2160, 60, 120, 540, 100, 10})) << "km of a non-driving activity are not counted";
     EXPECT_EQ(copies.km, 100);
@@ -63,20 +63,20 @@ TEST_F(DayTotalsTest, TotalsByKindAndTheWorkingDay) {
 
 TEST_F(DayTotalsTest, DaySpanWithoutRestAtTheEnds) {
     fill({{'C', 2700, 400}, {'R', 220, 2400}, {'T', 2620, 260}});
-    computeDaySpan(context);
+    ComputeDaySpan(context);
     EXPECT_EQ(dayStart, 2700);
     EXPECT_EQ(dayEnd, 0) << "end wraps past midnight";
 
-    list.clearAndFree();
+    list.ClearAndFree();
     fill({{'R', 100, 2880}});
-    computeDaySpan(context);
+    ComputeDaySpan(context);
     EXPECT_EQ(dayStart, 0);
     EXPECT_EQ(dayEnd, 100);
 }
 
 TEST_F(DayTotalsTest, CopiesKeepSixteenBits) {
     fill({{'C', 0, 2880, 70000, 65537}});
-    computeDayTotals(context);
+    ComputeDayTotals(context);
     EXPECT_EQ(totals.km, 70000);
     EXPECT_EQ(copies.km, 70000 - 65536);
     EXPECT_EQ(copies.conso, 1);
@@ -85,7 +85,7 @@ TEST_F(DayTotalsTest, CopiesKeepSixteenBits) {
 TEST_F(DayTotalsTest, EmptyListGivesZeros) {
     copies.km = 5;
     totals.driving = 9;
-    computeDayTotals(context);
+    ComputeDayTotals(context);
     EXPECT_EQ(totals, DayTotals{});
     EXPECT_EQ(copies.km, 0);
     EXPECT_EQ(dayStart, 0);
@@ -97,7 +97,7 @@ TEST_F(DayTotalsTest, ShowUsesTheSpanAcrossMidnight) {
     dayStart = 2700;
     dayEnd = 300;
     context.timeSeparator = '.';
-    showDayTotals(context);
+    ShowDayTotals(context);
     EXPECT_EQ(view.results[Result::Total], "04.00"); // 480 half-minutes
     EXPECT_EQ(view.results[Result::Rest], "01.05");  // 480 - 350
     EXPECT_EQ(view.results[Result::Driving], "01.40");
@@ -110,7 +110,7 @@ TEST_F(DayTotalsTest, ShowCountsAnEmptySpanAsAWholeDay) {
     totals = DayTotals{2880, 0, 0, 0, 0, 0};
     dayStart = 0;
     dayEnd = 0;
-    showDayTotals(context);
+    ShowDayTotals(context);
     EXPECT_EQ(view.results[Result::Total], "24:00");
     EXPECT_EQ(view.results[Result::Rest], "24:00");
 }
@@ -119,7 +119,7 @@ TEST_F(DayTotalsTest, ShowWithoutTimesClearsEverything) {
     dayStart = 600;
     dayEnd = 900;
     view.startText = "05:00";
-    showDayTotals(context);
+    ShowDayTotals(context);
     for (Result r : {Result::Rest, Result::Total, Result::Driving}) {
         EXPECT_EQ(view.results[r], "00:00");
     }
@@ -131,7 +131,7 @@ TEST_F(DayTotalsTest, ShowWithoutTimesClearsEverything) {
 TEST_F(DayTotalsTest, SetDayStartRotatesNormalisesAndRecomputes) {
     list.setAccuracy(2);
     fill({{'R', 0, 600}, {'C', 600, 240, 30}, {'R', 840, 2040}});
-    setDayStart(context, list.at(1));
+    SetDayStart(context, list.at(1));
     // The two rests now meet and become one.
     EXPECT_EQ(rowsOf(list), (std::vector<Row>{{'C', 600, 240, 30}, {'R', 840, 2640}}));
     EXPECT_EQ(totals, (DayTotals{2640, 0, 0, 240, 30, 0}));
@@ -144,22 +144,22 @@ TEST_F(DayTotalsTest, SetDayStartRotatesNormalisesAndRecomputes) {
 TEST_F(DayTotalsTest, SetDayStartWithoutActivityOnlyRecomputes) {
     list.setAccuracy(2);
     fill({{'R', 0, 600}, {'C', 600, 2280, 30}});
-    setDayStart(context, nullptr);
+    SetDayStart(context, nullptr);
     EXPECT_EQ(list.first()->kind(), 'R');
     EXPECT_EQ(totals.driving, 2280);
 }
 
 TEST(DayLists, ClearAndCapacities) {
     std::array<TRecap, 2> lists;
-    setListCapacities(lists);
+    SetListCapacities(lists);
     EXPECT_GE(lists[0].capacity(), 2880u);
     EXPECT_GE(lists[1].capacity(), 2880u);
-    lists[0].appendSample('R');
-    lists[1].appendSample('C');
-    EXPECT_TRUE(hasActivities(lists[1]));
-    clearLists(lists[0], lists[1]);
-    EXPECT_FALSE(hasActivities(lists[0]));
-    EXPECT_FALSE(hasActivities(lists[1]));
+    lists[0].AppendSample('R');
+    lists[1].AppendSample('C');
+    EXPECT_TRUE(HasActivities(lists[1]));
+    ClearLists(lists[0], lists[1]);
+    EXPECT_FALSE(HasActivities(lists[0]));
+    EXPECT_FALSE(HasActivities(lists[1]));
 }
 
 } // namespace

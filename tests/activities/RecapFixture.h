@@ -34,7 +34,7 @@ inline std::vector<Row> rowsOf(const TRecap& list) {
 // double free caused by the operation under test.
 class RecapTest : public testing::Test {
 protected:
-    void TearDown() override { list.clearAndFree(); }
+    void TearDown() override { list.ClearAndFree(); }
 
     // Appends the rows as given (starts included, so broken lists can be built too).
     void fill(const std::vector<Row>& rows) {

@@ -32,7 +32,7 @@ TEST(Activity, AlignToMinutesMovesBothEndsDown) {
     for (const Case c :
          {Case{5, 7, 4, 8}, Case{4, 7, 4, 6}, Case{5, 6, 4, 6}, Case{4, 6, 4, 6}, Case{2879, 1, 2878, 2}}) {
         TActivite a('C', c.start, c.duration);
-        a.alignToMinutes();
+        a.AlignToMinutes();
         EXPECT_EQ(a.start(), c.alignedStart) << c.start << "/" << c.duration;
         EXPECT_EQ(a.duration(), c.alignedDuration) << c.start << "/" << c.duration;
     }
@@ -57,7 +57,7 @@ class RingActivity : public TActivite {
 public:
     using TActivite::TActivite;
     TActivite* clone() const override { return new RingActivity(*this); }
-    std::int32_t getDuration() const override { return 42; }
+    std::int32_t GetDuration() const override { return 42; }
 };
 
 TEST(Activity, VirtualOperationsDispatchToDerivedClasses) {
@@ -65,12 +65,12 @@ TEST(Activity, VirtualOperationsDispatchToDerivedClasses) {
     const TActivite& base = ring;
     std::unique_ptr<TActivite> copy(base.clone());
     EXPECT_NE(dynamic_cast<RingActivity*>(copy.get()), nullptr);
-    EXPECT_EQ(copy->getDuration(), 42);
+    EXPECT_EQ(copy->GetDuration(), 42);
 }
 
 TEST(Activity, ClearDistanceKeepsTime) {
     TActivite a('C', 10, 20, 30, 40);
-    a.clearDistance();
+    a.ClearDistance();
     EXPECT_EQ(a.km(), 0);
     EXPECT_EQ(a.conso(), 0);
     EXPECT_EQ(a.duration(), 20);
@@ -82,11 +82,11 @@ TEST(Activity, KindColourComesFromTheSettingsOrTheFallback) {
     colours.available = 2;
     colours.work = 3;
     colours.driving = 4;
-    EXPECT_EQ(TActivite('R', 0, 1).kindColour(colours, 99), 1u);
-    EXPECT_EQ(TActivite('D', 0, 1).kindColour(colours, 99), 2u);
-    EXPECT_EQ(TActivite('T', 0, 1).kindColour(colours, 99), 3u);
-    EXPECT_EQ(TActivite('C', 0, 1).kindColour(colours, 99), 4u);
-    EXPECT_EQ(TActivite('X', 0, 1).kindColour(colours, 99), 99u);
+    EXPECT_EQ(TActivite('R', 0, 1).KindColour(colours, 99), 1u);
+    EXPECT_EQ(TActivite('D', 0, 1).KindColour(colours, 99), 2u);
+    EXPECT_EQ(TActivite('T', 0, 1).KindColour(colours, 99), 3u);
+    EXPECT_EQ(TActivite('C', 0, 1).KindColour(colours, 99), 4u);
+    EXPECT_EQ(TActivite('X', 0, 1).KindColour(colours, 99), 99u);
 }
 
 TEST(Activity, FillGridRowWritesFiveCellsFromTheColumn) {
@@ -95,10 +95,10 @@ TEST(Activity, FillGridRowWritesFiveCellsFromTheColumn) {
     grid.setColumnCount(7);
     ActivityGridTexts texts;
     texts.timeSeparator = '.';
-    TActivite('C', 961, 241, 87, 12).fillGridRow(grid, 2, 1, texts);
+    TActivite('C', 961, 241, 87, 12).FillGridRow(grid, 2, 1, texts);
     EXPECT_EQ(grid.row(2), (std::vector<std::string>{"", "Drive", "08.00", "02.00", "87", "12", ""}));
 
-    TActivite('Q', 0, 2880).fillGridRow(grid, 0, 0);
+    TActivite('Q', 0, 2880).FillGridRow(grid, 0, 0);
     EXPECT_EQ(grid.cell(0, 0), "?");
     EXPECT_EQ(grid.cell(0, 2), "24:00");
 }

@@ -12,9 +12,9 @@ using Navigation = RecapTest;
 TEST_F(Navigation, EmptyListHasNoElements) {
     EXPECT_EQ(list.first(), nullptr);
     EXPECT_EQ(list.last(), nullptr);
-    EXPECT_EQ(list.nextCyclic(nullptr), nullptr);
-    EXPECT_EQ(list.previousCyclic(nullptr), nullptr);
-    list.moveFirstToEnd();
+    EXPECT_EQ(list.NextCyclic(nullptr), nullptr);
+    EXPECT_EQ(list.PreviousCyclic(nullptr), nullptr);
+    list.MoveFirstToEnd();
     EXPECT_TRUE(list.isEmpty());
 }
 
@@ -25,31 +25,31 @@ TEST_F(Navigation, NeighboursAndWrapAround) {
     TActivite* c = list.at(2);
     TActivite foreign('R', 0, 1);
 
-    EXPECT_EQ(list.nextOf(a), b);
-    EXPECT_EQ(list.nextOf(c), nullptr);
-    EXPECT_EQ(list.nextOf(nullptr), nullptr);
-    EXPECT_EQ(list.nextOf(&foreign), nullptr);
-    EXPECT_EQ(list.previousOf(b), a);
-    EXPECT_EQ(list.previousOf(a), nullptr);
-    EXPECT_EQ(list.previousOf(&foreign), nullptr);
+    EXPECT_EQ(list.NextOf(a), b);
+    EXPECT_EQ(list.NextOf(c), nullptr);
+    EXPECT_EQ(list.NextOf(nullptr), nullptr);
+    EXPECT_EQ(list.NextOf(&foreign), nullptr);
+    EXPECT_EQ(list.PreviousOf(b), a);
+    EXPECT_EQ(list.PreviousOf(a), nullptr);
+    EXPECT_EQ(list.PreviousOf(&foreign), nullptr);
 
-    EXPECT_EQ(list.nextCyclic(c), a);
-    EXPECT_EQ(list.nextCyclic(&foreign), a);
-    EXPECT_EQ(list.previousCyclic(a), c);
-    EXPECT_EQ(list.previousCyclic(nullptr), c);
+    EXPECT_EQ(list.NextCyclic(c), a);
+    EXPECT_EQ(list.NextCyclic(&foreign), a);
+    EXPECT_EQ(list.PreviousCyclic(a), c);
+    EXPECT_EQ(list.PreviousCyclic(nullptr), c);
 }
 
 TEST_F(Navigation, RotateAndInsert) {
     fill({{'R', 0, 10}, {'C', 10, 10}, {'T', 20, 2860}});
     TActivite* c = list.at(2);
-    list.rotateToFirst(c);
+    list.RotateToFirst(c);
     EXPECT_EQ(rowsOf(list), (std::vector<Row>{{'T', 20, 2860}, {'R', 0, 10}, {'C', 10, 10}}));
-    list.rotateToFirst(nullptr);
+    list.RotateToFirst(nullptr);
     EXPECT_EQ(list.first(), c);
 
-    list.insertAfter(TActivite::create('D', 5, 1), nullptr);
-    list.insertAfter(TActivite::create('D', 6, 1), list.last());
-    list.insertAfter(TActivite::create('D', 7, 1), c);
+    list.InsertAfter(TActivite::create('D', 5, 1), nullptr);
+    list.InsertAfter(TActivite::create('D', 6, 1), list.last());
+    list.InsertAfter(TActivite::create('D', 7, 1), c);
     EXPECT_EQ(rowsOf(list),
               (std::vector<Row>{{'D', 5, 1}, {'T', 20, 2860}, {'D', 7, 1}, {'R', 0, 10}, {'C', 10, 10}, {'D', 6, 1}}));
 }
@@ -60,19 +60,19 @@ TEST_F(Freeing, RemoveAndFreeTakesOnlyThatActivity) {
     fill({{'R', 0, 10}, {'C', 10, 10}, {'T', 20, 2860}});
     TActivite* b = list.at(1);
     list.setCurrent(b);
-    list.removeAndFree(b);
+    list.RemoveAndFree(b);
     EXPECT_EQ(rowsOf(list), (std::vector<Row>{{'R', 0, 10}, {'T', 20, 2860}}));
     EXPECT_EQ(list.current(), nullptr) << "the cursor must not point at a freed activity";
-    list.removeAndFree(nullptr);
+    list.RemoveAndFree(nullptr);
     EXPECT_EQ(list.count(), 2);
 }
 
 TEST_F(Freeing, ForeignActivitiesAreRefusedNotFreed) {
     fill({{'R', 0, 10}, {'C', 10, 2870}});
     auto foreign = std::make_unique<TActivite>('R', 0, 1);
-    EXPECT_THROW(list.removeAndFree(foreign.get()), std::invalid_argument);
-    EXPECT_THROW(list.deleteActivity(foreign.get()), std::invalid_argument);
-    EXPECT_THROW(list.mergeIntoPrevious(foreign.get()), std::invalid_argument);
+    EXPECT_THROW(list.RemoveAndFree(foreign.get()), std::invalid_argument);
+    EXPECT_THROW(list.DeleteActivity(foreign.get()), std::invalid_argument);
+    EXPECT_THROW(list.MergeIntoPrevious(foreign.get()), std::invalid_argument);
     EXPECT_EQ(rowsOf(list), (std::vector<Row>{{'R', 0, 10}, {'C', 10, 2870}}));
 }
 
@@ -87,12 +87,12 @@ TEST_F(Freeing, DestroyingAListFreesNothing) {
 
 TEST_F(Freeing, RemoveIfOnlyNeedsExactlyOneElement) {
     fill({{'R', 0, 10}, {'C', 10, 2870}});
-    list.removeIfOnly(list.first());
+    list.RemoveIfOnly(list.first());
     EXPECT_EQ(list.count(), 2);
 
-    list.removeAndFree(list.last());
+    list.RemoveAndFree(list.last());
     list.setCurrent(list.first());
-    list.removeIfOnly(list.first());
+    list.RemoveIfOnly(list.first());
     EXPECT_TRUE(list.isEmpty());
     EXPECT_EQ(list.current(), nullptr);
 }
@@ -105,7 +105,7 @@ TEST_F(Freeing, AppendClonesCopiesIntoSeparateActivities) {
     EXPECT_NE(copy.first(), list.first());
     list.appendClones(list);
     EXPECT_EQ(list.count(), 4);
-    copy.clearAndFree();
+    copy.ClearAndFree();
 }
 
 TEST_F(Freeing, MovingAListMovesItsCursor) {
@@ -115,31 +115,31 @@ TEST_F(Freeing, MovingAListMovesItsCursor) {
     EXPECT_EQ(moved.current(), moved.first());
     EXPECT_EQ(list.current(), nullptr);
     EXPECT_TRUE(list.isEmpty());
-    moved.clearAndFree();
+    moved.ClearAndFree();
 }
 
 using Samples = RecapTest;
 
 TEST_F(Samples, AppendSampleBuildsRunsOfOneKind) {
-    EXPECT_EQ(list.appendSample('R'), 1);
-    EXPECT_EQ(list.appendSample('R'), 1);
-    EXPECT_EQ(list.appendSample('C'), 2);
-    list.appendSample('C');
-    list.appendSample('C');
-    list.appendSample('R');
+    EXPECT_EQ(list.AppendSample('R'), 1);
+    EXPECT_EQ(list.AppendSample('R'), 1);
+    EXPECT_EQ(list.AppendSample('C'), 2);
+    list.AppendSample('C');
+    list.AppendSample('C');
+    list.AppendSample('R');
     EXPECT_EQ(rowsOf(list), (std::vector<Row>{{'R', 0, 2}, {'C', 2, 3}, {'R', 5, 1}}));
 }
 
 TEST_F(Samples, AWholeDayOfOneKindIsOneActivity) {
     for (int t = 0; t < 2880; ++t) {
-        list.appendSample('T');
+        list.AppendSample('T');
     }
     EXPECT_EQ(rowsOf(list), (std::vector<Row>{{'T', 0, 2880}}));
 }
 
 TEST_F(Samples, NewRunStartsModuloTheDay) {
     fill({{'R', 2870, 10}});
-    list.appendSample('C');
+    list.AppendSample('C');
     EXPECT_EQ(list.last()->start(), 0);
 }
 
@@ -155,7 +155,7 @@ TEST_F(Distance, ShareDistanceSplitsByDurationWithAFloatRatio) {
                          Case{1, 40, 10, 0, 10, 0}, Case{40, 1, 10, 0, 10, 0}}) {
         TActivite a('C', 0, c.durationA, c.kmA, 5);
         TActivite b('C', c.durationA, c.durationB, c.kmB, 6);
-        list.shareDistance(&a, &b);
+        list.ShareDistance(&a, &b);
         EXPECT_EQ(a.km(), c.expectA) << c.durationA << "/" << c.durationB;
         EXPECT_EQ(b.km(), c.expectB) << c.durationA << "/" << c.durationB;
         EXPECT_EQ(a.conso(), 5);
@@ -167,21 +167,21 @@ TEST_F(Distance, ShareDistanceOfTwoEmptyActivitiesDoesNothing) {
     list.setAccuracy(0);
     TActivite a('C', 0, 0, 7);
     TActivite b('C', 0, 0, 3);
-    list.shareDistance(&a, &b);
+    list.ShareDistance(&a, &b);
     EXPECT_EQ(a.km(), 7);
     EXPECT_EQ(b.km(), 3);
 }
 
 TEST_F(Distance, SetKindDropsDistanceExceptForDriving) {
     TActivite a('C', 0, 10, 7, 3);
-    list.setKind(&a, 'C');
+    list.SetKind(&a, 'C');
     EXPECT_EQ(a.km(), 7);
-    list.setKind(&a, 'T');
+    list.SetKind(&a, 'T');
     EXPECT_EQ(a.kind(), 'T');
     EXPECT_EQ(a.km(), 0);
     EXPECT_EQ(a.conso(), 0);
     a.setKm(4);
-    list.setKind(&a, 'C');
+    list.SetKind(&a, 'C');
     EXPECT_EQ(a.km(), 4);
 }
 
@@ -189,11 +189,11 @@ TEST_F(Distance, AccuracyComesFromTheProvider) {
     int accuracy = 10;
     list.setAccuracyProvider([&accuracy] { return accuracy; });
     const TActivite a('R', 0, 8);
-    EXPECT_TRUE(list.isTooShort(&a));
+    EXPECT_TRUE(list.IsTooShort(&a));
     accuracy = 8;
-    EXPECT_FALSE(list.isTooShort(&a));
+    EXPECT_FALSE(list.IsTooShort(&a));
     list.setAccuracy(9);
-    EXPECT_TRUE(list.isTooShort(&a));
+    EXPECT_TRUE(list.IsTooShort(&a));
 }
 
 using Merging = RecapTest;
@@ -201,37 +201,37 @@ using Merging = RecapTest;
 TEST_F(Merging, DeleteActivityGivesItsTimeToTheNext) {
     fill({{'R', 0, 100, 9, 9}, {'C', 100, 10, 4, 2}, {'R', 110, 2770, 1, 1}});
     list.setCurrent(list.at(1));
-    list.deleteActivity(list.at(1));
+    list.DeleteActivity(list.at(1));
     EXPECT_EQ(rowsOf(list), (std::vector<Row>{{'R', 0, 100, 9, 9}, {'R', 100, 2780, 5, 3}}));
     EXPECT_EQ(list.current(), list.at(1));
 
     // A deleted rest adds no distance; the last element wraps into the first.
-    list.deleteActivity(list.at(1));
+    list.DeleteActivity(list.at(1));
     EXPECT_EQ(rowsOf(list), (std::vector<Row>{{'R', 100, 2880, 9, 9}}));
 
-    list.deleteActivity(list.first());
+    list.DeleteActivity(list.first());
     EXPECT_EQ(list.count(), 1);
 }
 
 TEST_F(Merging, MergeIntoPreviousKeepsThePreviousStart) {
     fill({{'C', 0, 100, 5, 1}, {'C', 100, 10, 4, 2}, {'T', 110, 2770, 1, 1}});
-    list.mergeIntoPrevious(list.at(1));
+    list.MergeIntoPrevious(list.at(1));
     EXPECT_EQ(rowsOf(list), (std::vector<Row>{{'C', 0, 110, 9, 3}, {'T', 110, 2770, 1, 1}}));
 
     // The first element goes into the last.
     list.setCurrent(list.first());
-    list.mergeIntoPrevious(list.first());
+    list.MergeIntoPrevious(list.first());
     EXPECT_EQ(rowsOf(list), (std::vector<Row>{{'T', 110, 2880, 10, 4}}));
     EXPECT_EQ(list.current(), list.first());
 
-    list.mergeIntoPrevious(list.first());
+    list.MergeIntoPrevious(list.first());
     EXPECT_EQ(list.count(), 1);
 }
 
 TEST_F(Merging, NormaliseAbsorbsShortActivitiesThenJoinsEqualNeighbours) {
     list.setAccuracy(20);
     fill({{'R', 0, 100}, {'C', 100, 10, 3}, {'R', 110, 50}});
-    list.normalise();
+    list.Normalise();
     // The driving piece's km travel into the rest and stay on the list's last element.
     EXPECT_EQ(rowsOf(list), (std::vector<Row>{{'R', 0, 160, 3}}));
 }
@@ -239,7 +239,7 @@ TEST_F(Merging, NormaliseAbsorbsShortActivitiesThenJoinsEqualNeighbours) {
 TEST_F(Merging, NormaliseAbsorbsConsecutiveShortPieces) {
     list.setAccuracy(20);
     fill({{'R', 0, 100}, {'C', 100, 5, 2}, {'D', 105, 5}, {'R', 110, 2770}});
-    list.normalise();
+    list.Normalise();
     // The driving km went into the availability piece and leave with it: only driving passes km on.
     EXPECT_EQ(rowsOf(list), (std::vector<Row>{{'R', 0, 2880}}));
 }
@@ -248,39 +248,39 @@ TEST_F(Merging, NormaliseNeverJoinsTheLastToTheFirst) {
     list.setAccuracy(2);
     const std::vector<Row> day{{'R', 0, 300}, {'C', 300, 500, 40}, {'R', 800, 2080}};
     fill(day);
-    list.normalise();
+    list.Normalise();
     EXPECT_EQ(rowsOf(list), day);
 }
 
 TEST_F(Merging, NormaliseWrapsAShortLastActivityIntoTheFirst) {
     list.setAccuracy(20);
     fill({{'T', 0, 100}, {'C', 100, 2770, 50}, {'D', 2870, 10}});
-    list.normalise();
+    list.Normalise();
     EXPECT_EQ(rowsOf(list), (std::vector<Row>{{'T', 2870, 110}, {'C', 100, 2770, 50}}));
 }
 
 TEST_F(Merging, NormaliseJoinsRunsAndClearsDistanceOfNonDriving) {
     list.setAccuracy(2);
     fill({{'R', 0, 50, 1}, {'R', 50, 50, 2}, {'R', 100, 50, 3}, {'T', 150, 100, 4}, {'C', 250, 2630, 5}});
-    list.normalise();
+    list.Normalise();
     EXPECT_EQ(rowsOf(list), (std::vector<Row>{{'R', 0, 150}, {'T', 150, 100}, {'C', 250, 2630, 5}}));
 }
 
 TEST_F(Merging, NormaliseKeepsALoneShortActivity) {
     list.setAccuracy(20);
     fill({{'C', 0, 5, 2}});
-    list.normalise();
+    list.Normalise();
     EXPECT_EQ(rowsOf(list), (std::vector<Row>{{'C', 0, 5, 2}}));
 }
 
 // A derived list (as the overlay) changes what counts as short and how an activity goes away;
-// normalise must use the overrides.
+// Normalise must use the overrides.
 class CountingRecap : public TRecap {
 public:
-    bool isTooShort(const TActivite* a) const override { return a->kind() == 'D'; }
-    void deleteActivity(TActivite* a) override {
+    bool IsTooShort(const TActivite* a) const override { return a->kind() == 'D'; }
+    void DeleteActivity(TActivite* a) override {
         ++deletions;
-        TRecap::deleteActivity(a);
+        TRecap::DeleteActivity(a);
     }
     int deletions = 0;
 };
@@ -290,10 +290,10 @@ TEST(RecapOverrides, NormaliseCallsTheVirtualOperations) {
     list.add(TActivite::create('R', 0, 100));
     list.add(TActivite::create('D', 100, 500));
     list.add(TActivite::create('T', 600, 2280));
-    list.normalise();
+    list.Normalise();
     EXPECT_EQ(list.deletions, 1);
     EXPECT_EQ(rowsOf(list), (std::vector<Row>{{'R', 0, 100}, {'T', 100, 2780}}));
-    list.clearAndFree();
+    list.ClearAndFree();
 }
 
 using Grid = RecapTest;
@@ -301,7 +301,7 @@ using Grid = RecapTest;
 TEST_F(Grid, FillGridSizesTheGridAndWritesEachRow) {
     fill({{'R', 0, 960}, {'C', 960, 240, 87, 3}, {'R', 1200, 1680}});
     TestGrid grid;
-    list.fillGrid(grid, 1, 0);
+    list.FillGrid(grid, 1, 0);
     EXPECT_EQ(grid.rowCount(), 4);
     EXPECT_EQ(grid.columnCount(), 5);
     EXPECT_EQ(grid.row(2), (std::vector<std::string>{"Drive", "08:00", "02:00", "87", "3"}));
@@ -314,7 +314,7 @@ TEST_F(Grid, AnEmptyListLeavesOneClearedRow) {
     grid.setRowCount(4);
     grid.setCell(1, 0, "old");
     grid.setCell(1, 4, "old");
-    list.fillGrid(grid, 1, 0);
+    list.FillGrid(grid, 1, 0);
     EXPECT_EQ(grid.rowCount(), 2);
     EXPECT_EQ(grid.row(1), (std::vector<std::string>(5)));
 }

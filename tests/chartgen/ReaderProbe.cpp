@@ -42,7 +42,7 @@ Ring placeRing(int radius, int spokes, int samples, int firstSample, int step) {
     return ring;
 }
 
-void smooth(std::vector<int>& v, const std::vector<int>& w) {
+void Smooth(std::vector<int>& v, const std::vector<int>& w) {
     const int n = static_cast<int>(v.size());
     const int k = static_cast<int>(w.size()) / 2;
     int total = 0;
@@ -386,7 +386,7 @@ std::vector<int> ReaderProbe::readDistanceEdges(const Picture& disc, std::array<
             }
         }
     }
-    smooth(edge, {1, 2, 4, 2, 1});
+    Smooth(edge, {1, 2, 4, 2, 1});
     return edge;
 }
 
@@ -395,7 +395,7 @@ std::vector<int> ReaderProbe::distanceTurns(const std::vector<int>& edges) {
     for (int i = 0; i < kSteps; ++i) {
         d[i] = edges[i] - edges[(i + kSteps - 1) % kSteps];
     }
-    smooth(d, {1, 2, 1});
+    Smooth(d, {1, 2, 1});
     std::vector<int> turns;
     int z = -1;
     for (int i = 0; i < kSteps; ++i) {

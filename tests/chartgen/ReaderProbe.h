@@ -41,7 +41,7 @@ public:
     static std::vector<char> readActivities(const Picture& disc, std::array<int, 2> centre, int inner, int outer);
     // Distance band edge per half-minute after the longest-run sampling and its cleaning.
     static std::vector<int> readDistanceEdges(const Picture& disc, std::array<int, 2> centre, int inner, int outer);
-    // Times (half-minutes) at which the edge's smoothed differences change sign, at least 4 apart.
+    // Times (half-minutes) at which the edge's smoothed Differences change sign, at least 4 apart.
     static std::vector<int> distanceTurns(const std::vector<int>& edges);
 
     // The whole reading of a front scan: pass 0 centre and time reference, the turned snapshot, pass 1

@@ -26,7 +26,7 @@ struct OwnedList {
             list.add(TActivite::create(kind, start, duration));
         }
     }
-    ~OwnedList() { list.clearAndFree(); }
+    ~OwnedList() { list.ClearAndFree(); }
     std::vector<Row> rows() const {
         std::vector<Row> out;
         for (const TActivite* a : list) {
@@ -50,7 +50,7 @@ TEST(ActiCounterTest, KindOfThicknessAndTolerance) {
     const std::vector<std::pair<int, char>> table{{11, 'C'}, {40, 'C'}, {10, 'T'}, {7, 'T'},
                                                   {6, 'D'},  {3, 'D'},  {2, 'R'},  {0, 'R'}};
     for (const auto& [thickness, kind] : table) {
-        EXPECT_EQ(reader.counter.kindOfThickness(thickness), kind) << thickness;
+        EXPECT_EQ(reader.counter.KindOfThickness(thickness), kind) << thickness;
     }
     EXPECT_EQ(reader.counter.tolerance(), 2);
     ActiCounter wide(reader.thickness.data(), {0, 8, 16, 24}, kSteps, reader.edge.data());
@@ -74,7 +74,7 @@ TEST(ActiCounterTest, FilterSamplesDropsStrayStrokesAndCapsThickness) {
     ed[301] = 204;
     th[300] = 2;
     ed[300] = 212;
-    reader.counter.filterSamples();
+    reader.counter.FilterSamples();
     EXPECT_EQ(th[100], 0);
     EXPECT_EQ(ed[100], 0);
     EXPECT_EQ(th[200], 18);
@@ -90,13 +90,13 @@ TEST(ActiCounterTest, BuildListReadsOneSamplePerHalfMinuteAndRefusesAnAllDriving
     for (int t = 1000; t < 1100; ++t) {
         reader.thickness[t] = 12;
     }
-    reader.counter.buildList(samples.list);
+    reader.counter.BuildList(samples.list);
     EXPECT_EQ(samples.rows(), (std::vector<Row>{{'R', 0, 1000}, {'C', 1000, 100}, {'R', 1100, 1780}}));
     EXPECT_FALSE(reader.counter.wantsBeep());
-    samples.list.clearAndFree();
+    samples.list.ClearAndFree();
 
     reader.thickness.fill(12);
-    reader.counter.buildList(samples.list);
+    reader.counter.BuildList(samples.list);
     EXPECT_EQ(samples.rows(), (std::vector<Row>{{'R', 0, 2880}}));
     EXPECT_TRUE(reader.counter.wantsBeep());
     EXPECT_EQ(reader.thickness[5], 0);
@@ -108,7 +108,7 @@ TEST(ActiCounterTest, WriteBackGivesEachKindItsThresholdOutsideTheBand) {
     OwnedList list({{'R', 0, 10}, {'C', 10, 2}, {'T', 12, 1}, {'D', 2879, 2}});
     ReadingGeometry geometry;
     geometry.outerRadius = 250;
-    reader.counter.writeBack(list.list, geometry);
+    reader.counter.WriteBack(list.list, geometry);
     EXPECT_EQ(reader.thickness[5], 99); // rest is left alone
     EXPECT_EQ(reader.thickness[10], 11);
     EXPECT_EQ(reader.edge[11], 261);

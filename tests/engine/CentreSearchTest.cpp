@@ -27,8 +27,8 @@ TEST(CirclePatternTest, RingsCoverTheWholeCircleWithMirroredPairs) {
 
     // Radius 90 around (91, 91) and radius 91 around the same centre: every point lies on its ring and
     // each pair is mirrored through the centre.
-    hole.placeItems(90, 1);
-    hole.placeItems(91, 0);
+    hole.PlaceItems(90, 1);
+    hole.PlaceItems(91, 0);
     EXPECT_EQ(hole.nextItem(), 240);
     for (int i = 0; i < hole.itemCount(); ++i) {
         const ILine& line = hole.item(i);
@@ -81,7 +81,7 @@ TEST(CirclePatternTest, RadiusSearchScoresAsTheLaidLinesDo) {
             CirclePattern laid;
             makeRefinePattern(laid);
             laid.bindImage(image);
-            laid.placeItems(r, 0);
+            laid.PlaceItems(r, 0);
             const float s = laid.score(x - r, y - r);
             if (s >= best) {
                 best = s;
@@ -107,7 +107,7 @@ TEST(CirclePatternTest, TiesKeepTheFirstCandidateAndTheLastWindowPosition) {
     EXPECT_EQ(CandidateSearch(pattern, candidates, 1.0f), (PixelPoint{725, 725}));
     EXPECT_EQ(candidates.lastScore, 1.0f);
 
-    const CentreMatch match = pattern.bestCentre(93, SearchRect{700, 710, 690, 695});
+    const CentreMatch match = pattern.BestCentre(93, SearchRect{700, 710, 690, 695});
     EXPECT_EQ(match.x, 710);
     EXPECT_EQ(match.y, 695);
     EXPECT_EQ(match.score, 1.0f);
@@ -127,14 +127,14 @@ TEST(CirclePatternTest, WindowIsClampedByTheLastRadiusUsed) {
     makeRefinePattern(pattern);
     pattern.bindImage(dark);
     SearchRect fresh{-50, 500, -50, 500};
-    pattern.searchWindow(fresh);
+    pattern.SearchWindow(fresh);
     EXPECT_EQ(fresh.x0, 0);
     EXPECT_EQ(fresh.x1, 400);
     EXPECT_EQ(fresh.y1, 300);
 
     pattern.bestRadius(40, 200, 150); // radii 40 to 45
     SearchRect used{-50, 500, -50, 500};
-    pattern.searchWindow(used);
+    pattern.SearchWindow(used);
     EXPECT_EQ(used.x0, 45);
     EXPECT_EQ(used.y0, 45);
     EXPECT_EQ(used.x1, 355);

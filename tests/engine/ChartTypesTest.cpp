@@ -107,7 +107,7 @@ TEST(ChartTypes, ApplyExclusionsGivesMatchesToAPrecedingRest) {
     fill(list, {{'R', 250}, {'T', 10}, {'D', 20}, {'T', 4}, {'R', 2596}});
     ApplyExclusions(list, chart, table);
     EXPECT_EQ(describe(list), "R0+260 D260+20 T280+4 R284+2596 ");
-    list.clearAndFree();
+    list.ClearAndFree();
 
     // A chart of the standard type, or of a type beyond the table, is left alone.
     for (int type : {0, 2}) {
@@ -115,7 +115,7 @@ TEST(ChartTypes, ApplyExclusionsGivesMatchesToAPrecedingRest) {
         fill(list, {{'R', 250}, {'T', 10}, {'R', 2620}});
         ApplyExclusions(list, chart, table);
         EXPECT_EQ(list.count(), 3) << type;
-        list.clearAndFree();
+        list.ClearAndFree();
     }
 }
 
@@ -129,5 +129,5 @@ TEST(ChartTypes, ApplyExclusionsLeavesASingleActivityAlone) {
     ASSERT_EQ(list.count(), 1);
     EXPECT_EQ(list.first()->kind(), 'C');
     EXPECT_EQ(list.first()->duration(), 2880);
-    list.clearAndFree();
+    list.ClearAndFree();
 }

@@ -24,7 +24,7 @@ struct OwnedList {
             list.add(TActivite::create(kind, start, duration));
         }
     }
-    ~OwnedList() { list.clearAndFree(); }
+    ~OwnedList() { list.ClearAndFree(); }
     TActivite& operator[](int i) const { return *list.at(i); }
 };
 
@@ -58,7 +58,7 @@ TEST(KmCounterTest, UnitAndExtremesFollowTheEdgeRange) {
         km.edge[10] = static_cast<std::int16_t>(c.smallest);
         km.edge[20] = static_cast<std::int16_t>(c.largest);
         OwnedList list({{'R', 0, 2880}});
-        km.counter.buildList(list.list);
+        km.counter.BuildList(list.list);
         EXPECT_EQ(km.counter.unit(), c.unit) << c.smallest << ".." << c.largest;
         EXPECT_EQ(km.counter.low(), c.low) << c.smallest << ".." << c.largest;
         EXPECT_EQ(km.counter.high(), c.high) << c.smallest << ".." << c.largest;
@@ -72,18 +72,18 @@ TEST(KmCounterTest, NormalModeCountsTurnsAndCancelsOneThatComesTooSoon) {
     km.ramp(1100, 1200, -1);
     km.ramp(1200, 1250, 1);
     OwnedList list({{'R', 0, 900}, {'C', 900, 400}, {'R', 1300, 1580}});
-    km.counter.buildList(list.list);
+    km.counter.BuildList(list.list);
     EXPECT_EQ(list[1].km(), 10);
     EXPECT_EQ(list[0].km(), 0);
 
-    // A dip of one half-minute while climbing: the smoothed differences turn down and, 2 half-minutes
+    // A dip of one half-minute while climbing: the smoothed Differences turn down and, 2 half-minutes
     // later, up again; the second turn takes the first back, and the climb's end still counts once.
     Km noisy;
     noisy.ramp(1000, 1100, 4);
     noisy.edge[1050] = static_cast<std::int16_t>(noisy.edge[1050] - 16);
     noisy.ramp(1100, 1150, -2);
     OwnedList drive({{'R', 0, 900}, {'C', 900, 400}, {'R', 1300, 1580}});
-    noisy.counter.buildList(drive.list);
+    noisy.counter.BuildList(drive.list);
     EXPECT_EQ(drive[1].km(), 5);
 }
 
@@ -97,7 +97,7 @@ TEST(KmCounterTest, LongPausesAreNotCountedAndShortOnesLoseTheirDistance) {
     km.ramp(1300, 1400, -1);
     OwnedList list(
         {{'R', 0, 580}, {'R', 580, 40}, {'C', 620, 680}, {'R', 1290, 20}, {'C', 1310, 200}, {'R', 1510, 1370}});
-    km.counter.buildList(list.list);
+    km.counter.BuildList(list.list);
     EXPECT_EQ(list[1].km(), 0);
     EXPECT_EQ(list[3].km(), 0);
     EXPECT_EQ(list[2].km() + list[4].km(), 5); // only the turn at 1400 (the climb from 1300) counts
@@ -112,7 +112,7 @@ TEST(KmCounterTest, FixedRadiiModeFollowsTheTravelBetweenTheExtremes) {
     km.ramp(1047, 1094, -1);
     km.ramp(1094, 1141, 1);
     OwnedList list({{'R', 0, 900}, {'C', 900, 400}, {'R', 1300, 1580}});
-    km.counter.buildList(list.list);
+    km.counter.BuildList(list.list);
     EXPECT_EQ(km.counter.unit(), 9);
     EXPECT_EQ(list[1].km(), 15);
 }
@@ -124,7 +124,7 @@ TEST(KmCounterTest, WriteBackDrawsAZigZagForDrivingAndAFlatLineElsewhere) {
     ReadingGeometry geometry;
     geometry.innerRadius = 271;
     geometry.outerRadius = 318;
-    km.counter.writeBack(list.list, geometry);
+    km.counter.WriteBack(list.list, geometry);
     EXPECT_EQ(km.thickness[50], 2);
     EXPECT_EQ(km.edge[50], 271 + 24);
     EXPECT_EQ(km.thickness[100], 8);
@@ -163,7 +163,7 @@ TEST(ConsoCounterTest, PeaksCountDuringDrivingAndWithFuel24hAlsoJustAfter) {
         conso.peak(1140); // in the availability that starts 20 half-minutes after the drive ended
         conso.peak(1500); // an hour and more after it
         OwnedList list({{'R', 0, 1000}, {'C', 1000, 100}, {'R', 1100, 20}, {'D', 1120, 80}, {'R', 1200, 1680}});
-        conso.counter.buildList(list.list);
+        conso.counter.BuildList(list.list);
         EXPECT_EQ(list[1].conso(), fuel24h ? 10 : 5) << fuel24h;
         EXPECT_EQ(list[3].conso(), 0) << fuel24h;
         EXPECT_EQ(list[4].conso(), 0) << fuel24h;
@@ -174,7 +174,7 @@ TEST(ConsoCounterTest, ALowPeakOrAListWithoutDrivingGetsNoConsumption) {
     Conso conso;
     conso.peak(1050);
     OwnedList noDrive({{'R', 0, 1000}, {'T', 1000, 100}, {'R', 1100, 1780}});
-    conso.counter.buildList(noDrive.list);
+    conso.counter.BuildList(noDrive.list);
     EXPECT_EQ(noDrive[1].conso(), 0);
 
     ReadingGeometry geometry;
@@ -182,10 +182,10 @@ TEST(ConsoCounterTest, ALowPeakOrAListWithoutDrivingGetsNoConsumption) {
     geometry.consoThreshold = 20; // the peak's top is 24, its sides below: only a 2-unit stroke at 21+
     conso.counter.setGeometry(geometry);
     OwnedList drive({{'R', 0, 1000}, {'C', 1000, 100}, {'R', 1100, 1780}});
-    conso.counter.buildList(drive.list);
+    conso.counter.BuildList(drive.list);
     EXPECT_EQ(drive[1].conso(), 2);
     geometry.consoThreshold = 24;
     conso.counter.setGeometry(geometry);
-    conso.counter.buildList(drive.list);
+    conso.counter.BuildList(drive.list);
     EXPECT_EQ(drive[1].conso(), 0);
 }

@@ -49,7 +49,7 @@ struct SearchRun {
         geometry.cy = static_cast<std::uint32_t>(cy);
         geometry.outerRadius = 692;
         geometry.innerRadius = 674;
-        reader.findTimeReference(picture, geometry, state, lastTry);
+        reader.FindTimeReference(picture, geometry, state, lastTry);
     }
 };
 
@@ -214,7 +214,7 @@ TEST(FindTimeReferenceTest, MarksGoOnTheShownCopyOnly) {
     ReadingGeometry geometry;
     geometry.cx = 722;
     geometry.cy = 730;
-    reader.findTimeReference(scan, geometry, search.state, false, &shown);
+    reader.FindTimeReference(scan, geometry, search.state, false, &shown);
     ASSERT_TRUE(search.state.found);
     // Under the black-lid profile the result line through the slot is painted white on the shown copy.
     const double a = search.state.result * 2.0 * std::numbers::pi / 2880.0;

@@ -25,12 +25,12 @@ using Buffer = std::array<std::int16_t, kSteps>;
 class RawCounter : public GraphCounter {
 public:
     RawCounter(Buffer& thickness, Buffer& edge) : GraphCounter(thickness.data(), {0, 4, 8, 12}, kSteps, edge.data()) {}
-    std::uint32_t traceColour(const TActivite&) const override { return 0x0000FF; }
-    void filterSamples() override {}
-    void writeBack(const TRecap&, const ReadingGeometry&) override {}
-    void keepLongestRun(bool& inRun, int length, int radius, int t) override {
+    std::uint32_t TraceColour(const TActivite&) const override { return 0x0000FF; }
+    void FilterSamples() override {}
+    void WriteBack(const TRecap&, const ReadingGeometry&) override {}
+    void KeepLongestRun(bool& inRun, int length, int radius, int t) override {
         scanned.insert(t);
-        GraphCounter::keepLongestRun(inRun, length, radius, t);
+        GraphCounter::KeepLongestRun(inRun, length, radius, t);
     }
     std::set<int> scanned;
 };
@@ -54,19 +54,19 @@ MonoBitmap ringPicture(int side, int cx, int cy, int inner, int outerNormal, int
 TEST(DataReadTest, SmoothDifferencesAndClearAreCyclic) {
     std::array<std::int16_t, 4> v{0, 0, 4, 0};
     const DataRead view(v.data(), 4);
-    view.smooth({1, 2, 1});
+    view.Smooth({1, 2, 1});
     EXPECT_EQ(v, (std::array<std::int16_t, 4>{0, 1, 2, 1}));
 
     // Negative sums truncate toward 0; an even number of weights changes nothing.
     v = {0, 0, -4, 0};
-    view.smooth({1, 2, 1});
+    view.Smooth({1, 2, 1});
     EXPECT_EQ(v, (std::array<std::int16_t, 4>{0, -1, -2, -1}));
-    view.smooth({1, 1});
+    view.Smooth({1, 1});
     EXPECT_EQ(v, (std::array<std::int16_t, 4>{0, -1, -2, -1}));
 
     std::array<std::int16_t, 4> d{};
     v = {5, 7, 4, 9};
-    view.differences(DataRead(d.data(), 4));
+    view.Differences(DataRead(d.data(), 4));
     EXPECT_EQ(d, (std::array<std::int16_t, 4>{-4, 2, -3, 5}));
 
     view.clear();
@@ -101,17 +101,17 @@ TEST(GraphCounterTest, LongestRunKeepsTheFirstOfEqualRunsAndItsEndRadius) {
     geometry.innerRadius = 2;
     geometry.outerRadius = 30;
 
-    reader.readTraceRuns(MonoView::of(runs), geometry);
+    reader.ReadTraceRuns(MonoView::of(runs), geometry);
     EXPECT_EQ(thickness[0], 5); // runs of 3, 5 and 5 pixels: the inner 5 (radii 10..14)
     EXPECT_EQ(edge[0], 15);     // the first radius past the run
 
-    reader.readTraceRuns(MonoView::of(toOuter), geometry);
+    reader.ReadTraceRuns(MonoView::of(toOuter), geometry);
     EXPECT_EQ(thickness[0], 5); // radii 26..30
     EXPECT_EQ(edge[0], 30);     // a run reaching the outer radius ends there
 
     // The time offset turns time t into dial position t + offset: time 2880 - 100 reads position 0.
     geometry.timeOffset = 100;
-    reader.readTraceRuns(MonoView::of(runs), geometry);
+    reader.ReadTraceRuns(MonoView::of(runs), geometry);
     EXPECT_EQ(thickness[kSteps - 100], 5);
     EXPECT_EQ(thickness[0], 0);
 }
@@ -129,7 +129,7 @@ TEST(GraphCounterTest, TrackingSamplerFallsBackToScanWhereTheThicknessJumps) {
     geometry.innerRadius = 120;
     geometry.outerRadius = 190;
 
-    reader.readActivityTrace(MonoView::of(ring), geometry, 4, 4);
+    reader.ReadActivityTrace(MonoView::of(ring), geometry, 4, 4);
     // Full scans: the first line, then the line where the thickness grows and the one where it shrinks.
     ASSERT_EQ(reader.scanned.size(), 3u);
     const std::vector<int> scanned(reader.scanned.begin(), reader.scanned.end());
@@ -154,7 +154,7 @@ TEST(GraphCounterTest, TrackingSamplerScansAgainWhileTheTraceIsTooThin) {
     geometry.cy = 200;
     geometry.innerRadius = 120;
     geometry.outerRadius = 190;
-    reader.readActivityTrace(MonoView::of(ring), geometry, 4, 2);
+    reader.ReadActivityTrace(MonoView::of(ring), geometry, 4, 2);
     EXPECT_EQ(reader.scanned.size(), static_cast<std::size_t>(kSteps));
     EXPECT_NEAR(thickness[5], 1, 1);
 }
@@ -166,7 +166,7 @@ TEST(GraphCounterTest, KeepFirstRunCollectsCandidateAnglesByLength) {
     CandidateAngles lists;
     reader.setCandidateAngles(&lists);
     bool inRun = true;
-    reader.keepFirstRun(inRun, 78, 79, 120, 7); // one short of the marker: lists 2 to 5
+    reader.KeepFirstRun(inRun, 78, 79, 120, 7); // one short of the marker: lists 2 to 5
     EXPECT_FALSE(inRun);
     EXPECT_EQ(thickness[7], 78);
     EXPECT_EQ(edge[7], 120);
@@ -174,7 +174,7 @@ TEST(GraphCounterTest, KeepFirstRunCollectsCandidateAnglesByLength) {
     EXPECT_EQ(lists.angles[1][0], 7);
 
     inRun = true;
-    reader.keepFirstRun(inRun, 90, 79, 160, 7); // a second run on the same line is not kept
+    reader.KeepFirstRun(inRun, 90, 79, 160, 7); // a second run on the same line is not kept
     EXPECT_EQ(thickness[7], 78);
     EXPECT_EQ(lists.counts, (std::array<std::int32_t, 5>{0, 1, 1, 1, 1}));
 }
@@ -202,7 +202,7 @@ TEST(GraphCounterTest, DrawTraceDrawsEachSampleInItsActivityColour) {
     TActivite rest('R', 1440, 1);
     list.add(&driving);
     list.add(&rest);
-    drawTrace(reader, canvas, list, geometry);
+    DrawTrace(reader, canvas, list, geometry);
     EXPECT_EQ(display.pixel(50, 70 - 59), 0xFFFF0000u);
     EXPECT_EQ(display.pixel(50, 70 - 51), 0xFFFF0000u);
     EXPECT_EQ(display.pixel(50, 70 - 61), RgbRaster::kWhite);

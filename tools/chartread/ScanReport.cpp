@@ -63,7 +63,7 @@ std::string ScanReport::toJson() const {
 
 std::string ScanReport::toText(const TextSource& texts) const {
     const char separator = texts.timeSeparator();
-    const auto clock = [separator](int halfMinutes) { return formatHalfMinutes(halfMinutes, separator); };
+    const auto clock = [separator](int halfMinutes) { return FormatHalfMinutes(halfMinutes, separator); };
     std::string out = file + "\n";
     if (!ok) {
         out += "  failed: " + error + "\n";
@@ -80,7 +80,7 @@ std::string ScanReport::toText(const TextSource& texts) const {
     out += line;
     for (const Activity& a : activities) {
         std::string name(1, a.kind);
-        kindName(a.kind, texts, name);
+        KindName(a.kind, texts, name);
         std::snprintf(line, sizeof line, "  %-16s %6s %9s %6d %6d\n", name.c_str(), clock(a.start).c_str(),
                       clock(a.duration).c_str(), a.km, a.conso);
         out += line;
