@@ -151,10 +151,10 @@ QPushButton* TFormLec::button(const QString& name) const {
 
 void TFormLec::buildButtonBar() {
     int i = 0;
-    for (const ButtonSpec& spec : kButtonBar) {
-        auto* b = new QPushButton(QString::fromLatin1(spec.glyph), this);
-        b->setObjectName(QString::fromLatin1(spec.name));
-        b->setToolTip(QString::fromLatin1(spec.hint));
+    for (const ButtonSpec& entry : kButtonBar) {
+        auto* b = new QPushButton(QString::fromLatin1(entry.glyph), this);
+        b->setObjectName(QString::fromLatin1(entry.name));
+        b->setToolTip(QString::fromLatin1(entry.hint));
         b->setFocusPolicy(Qt::NoFocus);
         QFont f = b->font();
         f.setPointSize(7);
