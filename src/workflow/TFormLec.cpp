@@ -6,6 +6,7 @@
 #include "engine/ChartPipeline.h"
 #include "engine/EngineState.h"
 #include "engine/TDisque.h"
+#include "engine/TimeReference.h"
 #include "view/TFormDisk.h"
 #include "workflow/HelpWindow.h"
 #include "workflow/ProgramLaunch.h"
@@ -515,13 +516,16 @@ void TFormLec::FirstActivation() {
         UpdateButtons();
         return;
     }
-    // The account's scanner decides the time reference search's profile.
-    TimeReferenceState& t = m_state.timeReference;
-    t.scannerProfile = m_account.background != 0 ? "EPSON" : "PANASONIC";
-    t.runMarker = m_account.background != 0 ? 79 : 81;
-    if (m_account.centring != 0) {
-        t.runMarker = m_account.centring;
-    }
+    chooseAccountScannerProfile();
+    listAccountImages();
+}
+
+void TFormLec::chooseAccountScannerProfile() {
+    // The account's own scanner options decide the time reference search's first profile.
+    ChooseScannerProfile(m_state.timeReference, ScannerSettings{m_account.background, m_account.centring});
+}
+
+void TFormLec::listAccountImages() {
     const QString dir = m_account.chartImageDirectory;
     if (!dir.isEmpty() && !QFileInfo(dir).isDir()) {
         warnWorkflow(Messenger::joinLines(dir + hiddenText("LabFileMissing"), hiddenText("LabCannotBeUsed")));
@@ -582,18 +586,8 @@ void TFormLec::ReloadAccount() {
         UpdateButtons();
         return;
     }
-    const QString dir = m_account.chartImageDirectory;
-    if (!dir.isEmpty() && !QFileInfo(dir).isDir()) {
-        warnWorkflow(Messenger::joinLines(dir + hiddenText("LabFileMissing"), hiddenText("LabCannotBeUsed")));
-        return;
-    }
-    m_queue.setImageToReselect(QString());
-    m_imageCurrent = m_queue.ListBitmapFiles();
-    setNavigationHints();
-    if (m_imageCurrent) {
-        setWindowTitle(m_account.identifier);
-    }
-    UpdateButtons();
+    chooseAccountScannerProfile();
+    listAccountImages();
 }
 
 void TFormLec::setNavigationHints() {

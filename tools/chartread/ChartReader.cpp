@@ -5,6 +5,7 @@
 #include "activities/TRecap.h"
 #include "engine/BmpCodec.h"
 #include "engine/ChartPipeline.h"
+#include "engine/TimeReference.h"
 #include "exchange/ChartExport.h"
 
 #include <QDate>
@@ -97,6 +98,9 @@ ChartReader::SetUp ChartReader::setUp(const ChartReadOptions& options, const std
         settings.currentScanner().centring = chosen.centring;
         settings.applyScannerToEngine();
     }
+    // The account's own scanner options decide the time reference search's first profile, as in the client.
+    const AccountSettings& account = settings.accounts()[static_cast<std::size_t>(m_account)];
+    ChooseScannerProfile(m_state->timeReference, ScannerSettings{account.background, account.centring});
     return SetUp::Ready;
 }
 
