@@ -192,6 +192,15 @@ void ImageQueue::noMoreAfterNext() {
     m_host.resetDrawingState();
 }
 
+// What Next and Back do before they move: the image of the new position is read from scratch.
+void ImageQueue::prepareMove() {
+    m_directory = m_host.chartImageDirectory();
+    m_host.resetCalibration();
+    m_host.setImageCurrent(true);
+    m_host.closeRearView();
+    m_host.clearFaultSelections();
+}
+
 void ImageQueue::BtnNextClick() {
     m_host.clearChartModified();
     const bool dialWasShown = m_host.clockDialShown();
@@ -204,11 +213,7 @@ void ImageQueue::BtnNextClick() {
             return;
         }
     }
-    m_directory = m_host.chartImageDirectory();
-    m_host.resetCalibration();
-    m_host.setImageCurrent(true);
-    m_host.closeRearView();
-    m_host.clearFaultSelections();
+    prepareMove();
 
     const int s = step();
     int pos = m_pos;
@@ -301,11 +306,7 @@ void ImageQueue::BtnBackClick() {
     if (m_options.rearScanned && m_options.rearSequence == 1 && m_pos == 1 && !m_pastEnd) {
         return;
     }
-    m_directory = m_host.chartImageDirectory();
-    m_host.resetCalibration();
-    m_host.setImageCurrent(true);
-    m_host.closeRearView();
-    m_host.clearFaultSelections();
+    prepareMove();
 
     const int s = step();
     const int count = static_cast<int>(m_queue.size());

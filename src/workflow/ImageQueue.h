@@ -76,6 +76,7 @@ public:
 
 private:
     int step() const;
+    void prepareMove();
     bool fileExists(int index) const;
     void setPendingPair(const QString& folder);
     void disposePending();

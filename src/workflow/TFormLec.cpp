@@ -511,21 +511,17 @@ void TFormLec::FirstActivation() {
     repaint();
     // Without a chosen language the parameters dialog would open here and restart the program; that
     // dialog is not part of this client yet, so the base language stays in use.
+    activateAccount();
+}
+
+void TFormLec::activateAccount() {
     LoadAccountData();
     if (!m_startupSucceeded) {
         UpdateButtons();
         return;
     }
-    chooseAccountScannerProfile();
-    listAccountImages();
-}
-
-void TFormLec::chooseAccountScannerProfile() {
     // The account's own scanner options decide the time reference search's first profile.
     ChooseScannerProfile(m_state.timeReference, ScannerSettings{m_account.background, m_account.centring});
-}
-
-void TFormLec::listAccountImages() {
     const QString dir = m_account.chartImageDirectory;
     if (!dir.isEmpty() && !QFileInfo(dir).isDir()) {
         warnWorkflow(Messenger::joinLines(dir + hiddenText("LabFileMissing"), hiddenText("LabCannotBeUsed")));
@@ -581,13 +577,7 @@ void TFormLec::LoadAccountData() {
 void TFormLec::ReloadAccount() {
     m_state.calibrationPass = 0;
     m_imageCurrent = false;
-    LoadAccountData();
-    if (!m_startupSucceeded) {
-        UpdateButtons();
-        return;
-    }
-    chooseAccountScannerProfile();
-    listAccountImages();
+    activateAccount();
 }
 
 void TFormLec::setNavigationHints() {

@@ -73,9 +73,9 @@ public:
     ButtonEnables currentEnables() const;
     // Hints of the chart window's Next and Back from the rear image options.
     void setNavigationHints();
-    // Lists the chart images of the account in use and selects the first (or the one to reselect).
-    void listAccountImages();
-    void chooseAccountScannerProfile();
+    // Loads the selected account and, when that succeeds, chooses its scanner profile and lists its
+    // chart images: what the first activation and an account reload have in common.
+    void activateAccount();
     // How the program is ended (the event loop is left with this code); tests record it instead.
     void setProgramEnd(std::function<void(int)> end) { m_endProgram = std::move(end); }
     // The application-wide error handler: language text 238, then the program ends.
