@@ -28,12 +28,14 @@ function(corvane_executable name)
 endfunction()
 
 # corvane_test(NAME SOURCES ... [LIBS ...] [QT]): a GoogleTest executable registered with CTest.
-# QT tests run on Qt's offscreen platform. Tests find the source tree's data through CORVANE_SOURCE_DIR
+# QT tests run on Qt's offscreen platform; tests/ is on the include path (tests/common holds shared support). Tests find the source tree's data through CORVANE_SOURCE_DIR
 # and the built programs through CORVANE_BIN_DIR.
 function(corvane_test name)
     cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    # Shared test support lives under tests/common.
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE CORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                CORVANE_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
     corvane_warnings(${name})

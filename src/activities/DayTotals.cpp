@@ -35,7 +35,6 @@ void ComputeDaySpan(DayTotalsContext& context) {
     }
     context.dayStart = dayStart;
     context.dayEnd = dayEnd;
-    context.view.keepDaySpan(static_cast<std::uint16_t>(dayStart), static_cast<std::uint16_t>(dayEnd));
     context.view.showDayStart(FormatHalfMinutes(dayStart, context.timeSeparator));
     context.view.showDayEnd(FormatHalfMinutes(dayEnd, context.timeSeparator));
 }

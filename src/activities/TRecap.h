@@ -1,5 +1,7 @@
 #pragma once
 
+#include "activities/HalfMinutes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -25,7 +27,7 @@ class ActivityGrid;
 class TRecap {
 public:
     // Capacity the engine gives its sample and activity lists: one entry per half-minute of the day.
-    static constexpr std::size_t kDayCapacity = 2880;
+    static constexpr std::size_t kDayCapacity = kHalfMinutesPerDay;
 
     TRecap();
     virtual ~TRecap();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "activities/HalfMinutes.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -16,7 +18,6 @@ public:
     explicit TimeConversionError(const std::string& text) : std::runtime_error("not a number: '" + text + "'") {}
 };
 
-constexpr std::int32_t kHalfMinutesPerDay = 2880;
 // The text of an invalid minute count.
 inline constexpr const char* kInvalidMinutesText = ">Err<";
 

@@ -1,9 +1,9 @@
 #include "app/ClientStartup.h"
 
+#include "activities/ProgramTitle.h"
 #include "app/TSplashPellmark.h"
 #include "config/LocaliseForm.h"
 #include "view/TFormDisk.h"
-#include "workflow/ProgramLaunch.h"
 #include "workflow/TFormLec.h"
 
 #include <QApplication>
@@ -17,7 +17,10 @@ ClientStartup::ClientStartup(Options options, Messenger& messenger)
     : m_options(std::move(options)), m_messenger(messenger) {}
 
 ClientStartup::~ClientStartup() {
-    // The chart window refers to the main window: it goes first.
+    // The main window refers to the chart window: it lets go of it first.
+    if (m_lec) {
+        m_lec->attachChartWindow(nullptr);
+    }
     m_disk.reset();
     m_lec.reset();
 }
@@ -27,7 +30,7 @@ QString ClientStartup::lockFilePath() {
     if (dir.isEmpty()) {
         dir = QDir::tempPath();
     }
-    return QDir(dir).filePath(QString::fromLatin1(ProgramLaunch::applicationTitle) + QStringLiteral(".lock"));
+    return QDir(dir).filePath(QString::fromLatin1(kProgramTitle) + QStringLiteral(".lock"));
 }
 
 bool ClientStartup::takeLock() {
@@ -67,7 +70,7 @@ bool ClientStartup::createWindows() {
         return false;
     }
 
-    m_disk = std::make_unique<TFormDisk>(m_state, *m_lec);
+    m_disk = std::make_unique<TFormDisk>(m_state);
     LocaliseForm(m_disk.get(), translations);
     m_disk->FormCreate(screenHeight, m_lec->frameGeometry());
     const QSize picture = m_disk->pictureSize();
@@ -96,7 +99,7 @@ int ClientStartup::runEventLoop() {
     m_state.recentring = false;
     // The first activation of the application; it also comes when the window manager activates the window.
     TFormLec* lec = m_lec.get();
-    QTimer::singleShot(0, lec, [lec] { lec->guarded([lec] { lec->FirstActivation(); }); });
+    QTimer::singleShot(0, lec, [lec] { lec->guarded([lec] { lec->session().FirstActivation(); }); });
     return QApplication::exec();
 }
 

@@ -1,12 +1,12 @@
+#include "activities/ProgramTitle.h"
 #include "app/ClientStartup.h"
-#include "workflow/ProgramLaunch.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(ProgramLaunch::applicationTitle));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(ProgramLaunch::applicationTitle));
+    QApplication::setApplicationName(QString::fromLatin1(kProgramTitle));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kProgramTitle));
     Messenger messenger;
     ClientStartup::Options options;
     options.programDirectory = QCoreApplication::applicationDirPath();

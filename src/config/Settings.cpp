@@ -1,5 +1,7 @@
 #include "config/Settings.h"
 
+#include "activities/ProgramTitle.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,7 +46,7 @@ int roundHalfEven(double v) {
 ConfigMessage writeFailure(const QString& file, const QString& reason) {
     ConfigMessage m;
     m.box = ConfigMessage::Box::Error;
-    m.caption = QStringLiteral("Corvane Scanner Client");
+    m.caption = QString::fromLatin1(kProgramTitle);
     m.text = QStringLiteral("The settings file %1 could not be written: %2").arg(file, reason);
     return m;
 }

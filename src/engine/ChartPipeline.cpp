@@ -1,6 +1,8 @@
 #include "engine/ChartPipeline.h"
 
 #include "activities/DayTotals.h"
+#include "activities/HalfMinutes.h"
+#include "activities/ProgramTitle.h"
 #include "activities/TRecap.h"
 #include "engine/AtomicFile.h"
 #include "engine/BmpCodec.h"
@@ -21,7 +23,6 @@
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
-constexpr const char* kClientTitle = "Corvane Scanner Client";
 constexpr int kTextCannotWrite = 247;
 constexpr std::int32_t kDarkScanZeroBytesPass0 = 100000;
 constexpr std::int32_t kDarkScanZeroBytesPass1 = 80000;
@@ -54,7 +55,13 @@ std::filesystem::path workFile(const EngineState& state, const char* name) {
     return state.dataDirectory / name;
 }
 
-void showPlainLabel(EngineHost& host, EngineLabel label, const std::string& detail = {}) {
+// Shows a message and keeps it with the reading.
+void tell(EngineState& state, EngineHost& host, const EngineMessage& message) {
+    state.reading.messages.push_back(message);
+    host.showMessage(message);
+}
+
+void showPlainLabel(EngineState& state, EngineHost& host, EngineLabel label, const std::string& detail = {}) {
     EngineMessage message;
     message.box = EngineMessage::Box::Plain;
     message.label = label;
@@ -62,7 +69,7 @@ void showPlainLabel(EngineHost& host, EngineLabel label, const std::string& deta
     if (!detail.empty()) {
         message.text += kCrLf + detail;
     }
-    host.showMessage(message);
+    tell(state, host, message);
 }
 
 // Language text 247, the advice to verify the parameters with the settings directory and, for the
@@ -74,12 +81,12 @@ void showCannotWrite(EngineState& state, EngineHost& host, bool temporaryImage) 
     message.text = host.languageText(kTextCannotWrite) + kCrLf + host.labelText(EngineLabel::PleaseVerifyParameters) +
                    " " + state.dataDirectory.string();
     if (temporaryImage) {
-        message.title = kClientTitle;
+        message.title = kProgramTitle;
         message.text += kCrLf + host.labelText(EngineLabel::SoftwareCannotBeUsed);
     } else {
         message.title = host.labelText(EngineLabel::SoftwareCannotBeUsed);
     }
-    host.showMessage(message);
+    tell(state, host, message);
 }
 
 bool writeTemporaryImage(EngineState& state) {
@@ -128,6 +135,8 @@ bool LoadChartImage(EngineState& state, EngineHost& host) {
     std::filesystem::path file;
     const char* templateName = nullptr;
     if (state.calibrationPass == 0) {
+        // A new reading starts.
+        state.reading = ChartReading{};
         if (image) {
             file = host.selectedFile();
             state.chartFileName = file.filename().string();
@@ -158,12 +167,12 @@ bool LoadChartImage(EngineState& state, EngineHost& host) {
     if (image) {
         std::error_code ec;
         if (!std::filesystem::exists(file, ec)) {
-            showPlainLabel(host, EngineLabel::Error);
+            showPlainLabel(state, host, EngineLabel::Error);
             return false;
         }
         const BmpResult loaded = readBmpFile(file);
         if (!loaded.ok()) {
-            showPlainLabel(host, EngineLabel::Error, loaded.reason);
+            showPlainLabel(state, host, EngineLabel::Error, loaded.reason);
             return false;
         }
         const std::int32_t zeroBytes =
@@ -310,7 +319,7 @@ void RecalibrateAndRead(EngineState& state, EngineHost& host, TDisque& chart, Ce
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!readWholeFile(workFile(state, kScanImageFile), kBmpMaxFileBytes, bytes, &error)) {
-        showPlainLabel(host, EngineLabel::Error, error);
+        showPlainLabel(state, host, EngineLabel::Error, error);
         return;
     }
     state.workingImage = TMemImage();
@@ -361,7 +370,7 @@ void RunReading(EngineState& state, EngineHost& host, TRecap& target, std::uint1
     geometry.cy = static_cast<std::uint32_t>(chart.discBitmap.height() / 2);
     geometry.scaleX = state.displayScaleX;
     geometry.scaleY = state.displayScaleY;
-    geometry.steps = 2880;
+    geometry.steps = kHalfMinutesPerDay;
     geometry.timeOffset = static_cast<std::uint16_t>(chart.timeOffset);
     ChartReaders readers(state, host, chart, geometry);
 
@@ -504,6 +513,7 @@ bool AutomaticFirstReading(EngineState& state, EngineHost& host) {
         Recentre(state, host);
     } catch (const std::out_of_range&) {
         // A read outside an image or buffer during calibration ends the loop; the chart stays as loaded.
+        state.reading.calibrationFailed = true;
         host.beep();
     }
     return true;
@@ -516,7 +526,7 @@ void Recentre(EngineState& state, EngineHost& host) {
         const BmpResult loaded = loadForImport(
             state.lastLoadedFile, state.lastLoadedTemplate.empty() ? nullptr : state.lastLoadedTemplate.c_str());
         if (!loaded.ok()) {
-            showPlainLabel(host, EngineLabel::Error, loaded.reason);
+            showPlainLabel(state, host, EngineLabel::Error, loaded.reason);
             return;
         }
         state.workingImage = TMemImage();
@@ -531,6 +541,11 @@ void Recentre(EngineState& state, EngineHost& host) {
         }
     }
     host.refreshMainWindow();
+    if (state.calibrationPass == 0) {
+        // What the first pass found on the scan itself, before the second works on the turned snapshot.
+        state.reading.centre = state.timeSearchCentre;
+        state.reading.timeOffset = state.timeReference.preparedOffset;
+    }
     TDisque& chart = state.chart(1);
     ShowChart(state, host, chart);
     chart.timeOffset = static_cast<std::int16_t>(state.timeReference.preparedOffset);
@@ -544,10 +559,19 @@ void Recentre(EngineState& state, EngineHost& host) {
     }
 }
 
-bool ReadNewImage(EngineState& state, EngineHost& host) {
+ChartReading ReadNewImage(EngineState& state, EngineHost& host) {
     state.calibrationPass = 0;
     state.listStage = false;
-    return AutomaticFirstReading(state, host);
+    const bool loaded = AutomaticFirstReading(state, host);
+    ChartReading reading = state.reading;
+    reading.loaded = loaded;
+    reading.listReady = state.listStage;
+    const TDisque& chart = state.chart(1);
+    reading.dayStart = chart.dayStart;
+    reading.dayEnd = chart.dayEnd;
+    reading.activities = &state.activityList(1);
+    reading.totals = state.dayTotals(1);
+    return reading;
 }
 
 void ReadWithNewParameters(EngineState& state, EngineHost& host) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ChartReading.h"
+
 #include <cstdint>
 
 class EngineHost;
@@ -73,8 +75,9 @@ bool AutomaticFirstReading(EngineState& state, EngineHost& host);
 // One calibration pass: crop the scan again around the centre found, set the time offset, read.
 void Recentre(EngineState& state, EngineHost& host);
 
-// Choosing an image: calibration pass 0, list stage off, then AutomaticFirstReading.
-bool ReadNewImage(EngineState& state, EngineHost& host);
+// Choosing an image: calibration pass 0, list stage off, then AutomaticFirstReading. Returns what the
+// reading found (false when the load failed).
+ChartReading ReadNewImage(EngineState& state, EngineHost& host);
 
 // "Reading with new parameters": as choosing an image, unless the disc image holds less than a full disc,
 // in which case the temporary image file is read again without a centre step.

@@ -101,6 +101,7 @@ void ChartReaders::sampleConsumption() {
 void ChartReaders::buildActivitySamples(TRecap& target) {
     m_activity->BuildList(target);
     if (m_activity->wantsBeep()) {
+        m_state.reading.noActivityTrace = true;
         m_host.beep();
     }
 }

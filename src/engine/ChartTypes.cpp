@@ -1,5 +1,6 @@
 #include "engine/ChartTypes.h"
 
+#include "activities/HalfMinutes.h"
 #include "activities/TRecap.h"
 #include "engine/TDisque.h"
 
@@ -58,7 +59,7 @@ std::unique_ptr<TDskExclude> ParseZone(std::string_view text) {
         zone->begin = begin * 2;
         zone->end = end * 2;
         if (zone->end < zone->begin) {
-            zone->end += 2880;
+            zone->end += kHalfMinutesPerDay;
         }
         zone->maximum = maximum * 2;
         zone->kind = parts[3].empty() ? '\0' : parts[3].front();

@@ -1,5 +1,7 @@
 #include "engine/ConsoCounter.h"
 
+#include "activities/HalfMinutes.h"
+
 #include <array>
 #include <cstdlib>
 
@@ -8,7 +10,7 @@
 
 namespace {
 
-constexpr int kDay = 2880;
+constexpr int kDay = kHalfMinutesPerDay;
 constexpr int kPeakGap = 10;
 
 int wrapDay(int t) {

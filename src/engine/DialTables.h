@@ -1,5 +1,7 @@
 #pragma once
 
+#include "activities/HalfMinutes.h"
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -8,7 +10,7 @@
 // as 32-bit floats. Position 0 points left (9 o'clock) and positions run clockwise on the picture.
 class DialTables {
 public:
-    static constexpr int kSteps = 2880;
+    static constexpr int kSteps = kHalfMinutesPerDay;
 
     DialTables();
 

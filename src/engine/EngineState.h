@@ -3,6 +3,7 @@
 #include "activities/DayTotals.h"
 #include "activities/TRecap.h"
 #include "engine/CandidateAngles.h"
+#include "engine/ChartReading.h"
 #include "engine/DialTables.h"
 #include "engine/EngineSettings.h"
 #include "engine/MemImageOps.h"
@@ -75,6 +76,8 @@ public:
     TRecap& activityList(int slot) { return m_activityLists.at(static_cast<std::size_t>(slot - 1)); }
     DayTotals& dayTotals(int slot) { return m_dayTotals.at(static_cast<std::size_t>(slot - 1)); }
     DayTotalsCopies totalsCopies;
+    // What the reading of the current scan found so far; ReadNewImage returns it completed.
+    ChartReading reading;
 
     int chartCount = 0;
     int currentChart = 1;

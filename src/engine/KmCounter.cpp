@@ -1,5 +1,7 @@
 #include "engine/KmCounter.h"
 
+#include "activities/HalfMinutes.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,7 +13,7 @@
 
 namespace {
 
-constexpr int kDay = 2880;
+constexpr int kDay = kHalfMinutesPerDay;
 constexpr int kMinimumGap = 3;
 constexpr int kMovementThreshold = 0;
 constexpr int kLongPause = 30;

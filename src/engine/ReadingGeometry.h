@@ -1,5 +1,7 @@
 #pragma once
 
+#include "activities/HalfMinutes.h"
+
 #include <cstdint>
 
 // The record of centre, display scale, radii, step count and time offset that the trace readers and the
@@ -11,7 +13,7 @@ struct ReadingGeometry {
     float scaleY = 0;
     std::int16_t outerRadius = 0;
     std::int16_t innerRadius = 0;
-    std::int16_t steps = 2880;
+    std::int16_t steps = kHalfMinutesPerDay;
     std::int16_t consoStepFlag = 0;  // 1 for a 5-unit stroke, 0 for a 2-unit stroke
     std::int16_t consoThreshold = 0; // the tachograph type's "Conso" value
     std::uint8_t reserved1[6] = {};

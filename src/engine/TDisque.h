@@ -1,5 +1,6 @@
 #pragma once
 
+#include "activities/HalfMinutes.h"
 #include "activities/TRecap.h"
 #include "engine/MonoBitmap.h"
 #include "engine/RgbRaster.h"
@@ -18,7 +19,7 @@
 // overlay, routes and assignment. Not copyable; the engine state owns the records.
 class TDisque : public TDisqueParam {
 public:
-    static constexpr int kSteps = 2880;
+    static constexpr int kSteps = kHalfMinutesPerDay;
 
     // The six trace buffers, in this order.
     enum TraceBuffer {

@@ -1,19 +1,20 @@
 #include "engine/UnitsCounter.h"
 
+#include "activities/HalfMinutes.h"
 #include "engine/EngineState.h"
 #include "engine/MonoBitmap.h"
-#include "engine/TimeReference.h"
 #include "engine/TraceCanvas.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <vector>
 
 namespace {
 
-constexpr int kSteps = 2880;
+constexpr int kSteps = kHalfMinutesPerDay;
 constexpr int kSlotInner = 80;
 constexpr int kSlotOuter = 160;
 constexpr int kSlotRadii = kSlotOuter - kSlotInner + 1;
@@ -80,6 +81,56 @@ void paint(MonoBitmap& picture, int x, int y, bool set) {
 constexpr std::array<int, CandidateAngles::kLists> kMinimumCounts{61, 61, 61, 56, 53};
 
 } // namespace
+
+int MeanAngle(const std::int32_t* angles, std::int32_t& count, bool lastTry, bool& manyAngles) {
+    const int limit = lastTry ? 300 : 200;
+    const int n = count;
+    if (n >= limit) {
+        if (n < 300) {
+            manyAngles = true;
+        }
+        return 0;
+    }
+    if (n <= 0) {
+        return 0;
+    }
+    std::vector<std::int32_t> a(angles, angles + n);
+    const auto [lo, hi] = std::minmax_element(a.begin(), a.end());
+    bool wraps = *lo < 1000 && *hi > 2000;
+    if (wraps) {
+        int nearZero = 0;
+        int mid = 0;
+        for (const std::int32_t v : a) {
+            nearZero += (v < 30 || v > 2770) ? 1 : 0;
+            mid += (v > 200 && v < 2400) ? 1 : 0;
+        }
+        if (mid > 5 && nearZero < mid) {
+            wraps = false;
+        }
+    }
+    long long sum = 0;
+    for (std::int32_t& v : a) {
+        if (wraps && v < 1000) {
+            v += kSteps;
+        }
+        sum += v;
+    }
+    const long long mean = sum / n;
+    long long keptSum = 0;
+    int kept = 0;
+    for (const std::int32_t v : a) {
+        if (std::llabs(v - mean) <= 100) {
+            keptSum += v;
+            ++kept;
+        }
+    }
+    count = kept;
+    if (kept < 1) {
+        return 0;
+    }
+    const int result = static_cast<int>((keptSum / kept) % kSteps);
+    return result == 0 ? 1 : result;
+}
 
 UnitsCounter::UnitsCounter(std::int16_t* thickness, const Thresholds& thresholds, std::int32_t steps,
                            std::int16_t* edge)

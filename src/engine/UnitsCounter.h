@@ -26,3 +26,10 @@ private:
     void sampleSlotLines(const MonoBitmap& picture, int cx, int cy, bool traceWhenSet, int attempt, int& marker);
     void sampleOuterRing(const MonoBitmap& picture, int cx, int cy, bool traceWhenSet, int& result, MonoBitmap* marks);
 };
+
+// The mean of a list of candidate dial angles (0..2879), for the time reference search.
+// A list of `limit` angles or more (300 on the last try, 200 otherwise) is refused with 0, and one of 200 to
+// 299 also sets manyAngles. Angles on both sides of 0 are unwrapped first, unless more than five lie well
+// away from 0 and they outnumber those near it. Angles more than 100 from the mean are dropped; count
+// becomes the number kept, and the mean of those (1 in place of 0) is returned; 0 when none is left.
+int MeanAngle(const std::int32_t* angles, std::int32_t& count, bool lastTry, bool& manyAngles);

@@ -1,5 +1,6 @@
 #include "exchange/ChartDataFile.h"
 
+#include "activities/HalfMinutes.h"
 #include "activities/TimeText.h"
 
 #include <QDir>
@@ -11,10 +12,8 @@ const QString ChartDataFile::NamespaceUri = QStringLiteral("http://corvane.examp
 
 namespace {
 
-constexpr int HalfMinutesPerDay = 2880;
-
 int timeOfDay(int halfMinutes) {
-    return ((halfMinutes % HalfMinutesPerDay) + HalfMinutesPerDay) % HalfMinutesPerDay;
+    return ((halfMinutes % kHalfMinutesPerDay) + kHalfMinutesPerDay) % kHalfMinutesPerDay;
 }
 
 QString clockText(int halfMinutes) {

@@ -1,5 +1,7 @@
 #include "view/ClockDial.h"
 
+#include "activities/HalfMinutes.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -77,7 +79,7 @@ void ClockDial::DrawReadingRange(ImageCanvas& canvas, const Geometry& g, DialMar
     const int R = g.radius;
     if (marks.rangeShown) {
         const auto angleOf = [&](int t) {
-            int a = 180 - roundToInt((t + marks.timeOffset) / 2880.0 * 360.0);
+            int a = 180 - roundToInt((t + marks.timeOffset) / static_cast<double>(kHalfMinutesPerDay) * 360.0);
             return a < 0 ? a + 360 : a;
         };
         m_e = angleOf(marks.dayEnd);

@@ -1,5 +1,6 @@
 #include "view/TFormDisk.h"
 
+#include "activities/TimeText.h"
 #include "engine/EngineState.h"
 #include "engine/TDisque.h"
 #include "view/ChartPicture.h"
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QVector>
 
 #include <algorithm>
 #include <cmath>
@@ -25,10 +27,7 @@ int roundToInt(double v) {
 constexpr int kToolbarHeight = 40;
 constexpr int kPictureTop = 41;
 constexpr int kZoomSide = 200;
-constexpr int kRefusedOffset = 200;
 constexpr std::uint32_t kRed = 0x0000FF;
-constexpr int kTooFarText = 227;
-constexpr int kMoveCentreText = 69;
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint) {
     auto* b = new QPushButton(caption, parent);
@@ -39,8 +38,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 } // namespace
 
-TFormDisk::TFormDisk(EngineState& state, ChartWindowLink& link, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state), m_link(link) {
+TFormDisk::TFormDisk(EngineState& state, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state) {
     setObjectName(QStringLiteral("FormDisk"));
     setWindowTitle(QStringLiteral("Chart0 of 0"));
 
@@ -203,7 +202,6 @@ void TFormDisk::FormCreate(int screenHeight, const QRect& mainWindowFrame) {
     m_canvas.resize(side, side);
     m_picture->setImage(&m_canvas.image());
     m_toolbarMulti->hide();
-    m_firstSize = size();
     move(mainWindowFrame.right() + 1 + border, mainWindowFrame.top());
 }
 
@@ -220,12 +218,12 @@ void TFormDisk::SetToolbarAccelerators() {
         QString caption = m_buttons[i]->text();
         const qsizetype amp = caption.indexOf(QLatin1Char('&'));
         if (amp >= 0 && amp + 1 < caption.size()) {
-            m_letters[i] = caption.at(amp + 1);
+            m_letters.letters[static_cast<std::size_t>(i)] = caption.at(amp + 1);
             // The letter works with Ctrl, not Alt: the button shows no mnemonic.
             caption[amp] = QLatin1Char('.');
             m_buttons[i]->setText(caption);
         } else {
-            m_letters[i] = QChar();
+            m_letters.letters[static_cast<std::size_t>(i)] = QChar();
         }
     }
 }
@@ -250,27 +248,33 @@ void TFormDisk::paintChart(const TDisque& chart) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(target.rect(), source);
     }
+    // The picture is clean: no marker is left to take off.
+    m_markerShown = false;
     m_picture->update();
 }
 
-void TFormDisk::setChartCaption(int imageNumber, int imageCount, const QString& driver, const QString& vehicle,
-                                const QString& fileName) {
+void TFormDisk::showPlainChart(TDisque& chart) {
+    paintChart(chart);
+    chart.clockDialShown = false;
+    chart.readingRangeShown = false;
+}
+
+void TFormDisk::setChartCaption(int imageNumber, int imageCount, const QString& driver, const QString& vehicleWord,
+                                const QString& vehicle, const QString& fileName) {
     QString caption = m_captionPrefix + QLatin1Char(' ') + QString::number(imageNumber) + m_captionMiddle +
                       QString::number(imageCount);
-    caption +=
-        QStringLiteral(" - ") + driver + QStringLiteral(" - ") + m_link.text(74) + QStringLiteral(" : ") + vehicle;
+    caption += QStringLiteral(" - ") + driver + QStringLiteral(" - ") + vehicleWord + QStringLiteral(" : ") + vehicle;
     caption +=
         QStringLiteral(" ( ") + labelText("LabelBitmapFile") + QLatin1Char(' ') + fileName + QStringLiteral(" )");
     setWindowTitle(caption);
 }
 
 void TFormDisk::ResetDrawingState() {
-    m_calibration = false;
-    m_drag = false;
+    m_tool.reset();
     m_modificationDisplay = false;
-    m_link.setHelpKeyword(QStringLiteral("Idh_ModifWindow"));
+    emit helpKeywordChanged(QStringLiteral("Idh_ModifWindow"));
     m_picture->unsetCursor();
-    m_link.updateButtons();
+    emit drawingStateReset();
     m_canvas.SetImagePenMode(ImageCanvas::PenMode::Copy);
     m_reportPanel->hide();
     m_cancel->hide();
@@ -285,13 +289,15 @@ void TFormDisk::SetMarkerPen() {
 }
 
 void TFormDisk::DrawActivityMarker(int p1, int p2) {
+    // Drawn in not-xor: a second drawing at the same place takes it off.
+    m_markerShown = !(m_markerShown && p1 == m_markerP1 && p2 == m_markerP2);
     m_markerP1 = p1;
     m_markerP2 = p2;
     const int R = chartRadius();
     const int r = R - roundToInt(m_state.resolution * 0.1);
-    const int b = roundToInt(p2 / 2880.0 * 360.0);
+    const int b = roundToInt(p2 / static_cast<double>(kHalfMinutesPerDay) * 360.0);
     int e = 180 - b;
-    const int a = roundToInt(p1 / 2880.0 * 360.0);
+    const int a = roundToInt(p1 / static_cast<double>(kHalfMinutesPerDay) * 360.0);
     int f = 180 - a + (a == b ? 1 : 0);
     if (e < 0) {
         e += 360;
@@ -311,14 +317,13 @@ void TFormDisk::ClearActivityMarker() {
     if (m_markerShown) {
         SetMarkerPen();
         DrawActivityMarker(m_markerP1, m_markerP2);
-        m_markerShown = false;
     }
 }
 
 void TFormDisk::DrawCalibrationCross() {
     const int dpi = m_state.resolution;
-    const int x = m_cross.x();
-    const int y = m_cross.y();
+    const int x = m_tool.cross().x();
+    const int y = m_tool.cross().y();
     m_canvas.DrawImageCircle(x, y, roundToInt(dpi * 0.315));
     m_canvas.DrawImageCircle(x, y, roundToInt(dpi * 0.875));
     m_canvas.DrawImageLine(x - 10, y, x + 10, y);
@@ -327,12 +332,9 @@ void TFormDisk::DrawCalibrationCross() {
 
 void TFormDisk::startCalibration(bool assisted) {
     m_picture->setCursor(Qt::CrossCursor);
-    m_calibration = true;
-    m_assisted = assisted;
+    m_tool.start(assisted, chartRadius());
     // Red, solid, no fill, and not-xor from the start, so that the first move takes the cross off exactly.
     SetMarkerPen();
-    const int R = chartRadius();
-    m_cross = QPoint(R, R);
     DrawCalibrationCross();
 }
 
@@ -364,10 +366,7 @@ void TFormDisk::redrawDialMarks() {
 }
 
 void TFormDisk::EnterModificationMode() {
-    // The activity overlay is not part of this window yet: without a chart there is nothing to do either.
-    if (!m_link.chartLoaded()) {
-        return;
-    }
+    // The activity overlay is not part of this window yet.
 }
 
 void TFormDisk::setQueueButtons(bool back, bool next, bool accept, bool deleteNext, bool refresh) {
@@ -378,70 +377,54 @@ void TFormDisk::setQueueButtons(bool back, bool next, bool accept, bool deleteNe
     m_buttons[Refresh]->setEnabled(refresh);
 }
 
-void TFormDisk::setNavigationHints(const QString& nextHint, const QString& backHint) {
-    m_buttons[Next]->setToolTip(nextHint);
-    m_buttons[Back]->setToolTip(backHint);
+void TFormDisk::setNavigationHints(const QueueOptions& options) {
+    const QString next = labelText("LabelNext");
+    const QString back = labelText("LabelBack");
+    const QString nextLong = next + QLatin1Char('\n') + labelText("LabelShowNext");
+    const QString backLong = back + QLatin1Char('\n') + labelText("LabelShowBack");
+    // The side that is a chart's rear shows no neighbour on a right click.
+    const bool nextShows = !options.rearScanned || options.rearSequence != 1;
+    const bool backShows = !options.rearScanned || options.rearSequence == 1;
+    m_buttons[Next]->setToolTip(nextShows ? nextLong : next);
+    m_buttons[Back]->setToolTip(backShows ? backLong : back);
 }
 
 void TFormDisk::showEvent(QShowEvent* event) {
-    m_link.setHelpKeyword(QStringLiteral("idh_ModifWindow"));
-    m_redispatch = false;
+    emit helpKeywordChanged(QStringLiteral("idh_ModifWindow"));
     QWidget::showEvent(event);
 }
 
 bool TFormDisk::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter) {
-        m_link.setHelpKeyword(QStringLiteral("idh_Bitmap"));
+        emit helpKeywordChanged(QStringLiteral("idh_Bitmap"));
     } else if (event->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(event);
         // A right click alone shows the neighbouring image.
         if (me->button() == Qt::RightButton && me->buttons() == Qt::RightButton && me->modifiers() == Qt::NoModifier) {
             if (watched == m_buttons[Next]) {
-                m_link.queueNextRightClick();
+                emit queueCommand(QueueCommand::NextRightClick);
             } else if (watched == m_buttons[Back]) {
-                m_link.queueBackRightClick();
+                emit queueCommand(QueueCommand::BackRightClick);
             }
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TFormDisk::runQueueAction(ToolbarButton which) {
-    switch (which) {
-    case Back:
-        m_link.queueBack();
-        break;
-    case Next:
-        m_link.queueNext();
-        break;
-    case Accept:
-        m_link.saveAndNext();
-        break;
-    case Delete:
-        m_link.queueDelete();
-        break;
-    case Refresh:
-        m_link.queueRefresh();
-        break;
-    case ToolbarButtonCount:
-        break;
-    }
-}
-
 void TFormDisk::BtnBackClick() {
-    runQueueAction(Back);
+    emit queueCommand(QueueCommand::Back);
 }
 void TFormDisk::BtnNextClick() {
-    runQueueAction(Next);
+    emit queueCommand(QueueCommand::Next);
 }
 void TFormDisk::BtnAcceptClick() {
-    runQueueAction(Accept);
+    emit queueCommand(QueueCommand::SaveAndNext);
 }
 void TFormDisk::BtnDeleteClick() {
-    runQueueAction(Delete);
+    emit queueCommand(QueueCommand::Delete);
 }
 void TFormDisk::BtnRefreshClick() {
-    runQueueAction(Refresh);
+    emit queueCommand(QueueCommand::Refresh);
 }
 
 void TFormDisk::OKBtnClick() {
@@ -454,36 +437,54 @@ void TFormDisk::CancelBtnClick() {
 }
 
 void TFormDisk::CheckInvertClick() {
-    m_link.guarded([this] { m_link.readWithNewParameters(); });
+    emit invertToggled(m_checkInvert->isChecked());
 }
 
-bool TFormDisk::handleKeyUp(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        m_link.showHelp();
+bool TFormDisk::calibrationKey(QKeyEvent* event) {
+    if (!m_tool.active()) {
+        return false;
+    }
+    const bool ctrlKey = event->key() == Qt::Key_Control;
+    const float xs = m_canvas.xs();
+    const float ys = m_canvas.ys();
+    const auto scaled = [&](QPoint p) {
+        return QPoint(roundToInt(p.x() * static_cast<double>(xs)), roundToInt(p.y() * static_cast<double>(ys)));
+    };
+    if (event->type() == QEvent::KeyRelease) {
+        if (!ctrlKey) {
+            return false;
+        }
+        pictureUp(Qt::LeftButton, scaled(m_tool.cross()));
         return true;
     }
-    const bool modification = IsInModificationMode();
-    if (modification) {
-        return false;
+    if (ctrlKey && !m_tool.dragging()) {
+        pictureDown(Qt::LeftButton, scaled(m_tool.cross()));
+        return true;
     }
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    if (mods & Qt::ControlModifier) {
-        const QString text = QKeySequence(event->key()).toString();
-        if (text.size() == 1) {
-            for (int i = Back; i < ToolbarButtonCount; ++i) {
-                // Back, Next, then Save and Next, Delete and Next, Refresh: the first match wins.
-                static constexpr ToolbarButton kOrder[] = {Back, Next, Accept, Delete, Refresh};
-                const ToolbarButton b = kOrder[i];
-                if (!m_letters[b].isNull() && m_letters[b].toUpper() == text.at(0).toUpper()) {
-                    runQueueAction(b);
-                    return true;
-                }
-            }
+    if ((event->modifiers() & Qt::ControlModifier) && (event->modifiers() & Qt::KeypadModifier)) {
+        QPoint p = m_tool.cross();
+        const int limit = 2 * m_state.settings.options.readRadius;
+        switch (event->key()) {
+        case Qt::Key_2:
+            p.ry() += 1;
+            break;
+        case Qt::Key_4:
+            p.rx() -= 1;
+            break;
+        case Qt::Key_6:
+            p.rx() += 1;
+            break;
+        case Qt::Key_8:
+            p.ry() -= 1;
+            break;
+        default:
+            return false;
         }
-        return false;
-    }
-    if ((mods & Qt::AltModifier) && m_link.mainWindowEnabled()) {
-        return m_link.altShortcut(event->key());
+        QPoint at = scaled(p);
+        at.setX(std::clamp(at.x(), 0, std::max(0, limit)));
+        at.setY(std::clamp(at.y(), 0, std::max(0, limit)));
+        pictureMove(Qt::LeftButton, at);
+        return true;
     }
     return false;
 }
@@ -501,31 +502,27 @@ void TFormDisk::ImageFullMouseUp(QMouseEvent* event) {
 }
 
 void TFormDisk::ImageFullDblClick(QMouseEvent*) {
-    m_link.guarded([this] { EnterModificationMode(); });
+    EnterModificationMode();
 }
 
 void TFormDisk::pictureDown(Qt::MouseButton, QPoint at) {
     const bool modification = IsInModificationMode();
-    if (!m_ignoreNextPress) {
-        if (m_zoomMode && !m_calibration && !modification) {
-            ClearActivityMarker();
-            ShowZoom(at.x(), at.y());
-        }
-        if (m_calibration && !modification) {
-            m_drag = true;
-            SetMarkerPen();
-        }
+    if (m_zoomMode && !m_tool.active() && !modification) {
+        ClearActivityMarker();
+        ShowZoom(at.x(), at.y());
     }
-    m_ignoreNextPress = false;
-    m_redispatch = false;
+    if (m_tool.active() && !modification) {
+        m_tool.press();
+        SetMarkerPen();
+    }
 }
 
 void TFormDisk::pictureMove(Qt::MouseButtons, QPoint at) {
-    m_link.setHelpKeyword(QStringLiteral("idh_ModifWindow"));
-    if (m_calibration && m_drag) {
+    emit helpKeywordChanged(QStringLiteral("idh_ModifWindow"));
+    if (m_tool.active() && m_tool.dragging()) {
         DrawCalibrationCross();
-        m_cross = QPoint(static_cast<int>(std::trunc(at.x() / static_cast<double>(m_canvas.xs()))),
-                         static_cast<int>(std::trunc(at.y() / static_cast<double>(m_canvas.ys()))));
+        m_tool.moveTo(QPoint(static_cast<int>(std::trunc(at.x() / static_cast<double>(m_canvas.xs()))),
+                             static_cast<int>(std::trunc(at.y() / static_cast<double>(m_canvas.ys())))));
         DrawCalibrationCross();
     } else if (!IsInModificationMode() && m_zoomMode && m_zoom->isVisible()) {
         ShowZoom(at.x(), at.y());
@@ -533,7 +530,7 @@ void TFormDisk::pictureMove(Qt::MouseButtons, QPoint at) {
 }
 
 void TFormDisk::pictureUp(Qt::MouseButton, QPoint) {
-    if (m_calibration) {
+    if (m_tool.active()) {
         endCalibration();
     } else if (!IsInModificationMode() && m_zoomMode) {
         m_zoom->hide();
@@ -542,32 +539,18 @@ void TFormDisk::pictureUp(Qt::MouseButton, QPoint) {
 
 void TFormDisk::restoreChart() {
     ResetDrawingState();
-    m_link.repaintChart();
+    TDisque& chart = m_state.chart(m_state.currentChart);
+    paintChart(chart);
+    redrawDialMarks();
 }
 
 void TFormDisk::endCalibration() {
-    m_link.readStateUpdate();
-    m_calibration = false;
-    m_drag = false;
+    emit readStateTouched();
+    const CentreChoice choice = m_tool.release(chartRadius());
     DrawCalibrationCross();
-    const int R = chartRadius();
-    const int dx = m_cross.x() - R;
-    const int dy = m_cross.y() - R;
-    try {
-        if (std::abs(dx) > kRefusedOffset || std::abs(dy) > kRefusedOffset) {
-            m_link.warn(kTooFarText);
-            restoreChart();
-        } else if (m_link.askOkCancel(kMoveCentreText)) {
-            m_link.moveCentre(dx, dy);
-            m_link.recalibrateAndRead(m_assisted);
-        } else {
-            restoreChart();
-        }
-    } catch (...) {
-        restoreChart();
-    }
+    emit centreChosen(choice);
     ResetDrawingState();
-    m_link.readStateUpdate();
+    emit readStateTouched();
 }
 
 void TFormDisk::ShowZoom(int x, int y) {

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "view/ChartWindowLink.h"
+#include "view/CalibrationTool.h"
 #include "view/ClockDial.h"
 #include "view/ImageCanvas.h"
+#include "workflow/ChartCommands.h"
+#include "workflow/ImageQueueHost.h"
 
 #include <QPoint>
 #include <QString>
@@ -20,13 +22,14 @@ class TDisque;
 
 // The chart window: the scanned chart of the current image with the toolbar that moves through the image
 // queue, the calibration cross, the magnifier and the activity marker, all drawn over the chart picture.
+// It shows what it is given and tells what the operator asks for through its signals.
 class TFormDisk : public QWidget {
     Q_OBJECT
 public:
     // The chart window's toolbar accelerator letters, in the order the Ctrl shortcuts try them.
     enum ToolbarButton { Back, Next, Accept, Delete, Refresh, ToolbarButtonCount };
 
-    TFormDisk(EngineState& state, ChartWindowLink& link, QWidget* parent = nullptr);
+    explicit TFormDisk(EngineState& state, QWidget* parent = nullptr);
 
     // Sizes and places the window for a screen of this height to the right of the main window and cuts
     // the caption template (creation steps before the settings are loaded).
@@ -36,15 +39,16 @@ public:
     // After the settings are loaded: the accelerator letters and the display scale of the picture.
     void SetToolbarAccelerators();
     void setDisplayScale(float xs, float ys);
-    QChar acceleratorLetter(ToolbarButton button) const { return m_letters[button]; }
+    QChar acceleratorLetter(ToolbarButton button) const { return m_letters.letters[static_cast<std::size_t>(button)]; }
+    const ToolbarLetters& toolbarLetters() const { return m_letters; }
 
     // --- modes ---
     bool IsInModificationMode() const;
     bool modificationDisplay() const { return m_modificationDisplay; }
-    bool calibrationMode() const { return m_calibration; }
-    bool calibrationDrag() const { return m_drag; }
-    bool assisted() const { return m_assisted; }
-    QPoint crossPoint() const { return m_cross; }
+    bool calibrationMode() const { return m_tool.active(); }
+    bool calibrationDrag() const { return m_tool.dragging(); }
+    bool assisted() const { return m_tool.assisted(); }
+    QPoint crossPoint() const { return m_tool.cross(); }
     bool zoomMode() const { return m_zoomMode; }
     void toggleZoomMode() { m_zoomMode = !m_zoomMode; }
     bool activityMarkerShown() const { return m_markerShown; }
@@ -52,10 +56,16 @@ public:
     // --- drawing on the chart picture ---
     ImageCanvas& canvas() { return m_canvas; }
     const ImageCanvas& canvas() const { return m_canvas; }
-    // Draws the chart's display bitmap stretched over the picture.
+    // Draws the chart's display bitmap stretched over the picture (without dial, range or marker).
     void paintChart(const TDisque& chart);
-    void setChartCaption(int imageNumber, int imageCount, const QString& driver, const QString& vehicle,
-                         const QString& fileName);
+    // A clean picture: the flags of the dial and the range marker follow what it shows.
+    void showPlainChart(TDisque& chart);
+    // Repaints the current chart and draws the hour dial again when it was shown, after the drawing state
+    // is reset.
+    void restoreChart();
+    // vehicleWord: the translated word before the vehicle's name (language text 74).
+    void setChartCaption(int imageNumber, int imageCount, const QString& driver, const QString& vehicleWord,
+                         const QString& vehicle, const QString& fileName);
     void ResetDrawingState();
     void SetMarkerPen();
     void DrawActivityMarker(int p1, int p2);
@@ -73,21 +83,34 @@ public:
     // --- the queue buttons (their enabled state belongs to the queue) ---
     void setQueueButtons(bool back, bool next, bool accept, bool deleteNext, bool refresh);
     QPushButton* button(ToolbarButton which) const { return m_buttons[which]; }
-    void setNavigationHints(const QString& nextHint, const QString& backHint);
+    // The hints of Next and Back say which of them shows the neighbouring image on a right click.
+    void setNavigationHints(const QueueOptions& options);
     QString labelText(const char* objectName) const;
     bool invertColours() const;
     QString captionPrefix() const { return m_captionPrefix; }
     QString captionMiddle() const { return m_captionMiddle; }
 
     // --- input the main window forwards ---
-    // Key up while this window has the focus; true when used.
-    bool handleKeyUp(QKeyEvent* event);
+    // The calibration keys: Ctrl down and up take and let go of the cross, Ctrl with the keypad's 2, 4, 6
+    // and 8 moves it by a chart pixel. True when the key was used.
+    bool calibrationKey(QKeyEvent* event);
     // The picture's mouse handling at picture coordinates (also driven by the calibration keys).
     void pictureDown(Qt::MouseButton button, QPoint at);
     void pictureMove(Qt::MouseButtons buttons, QPoint at);
     void pictureUp(Qt::MouseButton button, QPoint at);
 
     int chartRadius() const;
+
+signals:
+    void queueCommand(QueueCommand command);
+    void invertToggled(bool invert);
+    // The calibration cross was let go; the receiver asks the operator and reads again, or restores the chart.
+    void centreChosen(const CentreChoice& choice);
+    void helpKeywordChanged(const QString& keyword);
+    // The drawing state was reset: the main window's buttons follow.
+    void drawingStateReset();
+    // Calibration ends: the read state is set.
+    void readStateTouched();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -110,20 +133,18 @@ private:
     void ImageFullDblClick(QMouseEvent* event);
     void ShowZoom(int x, int y);
     void endCalibration();
-    void restoreChart();
-    void runQueueAction(ToolbarButton which);
     DialMarks dialMarks(TDisque& chart) const;
     ClockDial::Geometry dialGeometry() const;
     QLabel* hiddenLabel(const char* name, const QString& caption);
 
     EngineState& m_state;
-    ChartWindowLink& m_link;
     ImageCanvas m_canvas;
     ClockDial m_dial;
+    CalibrationTool m_tool;
 
     QWidget* m_toolbar = nullptr;
     QPushButton* m_buttons[ToolbarButtonCount] = {};
-    QChar m_letters[ToolbarButtonCount] = {};
+    ToolbarLetters m_letters;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     QWidget* m_reportPanel = nullptr;
@@ -139,15 +160,8 @@ private:
 
     QString m_captionPrefix;
     QString m_captionMiddle;
-    QSize m_firstSize;
 
-    bool m_ignoreNextPress = false;
-    bool m_redispatch = false;
     bool m_modificationDisplay = false;
-    bool m_calibration = false;
-    bool m_assisted = false;
-    bool m_drag = false;
-    QPoint m_cross;
     bool m_zoomMode = false;
     bool m_markerShown = false;
     int m_markerP1 = 0;

@@ -1,10 +1,12 @@
 #include "workflow/ImageQueue.h"
 
+#include "engine/BmpCodec.h"
+#include "engine/ScanFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 
 #include <algorithm>
 #include <vector>
@@ -45,29 +47,11 @@ QString ImageQueue::packedTimeKey(const QDateTime& localTime) {
 
 bool ImageQueue::isAcceptedScan(const QString& path) {
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() < kMinimumSize || info.size() > kMaximumSize) {
+    if (!info.isFile() || !acceptedScanSize(static_cast<std::uintmax_t>(info.size()))) {
         return false;
     }
-    // A file of the right size must still be an uncompressed one-bit bitmap whose rows are all there.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray header = file.read(54);
-    if (header.size() < 54 || !header.startsWith("BM")) {
-        return false;
-    }
-    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(header.constData() + at); };
-    const auto i32 = [&](int at) { return qFromLittleEndian<qint32>(header.constData() + at); };
-    const qint64 pixelOffset = qFromLittleEndian<quint32>(header.constData() + 10);
-    const qint32 infoSize = i32(14);
-    const qint64 width = i32(18);
-    const qint64 height = i32(22);
-    if (infoSize < 40 || u16(26) != 1 || u16(28) != 1 || i32(30) != 0 || width <= 0 || height == 0) {
-        return false;
-    }
-    const qint64 rowSize = (width + 31) / 32 * 4;
-    return pixelOffset + rowSize * (height < 0 ? -height : height) <= info.size();
+    // A file of the right size must still be a one-bit bitmap the engine reads.
+    return readBmpFile(std::filesystem::path(QFile::encodeName(path).toStdString())).ok();
 }
 
 void ImageQueue::moveReporting(const QString& folder, const QString& name) {

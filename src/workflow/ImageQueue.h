@@ -13,10 +13,6 @@
 // where the files of finished charts go. No widgets: the windows call it and mirror its button states.
 class ImageQueue {
 public:
-    // Accepted scan files: 1-bit bitmaps of a size inside this range (bytes, both ends included).
-    static constexpr qint64 kMinimumSize = 266241;
-    static constexpr qint64 kMaximumSize = 271359;
-
     static inline const QString kNonReadable = QStringLiteral("NON_READABLE");
     static inline const QString kDeleted = QStringLiteral("DELETED");
     static inline const QString kEvaluated = QStringLiteral("EVALUATED");

@@ -1,5 +1,7 @@
 #include "workflow/ProgramLaunch.h"
 
+#include "activities/ProgramTitle.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -24,7 +26,7 @@ QString withoutTrailingSeparator(const QString& directory) {
 
 QStringList relauncherArguments(const QString& programDirectory) {
     return {withoutTrailingSeparator(programDirectory), QString::fromLatin1(clientFileName),
-            QString::fromLatin1(applicationTitle)};
+            QString::fromLatin1(kProgramTitle)};
 }
 
 bool restartThroughRelauncher(const QString& programDirectory) {

@@ -10,7 +10,6 @@ namespace ProgramLaunch {
 // The relauncher sits beside the client's program file.
 inline constexpr char relauncherFileName[] = "Relance";
 inline constexpr char clientFileName[] = "CORVANESCANNERCLIENT";
-inline constexpr char applicationTitle[] = "Corvane Scanner Client";
 
 // Starts file in directory and does not wait for it. The parameters text is split into words the way a
 // shell splits quoted words (double quotes group blanks, """ is a literal quote) but is never given to a

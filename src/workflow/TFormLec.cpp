@@ -1,73 +1,41 @@
 #include "workflow/TFormLec.h"
 
+#include "activities/ProgramTitle.h"
 #include "activities/SilentAbort.h"
 #include "config/Installation.h"
 #include "config/LocaliseForm.h"
-#include "engine/ChartPipeline.h"
 #include "engine/EngineState.h"
 #include "engine/TDisque.h"
-#include "engine/TimeReference.h"
 #include "view/TFormDisk.h"
 #include "workflow/HelpWindow.h"
+#include "workflow/MainWindowPanels.h"
 #include "workflow/ProgramLaunch.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
-#include <QSpinBox>
 #include <QStyle>
-#include <QTabWidget>
 
-#include <cmath>
 #include <ios>
 #include <new>
 
 namespace {
 
-constexpr int kWidth = 280;
-constexpr int kButtonSide = 33;
 constexpr int kUnexpectedErrorText = 238;
 constexpr int kQuestionTitleText = 210;
 constexpr int kWarningTitleText = 211;
 constexpr int kClockShownText = 193;
 constexpr int kClockHiddenText = 194;
+constexpr int kVehicleText = 74;
+constexpr int kTooFarText = 227;
+constexpr int kMoveCentreText = 69;
 
-struct ButtonSpec {
-    const char* name;
-    const char* hint;
-    const char* glyph;
-};
-
-// Top row, then bottom row.
-constexpr ButtonSpec kButtonBar[] = {
-    {"BtnOuvrir", "Lauch the scanning software", "Scan"},
-    {"BtnLecture", "Reading with new parameters", "Read"},
-    {"BtnClock", "Show the time and range", "24h"},
-    {"BtnAbout", "Zoom", "Zoom"},
-    {"BtnTable", "Fault and Port Operations", "Flt"},
-    {"BtnGraphe", "Linear Graph", "Grph"},
-    {"BtnAide", "Help ", "?"},
-    {"BtnQuitter", "Quit", "Quit"},
-    {"BtnAutoCalage", "Automatic Calibration", "Auto"},
-    {"BtnSAutoCalage", "Assisted Calibration", "Asst"},
-    {"BtnCalage", "Manual Calibration", "Man"},
-    {"BtnCircCalage", "Time lag correction", "Lag"},
-    {"BtnglobalConfig", "Parameters", "Par"},
-    {"BtnMAnu", "Mode Modification", "Mod"},
-    {"BtnImprimer", "Print the Chart", "Prn"},
-    {"BtnAffDisk", "Account Selection", "Acc"},
-};
+const QString kTitle = QString::fromLatin1(kProgramTitle);
 
 // Help keyword of the control under the pointer.
 const std::pair<const char*, const char*> kHoverKeywords[] = {
@@ -94,15 +62,34 @@ const std::pair<const char*, const char*> kHoverKeywords[] = {
     {"TabSVehicleChange", "idh_VehicleChange"},
 };
 
-QString fromStd(const std::string& s) {
-    return QString::fromStdString(s);
-}
+// The labels that are never shown: their translated captions are the texts of the session's messages.
+const std::pair<const char*, QString SessionTexts::*> kHiddenTexts[] = {
+    {"LabelLibelC", &SessionTexts::drive},
+    {"LabelLibelT", &SessionTexts::active},
+    {"LabelLibelD", &SessionTexts::passive},
+    {"LabelLibelR", &SessionTexts::rest},
+    {"LabNone", &SessionTexts::consoNone},
+    {"Lab2L", &SessionTexts::conso2L},
+    {"Lab5L", &SessionTexts::conso5L},
+    {"LabMappingMissing", &SessionTexts::mappingMissing},
+    {"LabMappingUnreadable", &SessionTexts::mappingUnreadable},
+    {"LabCannotBeUsed", &SessionTexts::cannotBeUsed},
+    {"LabFileMissing", &SessionTexts::fileMissing},
+    {"LabMasterDataDamaged", &SessionTexts::masterDataDamaged},
+    {"LabError", &SessionTexts::error},
+    {"LabVerifyParameters", &SessionTexts::verifyParameters},
+    {"LabCannotLaunch", &SessionTexts::cannotLaunch},
+    {"LabAlreadyLaunched", &SessionTexts::alreadyLaunched},
+    {"LabLaunchAgain", &SessionTexts::launchAgain},
+    {"LabLaunchError", &SessionTexts::launchError},
+};
 
-QPixmap swatch(std::uint32_t bgr) {
-    QPixmap p(12, 12);
-    p.fill(QColor(static_cast<int>(bgr & 0xFF), static_cast<int>(bgr >> 8 & 0xFF), static_cast<int>(bgr >> 16 & 0xFF)));
-    return p;
-}
+const std::pair<const char*, QString QueueTexts::*> kHiddenQueueTexts[] = {
+    {"LabNoBitmap", &QueueTexts::noBitmapFile}, {"LabNotReadable", &QueueTexts::notReadable},
+    {"LabMovedTo", &QueueTexts::movedTo},       {"LabNoMore", &QueueTexts::noMore},
+    {"LabNoNext", &QueueTexts::noNext},         {"LabNoPrevious", &QueueTexts::noPrevious},
+    {"LabNotMoved", &QueueTexts::notMoved},
+};
 
 // The character after the first "&" of a caption, or none.
 QChar acceleratorOf(const QString& caption) {
@@ -110,61 +97,46 @@ QChar acceleratorOf(const QString& caption) {
     return amp >= 0 && amp + 1 < caption.size() ? caption.at(amp + 1).toUpper() : QChar();
 }
 
+Messenger::Icon iconOf(OperatorMessage::Box box) {
+    switch (box) {
+    case OperatorMessage::Box::Warning:
+        return Messenger::Icon::Warning;
+    case OperatorMessage::Box::Error:
+        return Messenger::Icon::Error;
+    case OperatorMessage::Box::Information:
+        return Messenger::Icon::Information;
+    case OperatorMessage::Box::Question:
+        return Messenger::Icon::Question;
+    case OperatorMessage::Box::Plain:
+        break;
+    }
+    return Messenger::Icon::None;
+}
+
 } // namespace
 
 TFormLec::TFormLec(EngineState& state, Installation& installation, Messenger& messenger, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state),
-      m_installation(installation), m_messenger(messenger), m_queue(*this) {
+      m_installation(installation), m_messenger(messenger), m_session(state, installation) {
     setObjectName(QStringLiteral("FormLec"));
     setWindowTitle(kTitle);
-    buildButtonBar();
-    buildResults();
-    buildChoices();
-    buildHiddenControls();
-}
+    m_bar = new ButtonBar(this);
+    m_results = new ResultsPanel(this);
+    m_results->setGeometry(4, 76, kMainWindowWidth - 8, 196);
+    m_choices = new ChoicesPanel(this);
+    m_choices->setGeometry(0, 276, kMainWindowWidth, 106);
+    m_pages = new AssignmentTabs(this);
+    m_pages->setGeometry(4, 386, kMainWindowWidth - 8, 300);
+    buildHiddenLabels();
 
-TFormLec::~TFormLec() {
-    if (qApp) {
-        qApp->removeEventFilter(this);
+    for (const auto& [name, keyword] : kHoverKeywords) {
+        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) {
+            w->installEventFilter(this);
+        }
     }
-}
+    m_results->distanceLabel()->installEventFilter(this);
+    m_choices->tachographGroup()->installEventFilter(this);
 
-TDisque& TFormLec::chart() {
-    return m_state.chart(m_state.currentChart);
-}
-
-QLabel* TFormLec::addHidden(const QString& name, const QString& caption) {
-    auto* l = new QLabel(caption, this);
-    l->setObjectName(name);
-    l->hide();
-    return l;
-}
-
-QString TFormLec::hiddenText(const QString& name) const {
-    const auto* l = findChild<QLabel*>(name);
-    return l ? l->text() : QString();
-}
-
-QPushButton* TFormLec::button(const QString& name) const {
-    const auto it = m_buttons.find(name);
-    return it == m_buttons.end() ? nullptr : it->second;
-}
-
-void TFormLec::buildButtonBar() {
-    int i = 0;
-    for (const ButtonSpec& entry : kButtonBar) {
-        auto* b = new QPushButton(QString::fromLatin1(entry.glyph), this);
-        b->setObjectName(QString::fromLatin1(entry.name));
-        b->setToolTip(QString::fromLatin1(entry.hint));
-        b->setFocusPolicy(Qt::NoFocus);
-        QFont f = b->font();
-        f.setPointSize(7);
-        b->setFont(f);
-        b->setGeometry(4 + (i % 8) * (kButtonSide + 1), 4 + (i / 8) * (kButtonSide + 1), kButtonSide, kButtonSide);
-        b->installEventFilter(this);
-        m_buttons[b->objectName()] = b;
-        ++i;
-    }
     connect(button("BtnOuvrir"), &QPushButton::clicked, this, &TFormLec::BtnOuvrirClick);
     connect(button("BtnLecture"), &QPushButton::clicked, this, &TFormLec::BtnLectureClick);
     connect(button("BtnClock"), &QPushButton::clicked, this, &TFormLec::BtnClockClick);
@@ -181,228 +153,129 @@ void TFormLec::buildButtonBar() {
     connect(button("BtnMAnu"), &QPushButton::clicked, this, &TFormLec::BtnManuClick);
     connect(button("BtnImprimer"), &QPushButton::clicked, this, &TFormLec::BtnImprimerClick);
     connect(button("BtnAffDisk"), &QPushButton::clicked, this, &TFormLec::BtnAffDiskClick);
+    connect(m_choices, &ChoicesPanel::accuracyChanged, this, &TFormLec::SpinPrecisChange);
+    connect(m_choices, &ChoicesPanel::tachographChanged, this, &TFormLec::ListTachyChange);
+    connect(m_choices, &ChoicesPanel::consumptionChanged, this, &TFormLec::RadioGroupConsoClick);
+    connectSession();
 }
 
-void TFormLec::buildResults() {
-    m_groupActiv = new QGroupBox(QStringLiteral("Results"), this);
-    m_groupActiv->setObjectName(QStringLiteral("GroupActiv"));
-    m_groupActiv->installEventFilter(this);
-    auto* grid = new QGridLayout(m_groupActiv);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setVerticalSpacing(2);
-    struct Row {
-        const char* name;
-        const char* caption;
-        int key;    // DayTotalsView::Result, or -1 / -2 for the day start and end
-        int colour; // activity kind index, or -1
+TFormLec::~TFormLec() {
+    if (qApp) {
+        qApp->removeEventFilter(this);
+    }
+}
+
+QPushButton* TFormLec::button(const QString& name) const {
+    return m_bar->button(name);
+}
+
+void TFormLec::buildHiddenLabels() {
+    const SessionTexts texts;
+    const auto add = [this](const char* name, const QString& caption) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->hide();
     };
-    const Row rows[] = {{"LabelConduite", "Drive", static_cast<int>(Result::Driving), 3},
-                        {"LabelTravail", "Active", static_cast<int>(Result::Work), 2},
-                        {"LabelDispo", "Passive", static_cast<int>(Result::Availability), 1},
-                        {"LabelRepos", "Rest", static_cast<int>(Result::Rest), 0},
-                        {"LabelTotal", "Total", static_cast<int>(Result::Total), -1},
-                        {"LabelDistance", "Distance", static_cast<int>(Result::Distance), -1},
-                        {"LabelDebut", "Start", -1, -1},
-                        {"LabelFin", "End", -2, -1}};
-    int row = 0;
-    for (const Row& r : rows) {
-        auto* picture = new QLabel(m_groupActiv);
-        picture->setObjectName(QString::fromLatin1(r.name) + QStringLiteral("Colour"));
-        picture->setFixedSize(12, 12);
-        auto* caption = new QLabel(QString::fromLatin1(r.caption), m_groupActiv);
-        caption->setObjectName(QString::fromLatin1(r.name));
-        auto* value = new QLabel(QStringLiteral("00:00"), m_groupActiv);
-        value->setObjectName(QString::fromLatin1(r.name) + QStringLiteral("Value"));
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(picture, row, 0);
-        grid->addWidget(caption, row, 1);
-        grid->addWidget(value, row, 2);
-        if (r.key == -1) {
-            m_dayStart = value;
-        } else if (r.key == -2) {
-            m_dayEnd = value;
-        } else {
-            m_results.insert(r.key, value);
+    for (const auto& [name, member] : kHiddenTexts) {
+        add(name, texts.*member);
+    }
+    for (const auto& [name, member] : kHiddenQueueTexts) {
+        add(name, texts.queue.*member);
+    }
+}
+
+SessionTexts TFormLec::translatedTexts() const {
+    SessionTexts texts;
+    const auto caption = [this](const char* name) {
+        const auto* l = findChild<QLabel*>(QString::fromLatin1(name));
+        return l ? l->text() : QString();
+    };
+    for (const auto& [name, member] : kHiddenTexts) {
+        texts.*member = caption(name);
+    }
+    for (const auto& [name, member] : kHiddenQueueTexts) {
+        texts.queue.*member = caption(name);
+    }
+    return texts;
+}
+
+void TFormLec::connectSession() {
+    ChartSession* s = &m_session;
+    connect(s, &ChartSession::message, this, &TFormLec::showOperatorMessage);
+    connect(s, &ChartSession::beepRequested, this, [] { QApplication::beep(); });
+    connect(s, &ChartSession::waitStarted, this, [this] {
+        ++m_waitDepth;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    });
+    connect(s, &ChartSession::waitEnded, this, [this] {
+        if (m_waitDepth > 0) {
+            --m_waitDepth;
+            QGuiApplication::restoreOverrideCursor();
         }
-        ++row;
-    }
-    m_labelKm = m_results.value(static_cast<int>(Result::Distance));
-    m_labelKm->setObjectName(QStringLiteral("LabelKm"));
-    m_labelKm->setText(QStringLiteral("0"));
-    m_labelKm->setToolTip(QStringLiteral("Double-click to modify the distance"));
-    m_labelKm->installEventFilter(this);
-    m_groupActiv->setGeometry(4, 76, kWidth - 8, 196);
+    });
+    connect(s, &ChartSession::enablesChanged, this, &TFormLec::UpdateButtons);
+    connect(s, &ChartSession::mainWindowRefresh, this, [this] { update(); });
+    connect(s, &ChartSession::mainWindowShowRequested, this, [this] { show(); });
+    connect(s, &ChartSession::chartShown, this, &TFormLec::showChartOfSession);
+    connect(s, &ChartSession::totalsChanged, m_results, &ResultsPanel::showTotals);
+    connect(s, &ChartSession::accountActivated, this, [this](const QString& identifier, const QueueOptions& options) {
+        if (m_disk) {
+            m_disk->setNavigationHints(options);
+        }
+        if (!identifier.isEmpty()) {
+            setWindowTitle(identifier);
+        }
+    });
+    connect(s, &ChartSession::clockCommand, this, &TFormLec::BtnClockClick);
+    connect(s, &ChartSession::programEndRequested, this, &TFormLec::endProgram);
 }
 
-void TFormLec::buildChoices() {
-    m_groupPreci = new QGroupBox(QStringLiteral("Accurac&y"), this);
-    m_groupPreci->setObjectName(QStringLiteral("GroupPreci"));
-    m_groupPreci->installEventFilter(this);
-    m_spinPrecis = new QSpinBox(m_groupPreci);
-    m_spinPrecis->setObjectName(QStringLiteral("SpinPrecis"));
-    m_spinPrecis->setRange(1, 10);
-    m_spinPrecis->setGeometry(8, 22, 60, 24);
-    m_groupPreci->setGeometry(4, 276, 84, 54);
-
-    m_groupTachy = new QGroupBox(QStringLiteral("Tachogra&ph"), this);
-    m_groupTachy->setObjectName(QStringLiteral("GroupTachy"));
-    m_groupTachy->installEventFilter(this);
-    m_listTachy = new QComboBox(m_groupTachy);
-    m_listTachy->setObjectName(QStringLiteral("ListTachy"));
-    m_listTachy->setGeometry(8, 22, 168, 24);
-    m_groupTachy->setGeometry(92, 276, kWidth - 96, 54);
-
-    m_groupConso = new QGroupBox(QStringLiteral("Cons&umption"), this);
-    m_groupConso->setObjectName(QStringLiteral("RadioGroupConso"));
-    const char* names[] = {"RadioConsoNone", "RadioConso2L", "RadioConso5L"};
-    for (int i = 0; i < 3; ++i) {
-        m_conso[i] = new QRadioButton(m_groupConso);
-        m_conso[i]->setObjectName(QString::fromLatin1(names[i]));
-        m_conso[i]->setGeometry(8 + i * 88, 20, 86, 22);
-        connect(m_conso[i], &QRadioButton::clicked, this, &TFormLec::RadioGroupConsoClick);
-    }
-    m_conso[0]->setChecked(true);
-    m_groupConso->setGeometry(4, 334, kWidth - 8, 48);
-
-    m_pages = new QTabWidget(this);
-    m_pages->setObjectName(QStringLiteral("PageCentreField"));
-    auto* centre = new QWidget;
-    centre->setObjectName(QStringLiteral("TabSCentreField"));
-    centre->installEventFilter(this);
-    auto* change = new QWidget;
-    change->setObjectName(QStringLiteral("TabSVehicleChange"));
-    change->installEventFilter(this);
-    m_pages->addTab(centre, QStringLiteral("&CentreField"));
-    m_pages->addTab(change, QStringLiteral("VehicleCh&ange"));
-    m_pages->setGeometry(4, 386, kWidth - 8, 300);
-
-    connect(m_spinPrecis, &QSpinBox::valueChanged, this, &TFormLec::SpinPrecisChange);
-    connect(m_listTachy, &QComboBox::currentIndexChanged, this, &TFormLec::ListTachyChange);
-}
-
-void TFormLec::buildHiddenControls() {
-    m_editX = new QLineEdit(QStringLiteral("724"), this);
-    m_editX->setObjectName(QStringLiteral("EditX"));
-    m_editY = new QLineEdit(QStringLiteral("724"), this);
-    m_editY->setObjectName(QStringLiteral("EditY"));
-    m_editZ = new QLineEdit(QStringLiteral("0"), this);
-    m_editZ->setObjectName(QStringLiteral("Editz"));
-    for (QLineEdit* e : {m_editX, m_editY, m_editZ}) {
-        e->hide();
-    }
-    // Message texts: captions of labels that are never shown, translated with the window.
-    addHidden("LabelLibelC", "Drive");
-    addHidden("LabelLibelT", "Active");
-    addHidden("LabelLibelD", "Passive");
-    addHidden("LabelLibelR", "Rest");
-    addHidden("LabNone", "None");
-    addHidden("Lab2L", "2 Litres");
-    addHidden("Lab5L", "5 Litres");
-    addHidden("LabMappingMissing", "The file <AccountMapping.xml> is missing");
-    addHidden("LabMappingUnreadable", "The company cannot be identified in the file <AccountMapping.xml>");
-    addHidden("LabCannotBeUsed", "The software cannot be used");
-    addHidden("LabFileMissing", " : This file is missing'");
-    addHidden("LabMasterDataDamaged", "The Master Datacompany cannot be identified in the file ");
-    addHidden("LabError", "Error");
-    addHidden("LabVerifyParameters", "Please verify your parameters ");
-    addHidden("LabCannotLaunch", "The software cannot be launched");
-    addHidden("LabAlreadyLaunched", " : This file has been already launched");
-    addHidden("LabLaunchAgain", "Do you really want to launch it");
-    addHidden("LabLaunchError", "There is an error while the software is launched ");
-    const QueueTexts q;
-    addHidden("LabNoBitmap", q.noBitmapFile);
-    addHidden("LabNotReadable", q.notReadable);
-    addHidden("LabMovedTo", q.movedTo);
-    addHidden("LabNoMore", q.noMore);
-    addHidden("LabNoNext", q.noNext);
-    addHidden("LabNoPrevious", q.noPrevious);
-    addHidden("LabNotMoved", q.notMoved);
-}
-
-void TFormLec::translate() {
-    const Settings& s = m_installation.settings();
-    LocaliseForm(this, QDir(s.languageDirectory()).filePath(s.languageCode() + QStringLiteral("/BreviloxTrad.ini")));
+void TFormLec::connectChartWindow() {
+    TFormDisk* d = m_disk;
+    ChartSession* s = &m_session;
+    connect(s, &ChartSession::queueButtonsChanged, d, [d](const ImageQueue::Buttons& b) {
+        d->setQueueButtons(b.back, b.next, b.accept, b.deleteNext, b.refresh);
+    });
+    connect(s, &ChartSession::dialMarksOutdated, d, &TFormDisk::redrawDialMarks);
+    connect(s, &ChartSession::activityMarkerCleared, d, &TFormDisk::ClearActivityMarker);
+    connect(s, &ChartSession::drawingStateReset, d, &TFormDisk::ResetDrawingState);
+    connect(d, &TFormDisk::queueCommand, this,
+            [this](QueueCommand c) { guarded([&] { m_session.runQueueCommand(c); }); });
+    connect(d, &TFormDisk::invertToggled, this, [this](bool invert) {
+        m_session.setInvertColours(invert);
+        BtnLectureClick();
+    });
+    connect(d, &TFormDisk::centreChosen, this, &TFormLec::chooseCentre);
+    connect(d, &TFormDisk::helpKeywordChanged, this, [this](const QString& keyword) { m_helpKeyword = keyword; });
+    connect(d, &TFormDisk::drawingStateReset, this, &TFormLec::UpdateButtons);
+    connect(d, &TFormDisk::readStateTouched, s, &ChartSession::markRead);
 }
 
 bool TFormLec::FormCreate(int screenHeight) {
-    Settings& settings = m_installation.settings();
-    // 1. Translate; the consumption items come from the hidden labels.
-    translate();
-    m_conso[0]->setText(hiddenText("LabNone"));
-    m_conso[1]->setText(hiddenText("Lab2L"));
-    m_conso[2]->setText(hiddenText("Lab5L"));
-    QueueTexts q;
-    q.noBitmapFile = hiddenText("LabNoBitmap");
-    q.notReadable = hiddenText("LabNotReadable");
-    q.movedTo = hiddenText("LabMovedTo");
-    q.noMore = hiddenText("LabNoMore");
-    q.noNext = hiddenText("LabNoNext");
-    q.noPrevious = hiddenText("LabNoPrevious");
-    q.notMoved = hiddenText("LabNotMoved");
-    m_queue.setTexts(q);
+    // Translate; the consumption items and the session's texts come from the hidden labels.
+    const Settings& settings = m_installation.settings();
+    LocaliseForm(
+        this,
+        QDir(settings.languageDirectory()).filePath(settings.languageCode() + QStringLiteral("/BreviloxTrad.ini")));
+    const SessionTexts texts = translatedTexts();
+    m_choices->setConsumptionCaptions(texts.consoNone, texts.conso2L, texts.conso5L);
+    m_session.setTexts(texts);
 
-    // 2. Keys and activation.
+    // Keys and activation.
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
         if (s == Qt::ApplicationActive) {
-            guarded([this] { FirstActivation(); });
+            guarded([this] { m_session.FirstActivation(); });
         }
     });
 
-    // 3.-5.
-    m_startupSucceeded = false;
-    m_firstActivationDone = false;
-    m_accountChangePending = false;
-    settings.createDataDirectories();
-
-    // 6. Language file and settings file.
-    m_lastMasterDataResult = 0;
-    const ConfigResult prepared = settings.PrepareStartupFiles();
-    if (!prepared) {
-        if (prepared.message) {
-            const ConfigMessage& m = *prepared.message;
-            m_messenger.show(m.box == ConfigMessage::Box::Error ? Messenger::Icon::Error : Messenger::Icon::Warning,
-                             m.caption, m.text);
-        }
+    if (!m_session.runStartupChecks()) {
         return false;
     }
-
-    // 7. Account mapping.
-    const qint16 accounts = m_mapping.ReadAccountMapping(
-        QDir(settings.uploadSettingsDirectory()).filePath(QStringLiteral("AccountMapping.xml")));
-    if (accounts == AccountMapping::FileMissing) {
-        warnWorkflow(Messenger::joinLines(hiddenText("LabMappingMissing"), hiddenText("LabCannotBeUsed")));
-        return false;
-    }
-    if (accounts == AccountMapping::Unreadable) {
-        warnWorkflow(Messenger::joinLines(hiddenText("LabMappingUnreadable"), hiddenText("LabCannotBeUsed")));
-        return false;
-    }
-    std::vector<AccountSettings>& list = settings.accounts();
-    list.clear();
-    for (Taccount_record a : m_mapping.accounts()) {
-        AccountMapping::deriveDirectories(a);
-        AccountSettings s;
-        s.identifier = a.identifier;
-        s.baseDirectory = a.baseDirectory;
-        s.masterDataDirectory = a.masterDataDirectory;
-        s.chartDataDirectory = a.chartDataDirectory;
-        list.push_back(s);
-    }
-    m_startupSucceeded = true;
-    m_languageChosen = settings.ReadLanguageSettings();
-
-    // 9. Place the window at the top left, the height of the screen.
-    setFixedSize(kWidth, std::max(600, screenHeight - style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+    // At the top left, the height of the screen.
+    setFixedSize(kMainWindowWidth, std::max(600, screenHeight - style()->pixelMetric(QStyle::PM_TitleBarHeight)));
     move(0, 0);
-
-    // 10.-12.
     m_helpKeyword = QStringLiteral("Idh_MainWindow");
-    for (int slot = 1; slot <= EngineState::kSlots; ++slot) {
-        m_state.sampleList(slot).setCapacity(2880);
-        m_state.activityList(slot).setCapacity(2880);
-        m_state.dayTotals(slot) = DayTotals{};
-    }
     m_scannerLaunched = false;
     CollectAccelerators();
     UpdateButtons();
@@ -411,44 +284,35 @@ bool TFormLec::FormCreate(int screenHeight) {
 
 void TFormLec::attachChartWindow(TFormDisk* disk) {
     m_disk = disk;
-    m_uiReady = disk != nullptr;
+    m_session.setUserInterfaceReady(disk != nullptr);
+    if (disk) {
+        connectChartWindow();
+    }
 }
 
 void TFormLec::settingsLoaded() {
     const Settings& settings = m_installation.settings();
-    const QSignalBlocker block(m_listTachy);
-    m_listTachy->clear();
-    m_listTachy->addItems(m_installation.tachographs().tachographNames());
-    m_listTachy->setCurrentIndex(chart().tachographType - 1);
-    const char* swatches[] = {"LabelReposColour", "LabelDispoColour", "LabelTravailColour", "LabelConduiteColour"};
-    for (int kind = 0; kind < 4; ++kind) {
-        if (auto* l = findChild<QLabel*>(QString::fromLatin1(swatches[kind]))) {
-            l->setPixmap(swatch(settings.colours().activity(kind)));
-        }
-    }
-    const QSignalBlocker spin(m_spinPrecis);
-    m_spinPrecis->setValue(std::max(1, chart().accuracy / 2));
-    const int conso = settings.general().conso == 0 ? 0 : (settings.general().twoLitreScale != 0 ? 1 : 2);
-    m_conso[conso]->setChecked(true);
+    TDisque& c = m_session.chart();
+    m_choices->setTachographNames(m_installation.tachographs().tachographNames());
+    const auto& colours = settings.colours();
+    m_results->showColours({colours.activity(0), colours.activity(1), colours.activity(2), colours.activity(3)});
+    m_choices->showChartValues(c.tachographType, std::max(1, c.accuracy / 2));
+    m_choices->showConsumption(settings.general().conso == 0 ? 0 : (settings.general().twoLitreScale != 0 ? 1 : 2));
 }
 
 void TFormLec::initialiseFirstChart() {
-    m_state.currentDiscPosition = m_state.chart(1).discPosition;
-    if (m_readState && m_disk) {
-        TDisque& c = m_state.chart(1);
-        m_disk->paintChart(c);
-        c.clockDialShown = false;
-        c.readingRangeShown = false;
+    m_session.initialiseFirstChart();
+    if (m_session.readState() && m_disk) {
+        m_disk->showPlainChart(m_state.chart(1));
     }
 }
 
 void TFormLec::CollectAccelerators() {
     m_accelerators.clear();
-    for (QWidget* w : {static_cast<QWidget*>(m_groupPreci), static_cast<QWidget*>(m_groupTachy),
-                       static_cast<QWidget*>(m_groupConso)}) {
-        const QChar c = acceleratorOf(static_cast<QGroupBox*>(w)->title());
+    for (QGroupBox* g : {m_choices->accuracyGroup(), m_choices->tachographGroup(), m_choices->consumptionGroup()}) {
+        const QChar c = acceleratorOf(g->title());
         if (!c.isNull() && !m_accelerators.contains(c)) {
-            m_accelerators.insert(c, w);
+            m_accelerators.insert(c, g);
         }
     }
     for (int i = 0; i < m_pages->count(); ++i) {
@@ -460,148 +324,19 @@ void TFormLec::CollectAccelerators() {
 }
 
 bool TFormLec::altShortcut(int key) {
-    const QString text = QKeySequence(key).toString();
-    if (text.size() != 1 || !isVisible()) {
+    const QChar letter = keyLetter(key);
+    if (letter.isNull() || !isVisible()) {
         return false;
     }
-    QWidget* target = m_accelerators.value(text.at(0).toUpper(), nullptr);
+    QWidget* target = m_accelerators.value(letter, nullptr);
     if (!target) {
         return false;
     }
-    if (target == m_groupPreci) {
-        m_spinPrecis->setFocus();
-    } else if (target == m_groupTachy) {
-        m_listTachy->setFocus();
-    } else if (target == m_groupConso) {
-        for (QRadioButton* r : m_conso) {
-            if (r->isChecked()) {
-                r->setFocus();
-            }
-        }
-    } else if (m_pages->indexOf(target) >= 0) {
-        // Each tab's letter works from the other tab.
-        if (m_pages->currentWidget() != target) {
-            m_pages->setCurrentWidget(target);
-        }
+    // Each tab's letter works from the other tab.
+    if (!m_choices->focusGroup(target) && m_pages->indexOf(target) >= 0 && m_pages->currentWidget() != target) {
+        m_pages->setCurrentWidget(target);
     }
     return true;
-}
-
-ActivityGridTexts TFormLec::activityNames() const {
-    ActivityGridTexts t;
-    t.drive = hiddenText("LabelLibelC").toStdString();
-    t.active = hiddenText("LabelLibelT").toStdString();
-    t.passive = hiddenText("LabelLibelD").toStdString();
-    t.rest = hiddenText("LabelLibelR").toStdString();
-    return t;
-}
-
-// --- activation and account ---
-
-void TFormLec::FirstActivation() {
-    if (!m_startupSucceeded || m_firstActivationDone) {
-        return;
-    }
-    if (m_state.calibrationPass != 0) {
-        UpdateButtons();
-        return;
-    }
-    m_firstActivationDone = true;
-    m_imageCurrent = false;
-    repaint();
-    // Without a chosen language the parameters dialog would open here and restart the program; that
-    // dialog is not part of this client yet, so the base language stays in use.
-    activateAccount();
-}
-
-void TFormLec::activateAccount() {
-    LoadAccountData();
-    if (!m_startupSucceeded) {
-        UpdateButtons();
-        return;
-    }
-    // The account's own scanner options decide the time reference search's first profile.
-    ChooseScannerProfile(m_state.timeReference, ScannerSettings{m_account.background, m_account.centring});
-    const QString dir = m_account.chartImageDirectory;
-    if (!dir.isEmpty() && !QFileInfo(dir).isDir()) {
-        warnWorkflow(Messenger::joinLines(dir + hiddenText("LabFileMissing"), hiddenText("LabCannotBeUsed")));
-        return;
-    }
-    m_queue.setImageToReselect(QString());
-    m_imageCurrent = m_queue.ListBitmapFiles();
-    setNavigationHints();
-    if (m_imageCurrent) {
-        setWindowTitle(m_account.identifier);
-    }
-    UpdateButtons();
-}
-
-void TFormLec::LoadAccountData() {
-    Settings& settings = m_installation.settings();
-    settings.ReadAccountSettings();
-    settings.applyScannerToEngine();
-    const int selected = settings.selectedAccount();
-    const std::vector<AccountSettings>& list = settings.accounts();
-    if (selected < 0 || selected >= static_cast<int>(list.size())) {
-        m_startupSucceeded = false;
-        return;
-    }
-    m_account = list[static_cast<std::size_t>(selected)];
-    Taccount_record record;
-    record.identifier = m_account.identifier;
-    record.baseDirectory = m_account.baseDirectory;
-    record.masterDataDirectory = m_account.masterDataDirectory;
-    record.chartDataDirectory = m_account.chartDataDirectory;
-    const QString path = MasterData::masterDataFilePath(record);
-    QString report;
-    const qint16 result = m_masterData.ReadMasterData(record, report);
-    if (result == MasterData::FileMissing) {
-        warnWorkflow(Messenger::joinLines(path + hiddenText("LabFileMissing"), hiddenText("LabCannotBeUsed")));
-        m_startupSucceeded = false;
-        m_lastMasterDataResult = 0;
-    } else if (result == MasterData::Unreadable && m_lastMasterDataResult == MasterData::Unreadable) {
-        m_startupSucceeded = false;
-        quitAndRestart();
-    } else if (result == MasterData::Unreadable) {
-        warnWorkflow(Messenger::joinLines(path + QStringLiteral(" ; ") + hiddenText("LabMasterDataDamaged"),
-                                          hiddenText("LabCannotBeUsed")));
-        warnWorkflow(report.isEmpty() ? m_masterData.errorString() : report);
-        m_startupSucceeded = false;
-        m_lastMasterDataResult = MasterData::Unreadable;
-    } else {
-        m_lastMasterDataResult = result;
-        m_startupSucceeded = true;
-    }
-}
-
-void TFormLec::ReloadAccount() {
-    m_state.calibrationPass = 0;
-    m_imageCurrent = false;
-    activateAccount();
-}
-
-void TFormLec::setNavigationHints() {
-    if (!m_disk) {
-        return;
-    }
-    const QString next = m_disk->labelText("LabelNext");
-    const QString back = m_disk->labelText("LabelBack");
-    const QString nextLong = Messenger::joinLines(next, m_disk->labelText("LabelShowNext"));
-    const QString backLong = Messenger::joinLines(back, m_disk->labelText("LabelShowBack"));
-    if (!m_account.rearScanned) {
-        m_disk->setNavigationHints(nextLong, backLong);
-    } else if (m_account.rearSequence == 1) {
-        m_disk->setNavigationHints(next, backLong);
-    } else {
-        m_disk->setNavigationHints(nextLong, back);
-    }
-}
-
-void TFormLec::quitAndRestart() {
-    m_queue.quit();
-    ProgramLaunch::restartThroughRelauncher(m_installation.settings().programDirectory());
-    m_ending = true;
-    m_endProgram(0);
 }
 
 // --- buttons ---
@@ -610,64 +345,42 @@ ButtonEnables TFormLec::currentEnables() const {
     ButtonState s;
     s.modification = m_disk && m_disk->IsInModificationMode();
     s.modificationDisplay = m_disk && m_disk->modificationDisplay();
-    s.imageCurrent = m_imageCurrent;
-    s.readState = m_readState;
+    s.imageCurrent = m_session.imageCurrent();
+    s.readState = m_session.readState();
     return buttonEnables(s);
 }
 
 void TFormLec::UpdateButtons() {
     const ButtonEnables b = currentEnables();
-    button("BtnOuvrir")->setEnabled(b.ouvrir);
-    button("BtnLecture")->setEnabled(b.lecture);
-    button("BtnQuitter")->setEnabled(b.quitter);
-    for (const char* n : {"BtnCalage", "BtnAutoCalage", "BtnSAutoCalage", "BtnCircCalage"}) {
-        button(QString::fromLatin1(n))->setEnabled(b.calibration);
-    }
-    button("BtnglobalConfig")->setEnabled(b.globalConfig);
-    for (const char* n : {"BtnTable", "BtnMAnu", "BtnGraphe"}) {
-        button(QString::fromLatin1(n))->setEnabled(b.tableGraphManu);
-    }
-    button("BtnAffDisk")->setEnabled(b.affDisk);
-    m_groupTachy->setEnabled(b.tachy);
-    m_spinPrecis->setEnabled(b.spinPrecis);
-    button("BtnImprimer")->setEnabled(b.imprimer);
-    button("BtnClock")->setEnabled(b.clockAbout);
-    button("BtnAbout")->setEnabled(b.clockAbout);
-    m_labelKm->setEnabled(b.labelKm);
-    m_groupActiv->setVisible(b.resultsVisible);
+    m_bar->showEnables(b);
+    m_choices->showEnables(b);
+    m_results->showEnables(b);
 }
 
 void TFormLec::SetAssignmentPanel(const QString& mode) {
-    if (m_pages->currentIndex() == 1) {
-        m_pages->setCurrentIndex(0);
-    }
-    if (mode == QStringLiteral("no")) {
-        m_pages->setEnabled(false);
-    } else if (mode == QStringLiteral("yes")) {
-        m_pages->setEnabled(true);
-    }
+    m_pages->applyMode(mode);
 }
 
 void TFormLec::BtnOuvrirClick() {
     guarded([this] {
+        const SessionTexts& t = m_session.texts();
         const ScannerProgram& s = m_installation.settings().scanner();
         const QString file = QDir(s.directory).filePath(s.exeName);
         const QString shown = QDir::toNativeSeparators(file);
         if (s.exeName.isEmpty() || !QFileInfo(file).isFile()) {
             m_scannerLaunched = false;
             m_messenger.show(Messenger::Icon::Error, kTitle,
-                             Messenger::joinLines(shown + hiddenText("LabFileMissing"), hiddenText("LabCannotLaunch")));
+                             Messenger::joinLines(shown + t.fileMissing, t.cannotLaunch));
             return;
         }
-        if (m_scannerLaunched && !m_messenger.askOkCancel(Messenger::Icon::Question, kTitle,
-                                                          Messenger::joinLines(shown + hiddenText("LabAlreadyLaunched"),
-                                                                               hiddenText("LabLaunchAgain")))) {
+        if (m_scannerLaunched &&
+            !m_messenger.askOkCancel(Messenger::Icon::Question, kTitle,
+                                     Messenger::joinLines(shown + t.alreadyLaunched, t.launchAgain))) {
             return;
         }
         m_scannerLaunched = ProgramLaunch::LaunchProgram(file, s.parameters, s.directory);
         if (!m_scannerLaunched) {
-            m_messenger.show(Messenger::Icon::Error, kTitle,
-                             Messenger::joinLines(hiddenText("LabLaunchError"), hiddenText("LabVerifyParameters")));
+            m_messenger.show(Messenger::Icon::Error, kTitle, Messenger::joinLines(t.launchError, t.verifyParameters));
         }
     });
 }
@@ -675,13 +388,7 @@ void TFormLec::BtnOuvrirClick() {
 void TFormLec::BtnLectureClick() {
     guarded([this] {
         SetAssignmentPanel(QStringLiteral("null"));
-        try {
-            ReadWithNewParameters(m_state, *this);
-        } catch (...) {
-            readStateUpdate();
-            throw;
-        }
-        readStateUpdate();
+        m_session.readAgain();
     });
 }
 
@@ -693,12 +400,10 @@ void TFormLec::BtnClockClick() {
         m_disk->ResetDrawingState();
         m_disk->ClearActivityMarker();
         SetAssignmentPanel(QStringLiteral("null"));
-        TDisque& c = chart();
+        TDisque& c = m_session.chart();
         const bool wasShown = c.clockDialShown || c.readingRangeShown;
         // A clean picture without dial or marker; the flags follow what the picture shows.
-        m_disk->paintChart(c);
-        c.clockDialShown = false;
-        c.readingRangeShown = false;
+        m_disk->showPlainChart(c);
         if (!m_disk->IsInModificationMode() && !wasShown) {
             m_disk->DrawClockDial();
         }
@@ -730,16 +435,14 @@ void TFormLec::BtnAideClick() {
 }
 
 void TFormLec::BtnQuitterClick() {
-    m_queue.quit();
-    m_ending = true;
-    m_endProgram(0);
+    m_session.queue().quit();
+    endProgram(0);
 }
 
 void TFormLec::BtnAutoCalageClick() {
     guarded([this] {
         SetAssignmentPanel(QStringLiteral("null"));
-        RecalibrateAndRead(m_state, *this, chart(), CentreStep::Find);
-        m_state.timeSearchCentre = m_state.currentCentre(m_state.currentDiscPosition);
+        m_session.calibrateAutomatically();
     });
 }
 
@@ -753,50 +456,58 @@ void TFormLec::startCalibration(bool assisted) {
         return;
     }
     SetAssignmentPanel(QStringLiteral("null"));
-    if (chart().clockDialShown) {
+    if (m_session.chart().clockDialShown) {
         BtnClockClick();
     }
     m_disk->ResetDrawingState();
-    TDisque& c = chart();
-    m_disk->paintChart(c);
-    c.clockDialShown = false;
-    c.readingRangeShown = false;
+    m_disk->showPlainChart(m_session.chart());
     m_helpKeyword = QStringLiteral("Idh_Calage");
     m_disk->startCalibration(assisted);
 }
 
+void TFormLec::chooseCentre(const CentreChoice& choice) {
+    guarded([&] {
+        try {
+            if (choice.tooFar()) {
+                m_messenger.show(Messenger::Icon::Warning, text(kWarningTitleText), text(kTooFarText));
+                m_disk->restoreChart();
+            } else if (m_messenger.askOkCancel(Messenger::Icon::Question, text(kQuestionTitleText),
+                                               text(kMoveCentreText))) {
+                m_session.moveCentreAndRead(choice.dx, choice.dy, choice.assisted);
+            } else {
+                m_disk->restoreChart();
+            }
+        } catch (...) {
+            m_disk->restoreChart();
+        }
+    });
+}
+
 void TFormLec::SpinPrecisChange(int value) {
-    chart().accuracy = static_cast<std::uint8_t>(value * 2);
+    m_session.setAccuracy(value);
 }
 
 void TFormLec::ListTachyChange(int index) {
-    if (index >= 0) {
-        chart().tachographType = static_cast<std::uint8_t>(index + 1);
-    }
+    m_session.setTachograph(index);
 }
 
-void TFormLec::RadioGroupConsoClick() {
-    int item = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (m_conso[i]->isChecked()) {
-            item = i;
-        }
-    }
-    chart().hasConso = item > 0;
-    chart().consoMode = item == 1;
+void TFormLec::RadioGroupConsoClick(int item) {
+    m_session.setConsumption(item);
 }
 
 void TFormLec::LabelKmDblClick() {
     // The distance entry dialog is not part of this client yet.
     SetAssignmentPanel(QStringLiteral("null"));
-    clearActivityMarker();
+    if (m_disk) {
+        m_disk->ClearActivityMarker();
+    }
 }
 
 void TFormLec::drawTachographCircles(bool distance) {
     if (!m_disk) {
         return;
     }
-    const TachographType* t = m_state.settings.tachograph(chart().tachographType);
+    const TachographType* t = m_state.settings.tachograph(m_session.chart().tachographType);
     if (!t) {
         return;
     }
@@ -805,6 +516,22 @@ void TFormLec::drawTachographCircles(bool distance) {
     const int R = m_disk->chartRadius();
     canvas.DrawImageCircle(R, R, distance ? t->distanceInner : t->activityInner);
     canvas.DrawImageCircle(R, R, distance ? t->distanceOuter : t->activityOuter);
+}
+
+void TFormLec::showChartOfSession(const TDisque& c) {
+    if (!m_disk) {
+        return;
+    }
+    const ImageQueue& queue = m_session.queue();
+    m_disk->paintChart(c);
+    // The driver and vehicle names come with the assignment.
+    m_disk->setChartCaption(queue.position() + 1, static_cast<int>(queue.entries().size()), QString(),
+                            text(kVehicleText), QString(), queue.currentName());
+    const QString& identifier = m_session.activeAccount().identifier;
+    if (!identifier.isEmpty()) {
+        setWindowTitle(identifier);
+    }
+    m_choices->showChartValues(c.tachographType, c.accuracy / 2);
 }
 
 // --- help, keys, errors ---
@@ -842,14 +569,14 @@ bool TFormLec::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::MouseButtonDblClick:
-        if (watched == m_labelKm) {
+        if (watched == m_results->distanceLabel()) {
             guarded([this] { LabelKmDblClick(); });
-        } else if (watched == m_groupTachy) {
+        } else if (watched == m_choices->tachographGroup()) {
             guarded([this] { drawTachographCircles(false); });
         }
         break;
     case QEvent::MouseButtonPress:
-        if (watched == m_groupTachy) {
+        if (watched == m_choices->tachographGroup()) {
             const auto* me = static_cast<QMouseEvent*>(event);
             if (me->button() == Qt::RightButton && me->buttons() == Qt::RightButton) {
                 guarded([this] { drawTachographCircles(true); });
@@ -871,96 +598,29 @@ bool TFormLec::handleKey(QObject* target, QKeyEvent* event) {
     if (!m_disk) {
         return false;
     }
-    const auto* widget = qobject_cast<QWidget*>(target);
-    const bool inChartWindow = widget && widget->window() == m_disk;
-    const bool ctrlKey = event->key() == Qt::Key_Control;
-    const float xs = m_disk->canvas().xs();
-    const float ys = m_disk->canvas().ys();
-    const auto scaled = [&](QPoint p) {
-        return QPoint(static_cast<int>(std::nearbyint(p.x() * static_cast<double>(xs))),
-                      static_cast<int>(std::nearbyint(p.y() * static_cast<double>(ys))));
-    };
     if (event->type() == QEvent::KeyPress) {
-        if (!m_disk->calibrationMode()) {
-            return false;
-        }
-        if (ctrlKey && !m_disk->calibrationDrag()) {
-            m_disk->pictureDown(Qt::LeftButton, scaled(m_disk->crossPoint()));
-            return true;
-        }
-        if ((event->modifiers() & Qt::ControlModifier) && (event->modifiers() & Qt::KeypadModifier)) {
-            QPoint p = m_disk->crossPoint();
-            const int limit = 2 * m_state.settings.options.readRadius;
-            switch (event->key()) {
-            case Qt::Key_2:
-                p.ry() += 1;
-                break;
-            case Qt::Key_4:
-                p.rx() -= 1;
-                break;
-            case Qt::Key_6:
-                p.rx() += 1;
-                break;
-            case Qt::Key_8:
-                p.ry() -= 1;
-                break;
-            default:
-                return false;
-            }
-            QPoint at = scaled(p);
-            at.setX(std::clamp(at.x(), 0, std::max(0, limit)));
-            at.setY(std::clamp(at.y(), 0, std::max(0, limit)));
-            m_disk->pictureMove(Qt::LeftButton, at);
-            return true;
-        }
-        return false;
+        return m_disk->calibrationKey(event);
     }
-    // Key up.
-    if (ctrlKey && m_disk->calibrationMode()) {
-        guarded([&] { m_disk->pictureUp(Qt::LeftButton, scaled(m_disk->crossPoint())); });
+    if (m_disk->calibrationKey(event)) {
         return true;
     }
-    if (inChartWindow) {
-        bool used = false;
-        guarded([&] { used = m_disk->handleKeyUp(event); });
-        return used;
-    }
-    if (event->key() == Qt::Key_F1) {
+    const auto* widget = qobject_cast<QWidget*>(target);
+    KeyContext context;
+    context.chartWindow = widget && widget->window() == m_disk;
+    context.modification = context.chartWindow && m_disk->IsInModificationMode();
+    context.altAllowed = context.chartWindow ? isEnabled() : isVisible();
+    const KeyCommand command = keyUpCommand(event->key(), event->modifiers(), m_disk->toolbarLetters(), context);
+    switch (command.kind) {
+    case KeyCommand::Kind::Help:
         showHelp();
         return true;
-    }
-    if ((event->modifiers() & Qt::AltModifier) && isVisible()) {
+    case KeyCommand::Kind::Queue:
+        guarded([&] { m_session.runQueueCommand(command.queue); });
+        return true;
+    case KeyCommand::Kind::AltLetter:
         return altShortcut(event->key());
-    }
-    if (event->modifiers() & Qt::ControlModifier) {
-        const QString keyText = QKeySequence(event->key()).toString();
-        if (keyText.size() == 1) {
-            static constexpr TFormDisk::ToolbarButton kOrder[] = {TFormDisk::Back, TFormDisk::Next, TFormDisk::Accept,
-                                                                  TFormDisk::Delete, TFormDisk::Refresh};
-            for (TFormDisk::ToolbarButton b : kOrder) {
-                const QChar letter = m_disk->acceleratorLetter(b);
-                if (!letter.isNull() && letter.toUpper() == keyText.at(0).toUpper()) {
-                    switch (b) {
-                    case TFormDisk::Back:
-                        queueBack();
-                        break;
-                    case TFormDisk::Next:
-                        queueNext();
-                        break;
-                    case TFormDisk::Accept:
-                        saveAndNext();
-                        break;
-                    case TFormDisk::Delete:
-                        queueDelete();
-                        break;
-                    default:
-                        queueRefresh();
-                        break;
-                    }
-                    return true;
-                }
-            }
-        }
+    case KeyCommand::Kind::None:
+        break;
     }
     return false;
 }
@@ -971,11 +631,11 @@ void TFormLec::reportUnexpectedError(const std::exception* error) {
         message += QLatin1Char('\n');
     }
     while (m_waitDepth > 0) {
-        endWait();
+        --m_waitDepth;
+        QGuiApplication::restoreOverrideCursor();
     }
     m_messenger.show(Messenger::Icon::None, kTitle, message);
-    m_ending = true;
-    m_endProgram(3);
+    endProgram(3);
 }
 
 void TFormLec::guarded(const std::function<void()>& action) {
@@ -990,243 +650,14 @@ void TFormLec::guarded(const std::function<void()>& action) {
     }
 }
 
-void TFormLec::warnWorkflow(const QString& message) {
-    m_messenger.show(Messenger::Icon::Warning, kTitle, message);
+void TFormLec::endProgram(int code) {
+    m_endProgram(code);
 }
 
-bool TFormLec::askOkCancel(int textNumber) {
-    return m_messenger.askOkCancel(Messenger::Icon::Question, text(kQuestionTitleText), text(textNumber));
-}
-
-void TFormLec::warn(int textNumber) {
-    m_messenger.show(Messenger::Icon::Warning, text(kWarningTitleText), text(textNumber));
+void TFormLec::showOperatorMessage(const OperatorMessage& message) {
+    m_messenger.show(iconOf(message.box), message.caption, message.text);
 }
 
 QString TFormLec::text(int number) const {
-    return m_installation.settings().text(number);
-}
-
-// --- the image queue's steps ---
-
-void TFormLec::queueStep(const std::function<void()>& step) {
-    // An error ends the step with a beep; what was done before it stays done.
-    try {
-        step();
-    } catch (...) {
-        QApplication::beep();
-    }
-    UpdateButtons();
-}
-
-void TFormLec::queueBack() {
-    queueStep([this] { m_queue.BtnBackClick(); });
-}
-void TFormLec::queueNext() {
-    queueStep([this] { m_queue.BtnNextClick(); });
-}
-void TFormLec::queueDelete() {
-    queueStep([this] { m_queue.BtnDeleteClick(); });
-}
-void TFormLec::queueRefresh() {
-    queueStep([this] { m_queue.BtnRefreshClick(); });
-}
-
-void TFormLec::queueNextRightClick() {
-    // The rear-of-chart view is not part of this client yet: the rules are checked and nothing opens.
-    if (!m_queue.rightClickNextIgnored()) {
-        (void)m_queue.mayShowNextImage(m_state.calibrationPass > 0 && m_state.listStage);
-    }
-}
-
-void TFormLec::queueBackRightClick() {
-    if (!m_queue.rightClickBackIgnored()) {
-        (void)m_queue.mayShowPreviousImage(m_state.calibrationPass > 0 && m_state.listStage);
-    }
-}
-
-QueueOptions TFormLec::queueOptions() {
-    return QueueOptions{m_account.rearScanned, m_account.rearSequence, m_account.imageOrder};
-}
-
-void TFormLec::resetCalibration() {
-    m_state.calibrationPass = 0;
-    m_state.listStage = false;
-}
-
-void TFormLec::automaticFirstReading() {
-    AutomaticFirstReading(m_state, *this);
-}
-
-bool TFormLec::clockDialShown() {
-    return chart().clockDialShown;
-}
-
-bool TFormLec::clockOrRangeShown() {
-    return chart().clockDialShown || chart().readingRangeShown;
-}
-
-void TFormLec::toggleClockFlags() {
-    TDisque& c = chart();
-    c.clockDialShown = !c.clockDialShown;
-    c.readingRangeShown = !c.readingRangeShown;
-}
-
-void TFormLec::clearActivityMarker() {
-    if (m_disk) {
-        m_disk->ClearActivityMarker();
-    }
-}
-
-void TFormLec::resetDrawingState() {
-    if (m_disk) {
-        m_disk->ResetDrawingState();
-    }
-}
-
-void TFormLec::showMessage(const QString& message) {
-    m_messenger.show(Messenger::Icon::None, kTitle, message);
-}
-
-void TFormLec::buttonsChanged() {
-    if (m_disk) {
-        const ImageQueue::Buttons& b = m_queue.buttons();
-        m_disk->setQueueButtons(b.back, b.next, b.accept, b.deleteNext, b.refresh);
-    }
-}
-
-// --- EngineHost ---
-
-std::filesystem::path TFormLec::selectedFile() const {
-    const QString path = QDir(m_account.chartImageDirectory).filePath(m_queue.currentName());
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-bool TFormLec::invertColours() const {
-    return m_disk && m_disk->invertColours();
-}
-
-PixelPoint TFormLec::centreFields() const {
-    return PixelPoint{m_editX->text().toInt(), m_editY->text().toInt()};
-}
-
-void TFormLec::setCentreFields(PixelPoint centre, int candidate) {
-    m_editX->setText(QString::number(centre.x));
-    m_editY->setText(QString::number(centre.y));
-    m_editZ->setText(QString::number(candidate));
-}
-
-std::string TFormLec::languageText(int number) const {
-    return text(number).toStdString();
-}
-
-std::string TFormLec::labelText(EngineLabel label) const {
-    switch (label) {
-    case EngineLabel::Error:
-        return hiddenText("LabError").toStdString();
-    case EngineLabel::PleaseVerifyParameters:
-        return hiddenText("LabVerifyParameters").toStdString();
-    case EngineLabel::SoftwareCannotBeUsed:
-        return hiddenText("LabCannotBeUsed").toStdString();
-    }
-    return std::string();
-}
-
-void TFormLec::showMessage(const EngineMessage& message) {
-    QString body = fromStd(message.text);
-    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (message.box == EngineMessage::Box::Error) {
-        m_messenger.show(Messenger::Icon::Error, message.title.empty() ? kTitle : fromStd(message.title), body);
-    } else {
-        m_messenger.show(Messenger::Icon::None, kTitle, body);
-    }
-}
-
-void TFormLec::beep() {
-    QApplication::beep();
-}
-
-void TFormLec::beginWait() {
-    ++m_waitDepth;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-void TFormLec::endWait() {
-    if (m_waitDepth > 0) {
-        --m_waitDepth;
-        QGuiApplication::restoreOverrideCursor();
-    }
-}
-
-void TFormLec::readStateUpdate() {
-    m_readState = true;
-    UpdateButtons();
-}
-
-void TFormLec::refreshMainWindow() {
-    update();
-}
-
-void TFormLec::showChart(const TDisque& c) {
-    if (!m_disk) {
-        return;
-    }
-    m_disk->paintChart(c);
-    m_disk->setChartCaption(m_queue.position() + 1, static_cast<int>(m_queue.entries().size()), driverNameText(),
-                            vehicleNameText(), m_queue.currentName());
-    if (!m_account.identifier.isEmpty()) {
-        setWindowTitle(m_account.identifier);
-    }
-    const QSignalBlocker tachy(m_listTachy);
-    m_listTachy->setCurrentIndex(c.tachographType - 1);
-    const QSignalBlocker spin(m_spinPrecis);
-    m_spinPrecis->setValue(c.accuracy / 2);
-}
-
-void TFormLec::redrawDialMarks(const TDisque&) {
-    if (m_disk) {
-        m_disk->redrawDialMarks();
-    }
-}
-
-void TFormLec::showMainWindow() {
-    show();
-}
-
-void TFormLec::repaintChart() {
-    TDisque& c = chart();
-    if (m_disk) {
-        m_disk->paintChart(c);
-        m_disk->redrawDialMarks();
-    }
-}
-
-void TFormLec::recalibrateAndRead(bool assisted) {
-    RecalibrateAndRead(m_state, *this, chart(), assisted ? CentreStep::Refine : CentreStep::None);
-}
-
-void TFormLec::moveCentre(int dx, int dy) {
-    PixelPoint& centre = m_state.currentCentre(m_state.currentDiscPosition);
-    centre.x += dx;
-    centre.y += dy;
-}
-
-// --- DayTotalsView ---
-
-void TFormLec::keepDaySpan(std::uint16_t dayStart, std::uint16_t dayEnd) {
-    m_keptDayStart = dayStart;
-    m_keptDayEnd = dayEnd;
-}
-
-void TFormLec::showDayStart(const std::string& t) {
-    m_dayStart->setText(fromStd(t));
-}
-
-void TFormLec::showDayEnd(const std::string& t) {
-    m_dayEnd->setText(fromStd(t));
-}
-
-void TFormLec::showResult(Result which, const std::string& t) {
-    if (QLabel* l = m_results.value(static_cast<int>(which), nullptr)) {
-        l->setText(fromStd(t));
-    }
+    return m_session.text(number);
 }

@@ -1,31 +1,15 @@
 #pragma once
 
+#include "common/DemoInstallation.h"
+#include "common/QtTestSupport.h"
+#include "common/TestApplication.h"
+
 #include "app/ClientStartup.h"
 #include "workflow/Messenger.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
-inline QApplication& testApplication() {
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own globals may be gone by the time static objects are.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // Takes the place of the message boxes: every message is written down, every question answered OK.
 class RecordingMessenger : public Messenger {
@@ -50,48 +34,19 @@ public:
     }
 };
 
-// A fresh copy of the demo installation and of the language files, in a temporary folder.
+// A fresh copy of the demo installation and of the language files.
 class StartupFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         testApplication();
-        ASSERT_TRUE(m_tmp.isValid());
-        copyTree(QStringLiteral(CORVANE_SOURCE_DIR "/data/LANG"), programDir() + "/LANG");
-        copyTree(QStringLiteral(CORVANE_SOURCE_DIR "/data/demo"), demoDir());
-        // The shipped files name their folders as @DEMO_DIR@; the copy names itself.
-        QDirIterator it(demoDir(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (!path.endsWith(".xml") && !path.endsWith(".INI")) {
-                continue;
-            }
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            QByteArray data = f.readAll();
-            f.close();
-            if (data.contains("@DEMO_DIR@")) {
-                data.replace("@DEMO_DIR@", demoDir().toUtf8());
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                f.write(data);
-            }
-        }
+        ASSERT_TRUE(m_demo.create());
     }
 
-    static void copyTree(const QString& from, const QString& to) {
-        QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString target = to + path.mid(from.size());
-            QDir().mkpath(QFileInfo(target).path());
-            QFile::copy(path, target);
-        }
-    }
-
-    QString programDir() const { return m_tmp.filePath("program"); }
-    QString demoDir() const { return m_tmp.filePath("demo"); }
-    QString appData() const { return demoDir() + "/appdata"; }
-    QString mappingFile() const { return appData() + "/CorvaneAutomaticUpload/Settings/AccountMapping.xml"; }
-    QString settingsFile() const { return appData() + "/CorvaneScannerClient/BREVILOX.INI"; }
+    QString programDir() const { return m_demo.programDir(); }
+    QString demoDir() const { return m_demo.demoDir(); }
+    QString appData() const { return m_demo.appData(); }
+    QString mappingFile() const { return m_demo.mappingFile(); }
+    QString settingsFile() const { return m_demo.settingsFile(); }
 
     std::unique_ptr<ClientStartup> makeStartup() {
         ClientStartup::Options o;
@@ -108,6 +63,6 @@ protected:
         f.write(data);
     }
 
-    QTemporaryDir m_tmp;
+    DemoInstallation m_demo;
     RecordingMessenger m_messenger;
 };

@@ -77,11 +77,11 @@ TEST_F(StartupTest, MissingMasterDataStopsAtTheFirstActivation) {
     auto startup = makeStartup();
     ASSERT_TRUE(startup->createWindows());
     TFormLec& lec = *startup->mainWindow();
-    lec.FirstActivation();
-    EXPECT_FALSE(lec.startupSucceeded());
+    lec.session().FirstActivation();
+    EXPECT_FALSE(lec.session().startupSucceeded());
     ASSERT_EQ(m_messenger.shown.size(), 1);
     EXPECT_EQ(m_messenger.shown[0].text, masterData + " : This file is missing'\nThe software cannot be used");
-    EXPECT_TRUE(lec.queue().entries().isEmpty());
+    EXPECT_TRUE(lec.session().queue().entries().isEmpty());
     EXPECT_FALSE(lec.button("BtnLecture")->isEnabled());
     EXPECT_TRUE(lec.button("BtnQuitter")->isEnabled());
 }
@@ -91,16 +91,16 @@ TEST_F(StartupTest, DemoInstallationOpensOnTheFirstScanReadWithItsTotals) {
     ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
     TFormLec& lec = *startup->mainWindow();
     TFormDisk& disk = *startup->chartWindow();
-    lec.FirstActivation();
+    lec.session().FirstActivation();
     // The demo's damaged scans are moved aside, one message each; the others make the queue.
     const QStringList refused = QDir(demoDir() + "/accounts/PENNWAY01/Scans/NON_READABLE").entryList(QDir::Files);
     EXPECT_EQ(m_messenger.shown.size(), refused.size());
     for (const QString& text : m_messenger.texts()) {
         EXPECT_TRUE(text.contains("This image is not readable with this software")) << text.toStdString();
     }
-    const int count = static_cast<int>(lec.queue().entries().size());
+    const int count = static_cast<int>(lec.session().queue().entries().size());
     ASSERT_GE(count, 2);
-    EXPECT_TRUE(lec.imageCurrent());
+    EXPECT_TRUE(lec.session().imageCurrent());
     EXPECT_EQ(lec.windowTitle(), "PENNWAY01");
     EXPECT_TRUE(disk.windowTitle().startsWith(QStringLiteral("Chart 1 of %1").arg(count)))
         << disk.windowTitle().toStdString();
@@ -117,7 +117,7 @@ TEST_F(StartupTest, DemoInstallationOpensOnTheFirstScanReadWithItsTotals) {
     EXPECT_TRUE(disk.button(TFormDisk::Next)->isEnabled());
 
     // Next reads the second scan; the clock dial goes on and off without leaving a trace.
-    lec.queueNext();
+    lec.session().runQueueCommand(QueueCommand::Next);
     EXPECT_TRUE(disk.windowTitle().startsWith(QStringLiteral("Chart 2 of %1").arg(count)));
     const QImage plain = disk.canvas().image().copy();
     lec.button("BtnClock")->click();
@@ -132,6 +132,9 @@ TEST_F(StartupTest, DemoInstallationOpensOnTheFirstScanReadWithItsTotals) {
     QKeyEvent ctrlB(QEvent::KeyRelease, Qt::Key_B, Qt::ControlModifier);
     EXPECT_TRUE(lec.handleKey(&lec, &ctrlB));
     EXPECT_TRUE(disk.windowTitle().startsWith(QStringLiteral("Chart 1 of %1").arg(count)));
+    QKeyEvent ctrlN(QEvent::KeyRelease, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(lec.handleKey(&disk, &ctrlN));
+    EXPECT_TRUE(disk.windowTitle().startsWith(QStringLiteral("Chart 2 of %1").arg(count)));
     QKeyEvent altY(QEvent::KeyRelease, Qt::Key_Y, Qt::AltModifier);
     lec.show();
     EXPECT_TRUE(lec.handleKey(&lec, &altY)) << "Accurac&y";
@@ -143,8 +146,8 @@ TEST_F(StartupTest, DamagedMasterDataIsReportedWithTheImportReport) {
     auto startup = makeStartup();
     ASSERT_TRUE(startup->createWindows());
     TFormLec& lec = *startup->mainWindow();
-    lec.FirstActivation();
-    EXPECT_FALSE(lec.startupSucceeded());
+    lec.session().FirstActivation();
+    EXPECT_FALSE(lec.session().startupSucceeded());
     ASSERT_EQ(m_messenger.shown.size(), 2);
     EXPECT_EQ(m_messenger.shown[0].text, masterData + " ; The Master Datacompany cannot be identified in the file \n"
                                                       "The software cannot be used");

@@ -66,7 +66,8 @@ protected:
 } // namespace
 
 TEST_F(Pipeline, AutomaticReadingRunsBothPassesEndToEnd) {
-    ASSERT_TRUE(ReadNewImage(state, host));
+    const ChartReading reading = ReadNewImage(state, host);
+    ASSERT_TRUE(reading);
     EXPECT_TRUE(host.messages.empty()) << host.messages.front().text;
     EXPECT_EQ(state.calibrationPass, 2);
     EXPECT_TRUE(state.listStage);
@@ -91,6 +92,17 @@ TEST_F(Pipeline, AutomaticReadingRunsBothPassesEndToEnd) {
     EXPECT_EQ(chart.displayBitmap.pixel(472 - 200, 472), RgbRaster::kWhite);
     EXPECT_EQ(chart.displayBitmap.pixel(472 - 262, 472), RgbRaster::kBlack); // the printed circle
 
+    // What the reading returns: the first pass's centre on the scan (the drawn disc's), the list and totals.
+    EXPECT_TRUE(reading.listReady);
+    EXPECT_TRUE(reading.messages.empty());
+    EXPECT_FALSE(reading.calibrationFailed);
+    EXPECT_EQ(reading.activities, &state.activityList(1));
+    EXPECT_EQ(reading.totals.rest, state.dayTotals(1).rest);
+    EXPECT_EQ(reading.dayStart, chart.dayStart);
+    EXPECT_EQ(reading.dayEnd, chart.dayEnd);
+    EXPECT_NEAR(reading.centre.x, kCx, 3);
+    EXPECT_NEAR(reading.centre.y, kCy, 3);
+
     // The stand-in readers give a day of rest.
     ASSERT_EQ(state.activityList(1).count(), 1);
     EXPECT_EQ(state.activityList(1).first()->kind(), 'R');
@@ -112,10 +124,14 @@ TEST_F(Pipeline, WithoutAngleCorrectionAStaleSnapshotIsNeverRead) {
     ASSERT_TRUE(writeBmpFile(data(kDiscSnapshotFile), TemplateBitmap("DISQUETIS0")));
     state.settings.options.graphicAngCorrection = false;
 
-    EXPECT_TRUE(ReadNewImage(state, host));
+    const ChartReading reading = ReadNewImage(state, host);
+    EXPECT_TRUE(reading);
+    EXPECT_FALSE(reading.listReady);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].box, EngineMessage::Box::Plain);
     EXPECT_EQ(host.messages[0].text, "Error");
+    ASSERT_EQ(reading.messages.size(), 1u) << "the reading keeps the messages it raised";
+    EXPECT_EQ(reading.messages[0].text, "Error");
     EXPECT_FALSE(fs::exists(data(kDiscSnapshotFile)));
     EXPECT_FALSE(state.listStage);
     EXPECT_TRUE(state.activityList(1).isEmpty());
@@ -131,9 +147,13 @@ TEST_F(Pipeline, MissingOrDamagedScanIsRefusedWithAMessage) {
 
     host.file = m_dir / "damaged.bmp";
     std::ofstream(host.file) << "BM but nothing more";
-    EXPECT_FALSE(ReadNewImage(state, host));
+    const ChartReading reading = ReadNewImage(state, host);
+    EXPECT_FALSE(reading);
     ASSERT_EQ(host.messages.size(), 2u);
     EXPECT_NE(host.messages[1].text.find("damaged.bmp"), std::string::npos);
+    // Only this reading's message: the earlier load's went with it.
+    ASSERT_EQ(reading.messages.size(), 1u);
+    EXPECT_EQ(reading.messages[0].text, host.messages[1].text);
     EXPECT_EQ(state.chartCount, 0);
 }
 

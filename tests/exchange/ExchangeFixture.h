@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/QtTestSupport.h"
+
 #include "exchange/ChartSaveInput.h"
 #include "exchange/MasterData.h"
 
@@ -12,11 +14,6 @@
 
 #include <ostream>
 #include <utility>
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Small master data and chart builders shared by the exchange tests.
 namespace exchange_test {

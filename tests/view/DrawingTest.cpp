@@ -1,4 +1,4 @@
-#include "QtApplication.h"
+#include "common/TestApplication.h"
 
 #include "view/ClockDial.h"
 #include "view/DialPosition.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/QtTestSupport.h"
+
 #include "workflow/ImageQueue.h"
 
 #include <QDir>
@@ -11,11 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-// Readable QString values in failure reports.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A recording host over a temporary chart image directory: every reading, message and clock action of
 // the queue is written down as a line.

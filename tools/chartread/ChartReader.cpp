@@ -5,6 +5,7 @@
 #include "activities/TRecap.h"
 #include "engine/BmpCodec.h"
 #include "engine/ChartPipeline.h"
+#include "engine/ScanFile.h"
 #include "engine/TimeReference.h"
 #include "exchange/ChartExport.h"
 
@@ -17,11 +18,6 @@
 #include <filesystem>
 
 namespace {
-
-// The sizes of scan file the client's chart image queue accepts (a 300 dpi 1-bit scan); it moves any other
-// file aside unread, so chartread refuses it too.
-constexpr std::uintmax_t kSmallestScan = 266241;
-constexpr std::uintmax_t kLargestScan = 271359;
 
 QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -130,9 +126,9 @@ void ChartReader::readInto(ScanReport& report) {
         return;
     }
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size < kSmallestScan || size > kLargestScan) {
+    if (ec || !acceptedScanSize(size)) {
         report.error = "not a chart scan: " + std::to_string(size) + " bytes, a 300 dpi scan has " +
-                       std::to_string(kSmallestScan) + " to " + std::to_string(kLargestScan);
+                       std::to_string(kSmallestScanBytes) + " to " + std::to_string(kLargestScanBytes);
         return;
     }
     const BmpResult bitmap = readBmpFile(path);
@@ -141,16 +137,14 @@ void ChartReader::readInto(ScanReport& report) {
         return;
     }
 
-    m_host.startScan();
     m_host.file = path;
     m_host.present = true;
     m_host.invert = false;
     m_host.uiReady = false;
-    const bool loaded = ReadNewImage(*m_state, m_host);
-    TRecap& activities = m_state->activityList(1);
-    if (!loaded || !m_state->listStage || activities.isEmpty()) {
+    const ChartReading reading = ReadNewImage(*m_state, m_host);
+    if (!reading || !reading.listReady || reading.activities->isEmpty()) {
         std::string reason;
-        for (const EngineMessage& m : m_host.messages) {
+        for (const EngineMessage& m : reading.messages) {
             reason += (reason.empty() ? "" : "; ") + m.text;
         }
         report.error = reason.empty() ? "no activity list could be read from the scan" : reason;
@@ -158,22 +152,22 @@ void ChartReader::readInto(ScanReport& report) {
     }
 
     report.ok = true;
-    report.centre = {m_host.scanCentre().x, m_host.scanCentre().y};
-    report.offset = m_host.timeOffset();
-    const TDisque& chart = m_state->chart(1);
-    report.dayStart = chart.dayStart;
-    report.dayEnd = chart.dayEnd;
-    for (const TActivite* a : activities) {
+    report.centre = {reading.centre.x, reading.centre.y};
+    report.offset = reading.timeOffset;
+    report.dayStart = reading.dayStart;
+    report.dayEnd = reading.dayEnd;
+    for (const TActivite* a : *reading.activities) {
         report.activities.push_back({a->kind(), a->start(), a->duration(), a->km(), a->conso()});
     }
-    const DayTotals& totals = m_state->dayTotals(1);
+    const DayTotals& totals = reading.totals;
     report.rest = totals.rest;
     report.availability = totals.availability;
     report.work = totals.work;
     report.driving = totals.driving;
     report.km = totals.km;
     report.conso = totals.conso;
-    if (m_host.beeps > 0) {
+    // The reading beeped: no activity trace was found, or a read outside the image cut the calibration short.
+    if (reading.noActivityTrace || reading.calibrationFailed) {
         report.notes.push_back("the whole day read as one activity: no activity trace was found");
     } else if (report.activities.size() == 1 && report.activities.front().kind == 'R') {
         report.notes.push_back("no activity trace was found: the whole day reads as rest (is this a chart?)");

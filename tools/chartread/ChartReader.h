@@ -1,10 +1,10 @@
 #pragma once
 
-#include "chartread/ChartReadHost.h"
 #include "chartread/ChartReadOptions.h"
 #include "chartread/ScanReport.h"
 #include "config/Installation.h"
 #include "engine/EngineState.h"
+#include "engine/HeadlessHost.h"
 #include "exchange/AccountMapping.h"
 
 #include <QTemporaryDir>
@@ -39,7 +39,7 @@ private:
 
     std::unique_ptr<EngineState> m_state = std::make_unique<EngineState>();
     Installation m_installation{*m_state};
-    ChartReadHost m_host{&m_installation.settings().texts(), *m_state};
+    HeadlessHost m_host{&m_installation.settings().texts()};
     AccountMapping m_mapping;
     ChartReadOptions m_options;
     int m_account = -1; // 0-based index into the mapping, -1 when none was read

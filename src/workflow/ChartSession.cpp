@@ -1,0 +1,375 @@
+#include "workflow/ChartSession.h"
+
+#include "activities/ProgramTitle.h"
+#include "config/Installation.h"
+#include "engine/ChartPipeline.h"
+#include "engine/EngineState.h"
+#include "engine/TDisque.h"
+#include "engine/TimeReference.h"
+#include "workflow/ProgramLaunch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString fromStd(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QString programTitle() {
+    return QString::fromLatin1(kProgramTitle);
+}
+
+QString joinLines(const QString& first, const QString& second) {
+    return first + QLatin1Char('\n') + second;
+}
+
+} // namespace
+
+ChartSession::ChartSession(EngineState& state, Installation& installation, QObject* parent)
+    : QObject(parent), m_state(state), m_installation(installation), m_queue(*this) {}
+
+ChartSession::~ChartSession() = default;
+
+void ChartSession::setTexts(const SessionTexts& texts) {
+    m_texts = texts;
+    m_queue.setTexts(texts.queue);
+}
+
+TDisque& ChartSession::chart() {
+    return m_state.chart(m_state.currentChart);
+}
+
+QString ChartSession::text(int number) const {
+    return m_installation.settings().text(number);
+}
+
+void ChartSession::warn(const QString& text) {
+    emit message(OperatorMessage{OperatorMessage::Box::Warning, programTitle(), text});
+}
+
+// --- start-up ---
+
+bool ChartSession::runStartupChecks() {
+    Settings& settings = m_installation.settings();
+    m_startupSucceeded = false;
+    m_firstActivationDone = false;
+    m_accountChangePending = false;
+    settings.createDataDirectories();
+
+    // The language file and the settings file.
+    m_lastMasterDataResult = 0;
+    const ConfigResult prepared = settings.PrepareStartupFiles();
+    if (!prepared) {
+        if (prepared.message) {
+            emit message(*prepared.message);
+        }
+        return false;
+    }
+
+    // The account mapping.
+    const qint16 accounts = m_mapping.ReadAccountMapping(
+        QDir(settings.uploadSettingsDirectory()).filePath(QStringLiteral("AccountMapping.xml")));
+    if (accounts == AccountMapping::FileMissing) {
+        warn(joinLines(m_texts.mappingMissing, m_texts.cannotBeUsed));
+        return false;
+    }
+    if (accounts == AccountMapping::Unreadable) {
+        warn(joinLines(m_texts.mappingUnreadable, m_texts.cannotBeUsed));
+        return false;
+    }
+    std::vector<AccountSettings>& list = settings.accounts();
+    list.clear();
+    for (Taccount_record a : m_mapping.accounts()) {
+        AccountMapping::deriveDirectories(a);
+        AccountSettings s;
+        s.identifier = a.identifier;
+        s.baseDirectory = a.baseDirectory;
+        s.masterDataDirectory = a.masterDataDirectory;
+        s.chartDataDirectory = a.chartDataDirectory;
+        list.push_back(s);
+    }
+    m_startupSucceeded = true;
+    m_languageChosen = settings.ReadLanguageSettings();
+
+    for (int slot = 1; slot <= EngineState::kSlots; ++slot) {
+        m_state.sampleList(slot).setCapacity(TRecap::kDayCapacity);
+        m_state.activityList(slot).setCapacity(TRecap::kDayCapacity);
+        m_state.dayTotals(slot) = DayTotals{};
+    }
+    return true;
+}
+
+void ChartSession::initialiseFirstChart() {
+    m_state.currentDiscPosition = m_state.chart(1).discPosition;
+}
+
+// --- account ---
+
+void ChartSession::FirstActivation() {
+    if (!m_startupSucceeded || m_firstActivationDone) {
+        return;
+    }
+    if (m_state.calibrationPass != 0) {
+        emit enablesChanged();
+        return;
+    }
+    m_firstActivationDone = true;
+    m_imageCurrent = false;
+    emit mainWindowRefresh();
+    // Without a chosen language the parameters dialog would open here and restart the program; that
+    // dialog is not part of this client yet, so the base language stays in use.
+    activateAccount();
+}
+
+void ChartSession::activateAccount() {
+    LoadAccountData();
+    if (!m_startupSucceeded) {
+        emit enablesChanged();
+        return;
+    }
+    // The account's own scanner options decide the time reference search's first profile.
+    ChooseScannerProfile(m_state.timeReference, ScannerSettings{m_account.background, m_account.centring});
+    const QString dir = m_account.chartImageDirectory;
+    if (!dir.isEmpty() && !QFileInfo(dir).isDir()) {
+        warn(joinLines(dir + m_texts.fileMissing, m_texts.cannotBeUsed));
+        return;
+    }
+    m_queue.setImageToReselect(QString());
+    m_imageCurrent = m_queue.ListBitmapFiles();
+    emit accountActivated(m_imageCurrent ? m_account.identifier : QString(), queueOptions());
+    emit enablesChanged();
+}
+
+void ChartSession::LoadAccountData() {
+    Settings& settings = m_installation.settings();
+    settings.ReadAccountSettings();
+    settings.applyScannerToEngine();
+    const int selected = settings.selectedAccount();
+    const std::vector<AccountSettings>& list = settings.accounts();
+    if (selected < 0 || selected >= static_cast<int>(list.size())) {
+        m_startupSucceeded = false;
+        return;
+    }
+    m_account = list[static_cast<std::size_t>(selected)];
+    Taccount_record record;
+    record.identifier = m_account.identifier;
+    record.baseDirectory = m_account.baseDirectory;
+    record.masterDataDirectory = m_account.masterDataDirectory;
+    record.chartDataDirectory = m_account.chartDataDirectory;
+    const QString path = MasterData::masterDataFilePath(record);
+    QString report;
+    const qint16 result = m_masterData.ReadMasterData(record, report);
+    if (result == MasterData::FileMissing) {
+        warn(joinLines(path + m_texts.fileMissing, m_texts.cannotBeUsed));
+        m_startupSucceeded = false;
+        m_lastMasterDataResult = 0;
+    } else if (result == MasterData::Unreadable && m_lastMasterDataResult == MasterData::Unreadable) {
+        m_startupSucceeded = false;
+        quitAndRestart();
+    } else if (result == MasterData::Unreadable) {
+        warn(joinLines(path + QStringLiteral(" ; ") + m_texts.masterDataDamaged, m_texts.cannotBeUsed));
+        warn(report.isEmpty() ? m_masterData.errorString() : report);
+        m_startupSucceeded = false;
+        m_lastMasterDataResult = MasterData::Unreadable;
+    } else {
+        m_lastMasterDataResult = result;
+        m_startupSucceeded = true;
+    }
+}
+
+void ChartSession::ReloadAccount() {
+    m_state.calibrationPass = 0;
+    m_imageCurrent = false;
+    activateAccount();
+}
+
+void ChartSession::quitAndRestart() {
+    m_queue.quit();
+    ProgramLaunch::restartThroughRelauncher(m_installation.settings().programDirectory());
+    emit programEndRequested(0);
+}
+
+// --- commands ---
+
+void ChartSession::queueStep(const std::function<void()>& step) {
+    // An error ends the step with a beep; what was done before it stays done.
+    try {
+        step();
+    } catch (...) {
+        emit beepRequested();
+    }
+    emit enablesChanged();
+}
+
+void ChartSession::runQueueCommand(QueueCommand command) {
+    const bool calibrated = m_state.calibrationPass > 0 && m_state.listStage;
+    switch (command) {
+    case QueueCommand::Back:
+        queueStep([this] { m_queue.BtnBackClick(); });
+        break;
+    case QueueCommand::Next:
+        queueStep([this] { m_queue.BtnNextClick(); });
+        break;
+    case QueueCommand::Delete:
+        queueStep([this] { m_queue.BtnDeleteClick(); });
+        break;
+    case QueueCommand::Refresh:
+        queueStep([this] { m_queue.BtnRefreshClick(); });
+        break;
+    case QueueCommand::SaveAndNext:
+        // Saving is not part of this client yet.
+        break;
+    case QueueCommand::NextRightClick:
+        // The rear-of-chart view is not part of this client yet: the rules are checked and nothing opens.
+        if (!m_queue.rightClickNextIgnored()) {
+            (void)m_queue.mayShowNextImage(calibrated);
+        }
+        break;
+    case QueueCommand::BackRightClick:
+        if (!m_queue.rightClickBackIgnored()) {
+            (void)m_queue.mayShowPreviousImage(calibrated);
+        }
+        break;
+    }
+}
+
+void ChartSession::readAgain() {
+    try {
+        ReadWithNewParameters(m_state, *this);
+    } catch (...) {
+        markRead();
+        throw;
+    }
+    markRead();
+}
+
+void ChartSession::calibrateAutomatically() {
+    RecalibrateAndRead(m_state, *this, chart(), CentreStep::Find);
+    m_state.timeSearchCentre = m_state.currentCentre(m_state.currentDiscPosition);
+}
+
+void ChartSession::moveCentreAndRead(int dx, int dy, bool assisted) {
+    PixelPoint& centre = m_state.currentCentre(m_state.currentDiscPosition);
+    centre.x += dx;
+    centre.y += dy;
+    RecalibrateAndRead(m_state, *this, chart(), assisted ? CentreStep::Refine : CentreStep::None);
+}
+
+void ChartSession::setAccuracy(int spinValue) {
+    chart().accuracy = static_cast<std::uint8_t>(spinValue * 2);
+}
+
+void ChartSession::setTachograph(int listIndex) {
+    if (listIndex >= 0) {
+        chart().tachographType = static_cast<std::uint8_t>(listIndex + 1);
+    }
+}
+
+void ChartSession::setConsumption(int item) {
+    chart().hasConso = item > 0;
+    chart().consoMode = item == 1;
+}
+
+void ChartSession::markRead() {
+    m_readState = true;
+    emit enablesChanged();
+}
+
+// --- EngineHost ---
+
+std::filesystem::path ChartSession::selectedFile() const {
+    const QString path = QDir(m_account.chartImageDirectory).filePath(m_queue.currentName());
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+void ChartSession::setCentreFields(PixelPoint centre, int candidate) {
+    m_centreFields = centre;
+    m_centreCandidate = candidate;
+}
+
+std::string ChartSession::languageText(int number) const {
+    return text(number).toStdString();
+}
+
+std::string ChartSession::labelText(EngineLabel label) const {
+    switch (label) {
+    case EngineLabel::Error:
+        return m_texts.error.toStdString();
+    case EngineLabel::PleaseVerifyParameters:
+        return m_texts.verifyParameters.toStdString();
+    case EngineLabel::SoftwareCannotBeUsed:
+        return m_texts.cannotBeUsed.toStdString();
+    }
+    return std::string();
+}
+
+void ChartSession::showMessage(const EngineMessage& engineMessage) {
+    QString body = fromStd(engineMessage.text);
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (engineMessage.box == EngineMessage::Box::Error) {
+        const QString title = engineMessage.title.empty() ? programTitle() : fromStd(engineMessage.title);
+        emit message(OperatorMessage{OperatorMessage::Box::Error, title, body});
+    } else {
+        emit message(OperatorMessage{OperatorMessage::Box::Plain, programTitle(), body});
+    }
+}
+
+void ChartSession::showChart(const TDisque& c) {
+    emit chartShown(c);
+}
+
+// --- ImageQueueHost ---
+
+QueueOptions ChartSession::queueOptions() {
+    return QueueOptions{m_account.rearScanned, m_account.rearSequence, m_account.imageOrder};
+}
+
+void ChartSession::resetCalibration() {
+    m_state.calibrationPass = 0;
+    m_state.listStage = false;
+}
+
+void ChartSession::automaticFirstReading() {
+    AutomaticFirstReading(m_state, *this);
+}
+
+bool ChartSession::clockDialShown() {
+    return chart().clockDialShown;
+}
+
+bool ChartSession::clockOrRangeShown() {
+    return chart().clockDialShown || chart().readingRangeShown;
+}
+
+void ChartSession::toggleClockFlags() {
+    TDisque& c = chart();
+    c.clockDialShown = !c.clockDialShown;
+    c.readingRangeShown = !c.readingRangeShown;
+}
+
+void ChartSession::showMessage(const QString& text) {
+    emit message(OperatorMessage{OperatorMessage::Box::Plain, programTitle(), text});
+}
+
+// --- the Results box ---
+
+void ChartSession::TotalsRecorder::showDayStart(const std::string& text) {
+    m_session.m_totalsTexts.dayStart = fromStd(text);
+    emit m_session.totalsChanged(m_session.m_totalsTexts);
+}
+
+void ChartSession::TotalsRecorder::showDayEnd(const std::string& text) {
+    m_session.m_totalsTexts.dayEnd = fromStd(text);
+    emit m_session.totalsChanged(m_session.m_totalsTexts);
+}
+
+void ChartSession::TotalsRecorder::showResult(Result which, const std::string& text) {
+    const auto index = static_cast<std::size_t>(which);
+    if (index < m_session.m_totalsTexts.results.size()) {
+        m_session.m_totalsTexts.results[index] = fromStd(text);
+        emit m_session.totalsChanged(m_session.m_totalsTexts);
+    }
+}

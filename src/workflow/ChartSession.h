@@ -1,0 +1,196 @@
+#pragma once
+
+#include "activities/DayTotalsView.h"
+#include "config/Outcome.h"
+#include "config/SettingsValues.h"
+#include "engine/EngineHost.h"
+#include "engine/TDisque.h"
+#include "exchange/AccountMapping.h"
+#include "exchange/MasterData.h"
+#include "workflow/ChartCommands.h"
+#include "workflow/ImageQueue.h"
+#include "workflow/ImageQueueHost.h"
+#include "workflow/SessionTexts.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class EngineState;
+class Installation;
+
+// The texts of the Results box; before the first reading every time reads 00:00 and the distance 0.
+struct DayTotalsTexts {
+    QString dayStart = QStringLiteral("00:00");
+    QString dayEnd = QStringLiteral("00:00");
+    // By DayTotalsView::Result: driving, work, availability, rest, total, distance.
+    std::array<QString, 6> results = {QStringLiteral("00:00"), QStringLiteral("00:00"), QStringLiteral("00:00"),
+                                      QStringLiteral("00:00"), QStringLiteral("00:00"), QStringLiteral("0")};
+};
+
+// The work on the account's charts without a window: the start-up checks, the account activation and
+// reload, the image queue, the readings and the read state. It is the engine's host and the queue's host,
+// and tells the windows what happened through its signals; the windows send it the operator's commands.
+class ChartSession : public QObject, public EngineHost, public ImageQueueHost {
+    Q_OBJECT
+public:
+    ChartSession(EngineState& state, Installation& installation, QObject* parent = nullptr);
+    ~ChartSession() override;
+
+    // The translated texts, once, after the main window is translated.
+    void setTexts(const SessionTexts& texts);
+    const SessionTexts& texts() const { return m_texts; }
+
+    // --- start-up ---
+    // The data folders, the language and settings files, the account mapping and the chart lists. False (the
+    // operator has been told) when the program must end.
+    bool runStartupChecks();
+    bool startupSucceeded() const { return m_startupSucceeded; }
+    // The windows exist and may be drawn on.
+    void setUserInterfaceReady(bool ready) { m_uiReady = ready; }
+    // The current disc position is that of chart slot 1.
+    void initialiseFirstChart();
+
+    // --- account ---
+    void FirstActivation();
+    void LoadAccountData();
+    void ReloadAccount();
+    // Loads the selected account and, when that succeeds, chooses its scanner profile and lists its chart
+    // images: what the first activation and an account reload have in common.
+    void activateAccount();
+    const AccountSettings& activeAccount() const { return m_account; }
+
+    // --- commands ---
+    void runQueueCommand(QueueCommand command);
+    // "Reading with new parameters".
+    void readAgain();
+    // Automatic calibration: the centre is searched again, then read.
+    void calibrateAutomatically();
+    // After manual or assisted calibration: the current centre moves by (dx, dy) scan pixels and the chart is
+    // read again from the temporary image file, with the assisted centre step or without one.
+    void moveCentreAndRead(int dx, int dy, bool assisted);
+    void setInvertColours(bool invert) { m_invert = invert; }
+    void setAccuracy(int spinValue);
+    void setTachograph(int listIndex);
+    // 0 none, 1 two litres, 2 five litres.
+    void setConsumption(int item);
+    // The read state is set and the buttons change.
+    void markRead();
+
+    // --- state ---
+    ImageQueue& queue() { return m_queue; }
+    const ImageQueue& queue() const { return m_queue; }
+    bool imageCurrent() const { return m_imageCurrent; }
+    bool readState() const { return m_readState; }
+    const DayTotalsTexts& dayTotals() const { return m_totalsTexts; }
+    // The chart being worked on.
+    TDisque& chart();
+    // Language text n of the language in use.
+    QString text(int number) const;
+
+    // --- EngineHost ---
+    bool imagePresent() const override { return m_imageCurrent; }
+    std::filesystem::path selectedFile() const override;
+    bool invertColours() const override { return m_invert; }
+    bool userInterfaceReady() const override { return m_uiReady; }
+    PixelPoint centreFields() const override { return m_centreFields; }
+    int centreCandidate() const { return m_centreCandidate; }
+    // The settings name a language (without one the parameters dialog opens at the first activation).
+    bool languageChosen() const { return m_languageChosen; }
+    void setCentreFields(PixelPoint centre, int candidate) override;
+    std::string languageText(int number) const override;
+    std::string labelText(EngineLabel label) const override;
+    void showMessage(const EngineMessage& message) override;
+    void beep() override { emit beepRequested(); }
+    void beginWait() override { emit waitStarted(); }
+    void endWait() override { emit waitEnded(); }
+    void readStateUpdate() override { markRead(); }
+    void refreshMainWindow() override { emit mainWindowRefresh(); }
+    void showChart(const TDisque& chart) override;
+    void redrawDialMarks(const TDisque&) override { emit dialMarksOutdated(); }
+    void prepareAssignment() override {}
+    void showMainWindow() override { emit mainWindowShowRequested(); }
+    DayTotalsView& dayTotalsView() override { return m_totalsRecorder; }
+
+    // --- ImageQueueHost ---
+    QString chartImageDirectory() override { return m_account.chartImageDirectory; }
+    QueueOptions queueOptions() override;
+    bool accountChangePending() override { return m_accountChangePending; }
+    void setImageCurrent(bool current) override { m_imageCurrent = current; }
+    void resetCalibration() override;
+    void clearFaultSelections() override {}
+    void closeRearView() override {}
+    void clearChartModified() override {}
+    void automaticFirstReading() override;
+    bool clockDialShown() override;
+    bool clockOrRangeShown() override;
+    void toggleClockFlags() override;
+    void clockClick() override { emit clockCommand(); }
+    void clearActivityMarker() override { emit activityMarkerCleared(); }
+    void resetDrawingState() override { emit drawingStateReset(); }
+    void showMessage(const QString& text) override;
+    void buttonsChanged() override { emit queueButtonsChanged(m_queue.buttons()); }
+
+signals:
+    void message(const OperatorMessage& message);
+    void beepRequested();
+    void waitStarted();
+    void waitEnded();
+    // The read state or the current image changed: the main window's buttons follow.
+    void enablesChanged();
+    void queueButtonsChanged(const ImageQueue::Buttons& buttons);
+    void mainWindowRefresh();
+    void mainWindowShowRequested();
+    // The chart was drawn afresh: the windows show it.
+    void chartShown(const TDisque& chart);
+    void dialMarksOutdated();
+    void totalsChanged(const DayTotalsTexts& totals);
+    // The account in use changed: its identifier and its queue options.
+    void accountActivated(const QString& identifier, const QueueOptions& options);
+    // The clock button's action, for the queue.
+    void clockCommand();
+    void activityMarkerCleared();
+    void drawingStateReset();
+    // The program ends with this exit code (after a restart through the relauncher: 0).
+    void programEndRequested(int code);
+
+private:
+    class TotalsRecorder : public DayTotalsView {
+    public:
+        explicit TotalsRecorder(ChartSession& session) : m_session(session) {}
+        void showDayStart(const std::string& text) override;
+        void showDayEnd(const std::string& text) override;
+        void showResult(Result which, const std::string& text) override;
+
+    private:
+        ChartSession& m_session;
+    };
+
+    void warn(const QString& text);
+    void queueStep(const std::function<void()>& step);
+    void quitAndRestart();
+
+    EngineState& m_state;
+    Installation& m_installation;
+    SessionTexts m_texts;
+    ImageQueue m_queue;
+    AccountMapping m_mapping;
+    MasterData m_masterData;
+    AccountSettings m_account;
+    TotalsRecorder m_totalsRecorder{*this};
+    DayTotalsTexts m_totalsTexts;
+
+    PixelPoint m_centreFields{724, 724};
+    int m_centreCandidate = 0;
+    bool m_languageChosen = true;
+    bool m_invert = false;
+    bool m_startupSucceeded = false;
+    bool m_firstActivationDone = false;
+    bool m_imageCurrent = false;
+    bool m_readState = false;
+    bool m_accountChangePending = false;
+    bool m_uiReady = false;
+    int m_lastMasterDataResult = 0;
+};

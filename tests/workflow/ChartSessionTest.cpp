@@ -1,0 +1,103 @@
+#include "common/DemoInstallation.h"
+#include "common/QtTestSupport.h"
+
+#include "config/Installation.h"
+#include "engine/EngineState.h"
+#include "workflow/ChartSession.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The chart session on the demo installation, without a window: what it tells is written down.
+class ChartSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_demo.create());
+        Settings& settings = m_installation.settings();
+        settings.setProgramDirectory(m_demo.programDir());
+        settings.setDataDirectories(m_demo.appData());
+        m_state.dataDirectory = QDir(settings.dataDirectory()).filesystemAbsolutePath();
+        settings.scanLanguages();
+        QObject::connect(&m_session, &ChartSession::message,
+                         [this](const OperatorMessage& m) { m_messages << m.text; });
+        QObject::connect(&m_session, &ChartSession::chartShown, [this](const TDisque&) { ++m_chartsShown; });
+        QObject::connect(&m_session, &ChartSession::queueButtonsChanged,
+                         [this](const ImageQueue::Buttons& b) { m_buttons = b; });
+        QObject::connect(&m_session, &ChartSession::accountActivated,
+                         [this](const QString& identifier, const QueueOptions&) { m_title = identifier; });
+    }
+
+    // The start-up steps of the client that need no window.
+    bool start() {
+        if (!m_session.runStartupChecks()) {
+            return false;
+        }
+        m_installation.settings().setChartPictureSize(944, 944);
+        if (!m_installation.LoadSettings()) {
+            return false;
+        }
+        m_session.initialiseFirstChart();
+        // What the windows would draw reaches the signals; the engine then shows the charts and totals.
+        m_session.setUserInterfaceReady(true);
+        return true;
+    }
+
+    DemoInstallation m_demo;
+    EngineState m_state;
+    Installation m_installation{m_state};
+    ChartSession m_session{m_state, m_installation};
+    QStringList m_messages;
+    int m_chartsShown = 0;
+    ImageQueue::Buttons m_buttons;
+    QString m_title;
+};
+
+TEST_F(ChartSessionTest, ActivatesTheDemoAccountReadsTheFirstScanAndMovesNextAndBack) {
+    ASSERT_TRUE(start()) << m_messages.join(" | ").toStdString();
+    m_session.FirstActivation();
+
+    // The two misfit scans are moved aside with a message each; the queue starts at the first scan, read.
+    const QStringList refused = QDir(m_demo.scanDir() + "/NON_READABLE").entryList(QDir::Files);
+    EXPECT_EQ(refused.size(), 2);
+    EXPECT_EQ(m_messages.size(), refused.size()) << m_messages.join(" | ").toStdString();
+    EXPECT_TRUE(m_session.imageCurrent());
+    EXPECT_TRUE(m_session.readState());
+    EXPECT_EQ(m_title, "PENNWAY01");
+    EXPECT_EQ(m_session.queue().currentName(), "SCAN0001.BMP");
+    EXPECT_TRUE(m_state.listStage);
+    EXPECT_FALSE(m_state.activityList(1).isEmpty());
+    EXPECT_GT(m_chartsShown, 0);
+    const DayTotalsTexts first = m_session.dayTotals();
+    EXPECT_NE(first.results[static_cast<std::size_t>(DayTotalsView::Result::Driving)], "00:00");
+    EXPECT_FALSE(m_buttons.back);
+    EXPECT_TRUE(m_buttons.next);
+
+    m_session.runQueueCommand(QueueCommand::Next);
+    EXPECT_EQ(m_session.queue().currentName(), "SCAN0002.BMP");
+    EXPECT_TRUE(m_state.listStage);
+    EXPECT_TRUE(m_buttons.back);
+    const DayTotalsTexts second = m_session.dayTotals();
+
+    // Back reads the first scan again, to the same totals.
+    m_session.runQueueCommand(QueueCommand::Back);
+    EXPECT_EQ(m_session.queue().currentName(), "SCAN0001.BMP");
+    EXPECT_EQ(m_session.dayTotals().results, first.results);
+    EXPECT_EQ(m_session.dayTotals().dayStart, first.dayStart);
+    EXPECT_NE(second.results, first.results) << "two different days";
+    EXPECT_EQ(m_messages.size(), refused.size());
+}
+
+TEST_F(ChartSessionTest, MissingAccountMappingEndsTheStartWithTheTranslatedText) {
+    ASSERT_TRUE(QFile::remove(m_demo.mappingFile()));
+    SessionTexts texts;
+    texts.mappingMissing = "mapping?";
+    texts.cannotBeUsed = "unusable";
+    m_session.setTexts(texts);
+    EXPECT_FALSE(m_session.runStartupChecks());
+    EXPECT_EQ(m_messages, (QStringList{"mapping?\nunusable"}));
+}
+
+} // namespace
