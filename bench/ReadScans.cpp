@@ -76,7 +76,8 @@ void readGeneratedScans(benchmark::State& bench) {
         next = (next + 1) % set.scans.size();
         const auto wallStart = std::chrono::steady_clock::now();
         const double cpuStart = threadSeconds();
-        if (!ReadNewImage(state, host) || state.activityList(1).isEmpty()) {
+        const ChartReading reading = ReadNewImage(state, host);
+        if (!reading || reading.activities->isEmpty()) {
             ++failed;
         }
         cpuMs.push_back((threadSeconds() - cpuStart) * 1000.0);

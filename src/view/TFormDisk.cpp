@@ -1,6 +1,6 @@
 #include "view/TFormDisk.h"
 
-#include "activities/TimeText.h"
+#include "activities/HalfMinutes.h"
 #include "engine/EngineState.h"
 #include "engine/TDisque.h"
 #include "view/ChartPicture.h"
@@ -328,6 +328,13 @@ void TFormDisk::DrawCalibrationCross() {
     m_canvas.DrawImageCircle(x, y, roundToInt(dpi * 0.875));
     m_canvas.DrawImageLine(x - 10, y, x + 10, y);
     m_canvas.DrawImageLine(x, y - 10, x, y + 10);
+}
+
+void TFormDisk::drawBandCircles(const TachographType& type, bool distance) {
+    SetMarkerPen();
+    const int R = chartRadius();
+    m_canvas.DrawImageCircle(R, R, distance ? type.distanceInner : type.activityInner);
+    m_canvas.DrawImageCircle(R, R, distance ? type.distanceOuter : type.activityOuter);
 }
 
 void TFormDisk::startCalibration(bool assisted) {

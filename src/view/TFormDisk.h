@@ -19,6 +19,7 @@ class QMenu;
 class QMouseEvent;
 class QPushButton;
 class TDisque;
+struct TachographType;
 
 // The chart window: the scanned chart of the current image with the toolbar that moves through the image
 // queue, the calibration cross, the magnifier and the activity marker, all drawn over the chart picture.
@@ -71,6 +72,8 @@ public:
     void DrawActivityMarker(int p1, int p2);
     void ClearActivityMarker();
     void DrawCalibrationCross();
+    // The inner and outer circles of the tachograph type's activity band, or of its distance band.
+    void drawBandCircles(const TachographType& type, bool distance);
     // The main window's calibration buttons: cross at the disc centre, calibration mode on.
     void startCalibration(bool assisted);
     // Toggles the hour dial and the range marker of the current chart.

@@ -22,6 +22,15 @@ QString programTitle() {
     return QString::fromLatin1(kProgramTitle);
 }
 
+OperatorMessage boxed(OperatorMessage::Box box, const QString& caption, const QString& text, int textNumber = -1) {
+    OperatorMessage m;
+    m.box = box;
+    m.caption = caption;
+    m.text = text;
+    m.textNumber = textNumber;
+    return m;
+}
+
 QString joinLines(const QString& first, const QString& second) {
     return first + QLatin1Char('\n') + second;
 }
@@ -47,7 +56,7 @@ QString ChartSession::text(int number) const {
 }
 
 void ChartSession::warn(const QString& text) {
-    emit message(OperatorMessage{OperatorMessage::Box::Warning, programTitle(), text});
+    emit message(boxed(OperatorMessage::Box::Warning, programTitle(), text));
 }
 
 // --- start-up ---
@@ -311,9 +320,11 @@ void ChartSession::showMessage(const EngineMessage& engineMessage) {
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (engineMessage.box == EngineMessage::Box::Error) {
         const QString title = engineMessage.title.empty() ? programTitle() : fromStd(engineMessage.title);
-        emit message(OperatorMessage{OperatorMessage::Box::Error, title, body});
+        emit message(boxed(OperatorMessage::Box::Error, title, body,
+                           engineMessage.textNumber > 0 ? engineMessage.textNumber : -1));
     } else {
-        emit message(OperatorMessage{OperatorMessage::Box::Plain, programTitle(), body});
+        emit message(boxed(OperatorMessage::Box::Plain, programTitle(), body,
+                           engineMessage.textNumber > 0 ? engineMessage.textNumber : -1));
     }
 }
 
@@ -332,7 +343,7 @@ void ChartSession::resetCalibration() {
     m_state.listStage = false;
 }
 
-void ChartSession::automaticFirstReading() {
+void ChartSession::readSelectedImage() {
     AutomaticFirstReading(m_state, *this);
 }
 
@@ -351,7 +362,7 @@ void ChartSession::toggleClockFlags() {
 }
 
 void ChartSession::showMessage(const QString& text) {
-    emit message(OperatorMessage{OperatorMessage::Box::Plain, programTitle(), text});
+    emit message(boxed(OperatorMessage::Box::Plain, programTitle(), text));
 }
 
 // --- the Results box ---

@@ -123,13 +123,13 @@ public:
     void clearFaultSelections() override {}
     void closeRearView() override {}
     void clearChartModified() override {}
-    void automaticFirstReading() override;
+    void readSelectedImage() override;
     bool clockDialShown() override;
     bool clockOrRangeShown() override;
     void toggleClockFlags() override;
     void clockClick() override { emit clockCommand(); }
     void clearActivityMarker() override { emit activityMarkerCleared(); }
-    void resetDrawingState() override { emit drawingStateReset(); }
+    void clearDrawingState() override { emit drawingStateReset(); }
     void showMessage(const QString& text) override;
     void buttonsChanged() override { emit queueButtonsChanged(m_queue.buttons()); }
 

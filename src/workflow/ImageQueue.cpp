@@ -107,7 +107,7 @@ bool ImageQueue::ListBitmapFiles() {
         m_host.setImageCurrent(false);
         b.back = b.next = b.deleteNext = b.accept = false;
         changeButtons(b);
-        m_host.automaticFirstReading();
+        m_host.readSelectedImage();
         return true;
     }
 
@@ -161,19 +161,19 @@ bool ImageQueue::ListBitmapFiles() {
     }
     b.deleteNext = b.accept = true;
     changeButtons(b);
-    m_host.automaticFirstReading();
+    m_host.readSelectedImage();
     return true;
 }
 
 void ImageQueue::noMoreAfterNext() {
     m_host.clearActivityMarker();
     m_host.showMessage(m_texts.noMore);
-    m_host.automaticFirstReading();
+    m_host.readSelectedImage();
     if (m_host.clockOrRangeShown()) {
         m_host.clockClick();
     }
     m_pastEnd = true;
-    m_host.resetDrawingState();
+    m_host.clearDrawingState();
 }
 
 // What Next and Back do before they move: the image of the new position is read from scratch.
@@ -227,13 +227,13 @@ void ImageQueue::BtnNextClick() {
                 b.back = sel > 0;
                 b.next = sel < count - 1;
                 changeButtons(b);
-                m_host.automaticFirstReading();
+                m_host.readSelectedImage();
                 if (dialWasShown) {
                     m_host.toggleClockFlags();
                     m_host.clockClick();
                 }
                 m_pastEnd = false;
-                m_host.resetDrawingState();
+                m_host.clearDrawingState();
                 return;
             }
             if (runPast) {
@@ -251,9 +251,9 @@ void ImageQueue::BtnNextClick() {
                 if (sel > count - s) {
                     m_host.showMessage(m_texts.noNext);
                 }
-                m_host.automaticFirstReading();
+                m_host.readSelectedImage();
                 m_pastEnd = true;
-                m_host.resetDrawingState();
+                m_host.clearDrawingState();
                 return;
             }
             if (sel + s > count - 1) {
@@ -302,9 +302,9 @@ void ImageQueue::BtnBackClick() {
             m_host.clearActivityMarker();
         }
         m_host.showMessage(message);
-        m_host.automaticFirstReading();
+        m_host.readSelectedImage();
         m_beforeStart = true;
-        m_host.resetDrawingState();
+        m_host.clearDrawingState();
     };
 
     if (m_pos >= s || m_pastEnd) {
@@ -318,9 +318,9 @@ void ImageQueue::BtnBackClick() {
                 b.back = sel > 0;
                 b.next = sel < count - s || (m_options.rearScanned && m_options.rearSequence == 0 && sel <= count - s);
                 changeButtons(b);
-                m_host.automaticFirstReading();
+                m_host.readSelectedImage();
                 m_beforeStart = false;
-                m_host.resetDrawingState();
+                m_host.clearDrawingState();
                 disposePending();
                 clearPending();
                 return;

@@ -27,7 +27,7 @@ public:
     virtual void closeRearView() = 0;
     virtual void clearChartModified() = 0;
     // Loads and reads the selected entry, or shows the empty chart when no image is current.
-    virtual void automaticFirstReading() = 0;
+    virtual void readSelectedImage() = 0;
 
     // The chart record's hour dial, and the dial or the reading-range marker.
     virtual bool clockDialShown() = 0;
@@ -36,7 +36,7 @@ public:
     virtual void toggleClockFlags() = 0;
     virtual void clockClick() = 0;
     virtual void clearActivityMarker() = 0;
-    virtual void resetDrawingState() = 0;
+    virtual void clearDrawingState() = 0;
 
     virtual void showMessage(const QString& text) = 0;
     // The enabled state of the chart window's buttons changed.

@@ -9,6 +9,7 @@
 #include "view/TFormDisk.h"
 #include "workflow/HelpWindow.h"
 #include "workflow/MainWindowPanels.h"
+#include "workflow/MainWindowTexts.h"
 #include "workflow/ProgramLaunch.h"
 
 #include <QApplication>
@@ -36,66 +37,6 @@ constexpr int kTooFarText = 227;
 constexpr int kMoveCentreText = 69;
 
 const QString kTitle = QString::fromLatin1(kProgramTitle);
-
-// Help keyword of the control under the pointer.
-const std::pair<const char*, const char*> kHoverKeywords[] = {
-    {"BtnAbout", "Idh_Loupe"},
-    {"BtnOuvrir", "Idh_NewScan"},
-    {"BtnClock", "Idh_Horloge"},
-    {"BtnLecture", "Idh_Lecture"},
-    {"BtnTable", "Idh_Fault"},
-    {"BtnGraphe", "Idh_Graphes"},
-    {"BtnAide", "idh_helpindex"},
-    {"BtnAffDisk", "Idh_Account"},
-    {"BtnAutoCalage", "idh_calage"},
-    {"BtnSAutoCalage", "idh_calage"},
-    {"BtnCalage", "idh_calage"},
-    {"BtnCircCalage", "idh_calage"},
-    {"BtnglobalConfig", "Idh_Configurer"},
-    {"BtnImprimer", "Idh_Imprimer"},
-    {"BtnMAnu", "Idh_ModifWindow"},
-    {"BtnQuitter", "Idh_MainWindow"},
-    {"GroupActiv", "idh_MainWindow"},
-    {"GroupPreci", "idh_MainWindow"},
-    {"GroupTachy", "idh_MainWindow"},
-    {"TabSCentreField", "idh_CentreField"},
-    {"TabSVehicleChange", "idh_VehicleChange"},
-};
-
-// The labels that are never shown: their translated captions are the texts of the session's messages.
-const std::pair<const char*, QString SessionTexts::*> kHiddenTexts[] = {
-    {"LabelLibelC", &SessionTexts::drive},
-    {"LabelLibelT", &SessionTexts::active},
-    {"LabelLibelD", &SessionTexts::passive},
-    {"LabelLibelR", &SessionTexts::rest},
-    {"LabNone", &SessionTexts::consoNone},
-    {"Lab2L", &SessionTexts::conso2L},
-    {"Lab5L", &SessionTexts::conso5L},
-    {"LabMappingMissing", &SessionTexts::mappingMissing},
-    {"LabMappingUnreadable", &SessionTexts::mappingUnreadable},
-    {"LabCannotBeUsed", &SessionTexts::cannotBeUsed},
-    {"LabFileMissing", &SessionTexts::fileMissing},
-    {"LabMasterDataDamaged", &SessionTexts::masterDataDamaged},
-    {"LabError", &SessionTexts::error},
-    {"LabVerifyParameters", &SessionTexts::verifyParameters},
-    {"LabCannotLaunch", &SessionTexts::cannotLaunch},
-    {"LabAlreadyLaunched", &SessionTexts::alreadyLaunched},
-    {"LabLaunchAgain", &SessionTexts::launchAgain},
-    {"LabLaunchError", &SessionTexts::launchError},
-};
-
-const std::pair<const char*, QString QueueTexts::*> kHiddenQueueTexts[] = {
-    {"LabNoBitmap", &QueueTexts::noBitmapFile}, {"LabNotReadable", &QueueTexts::notReadable},
-    {"LabMovedTo", &QueueTexts::movedTo},       {"LabNoMore", &QueueTexts::noMore},
-    {"LabNoNext", &QueueTexts::noNext},         {"LabNoPrevious", &QueueTexts::noPrevious},
-    {"LabNotMoved", &QueueTexts::notMoved},
-};
-
-// The character after the first "&" of a caption, or none.
-QChar acceleratorOf(const QString& caption) {
-    const qsizetype amp = caption.indexOf(QLatin1Char('&'));
-    return amp >= 0 && amp + 1 < caption.size() ? caption.at(amp + 1).toUpper() : QChar();
-}
 
 Messenger::Icon iconOf(OperatorMessage::Box box) {
     switch (box) {
@@ -127,10 +68,10 @@ TFormLec::TFormLec(EngineState& state, Installation& installation, Messenger& me
     m_choices->setGeometry(0, 276, kMainWindowWidth, 106);
     m_pages = new AssignmentTabs(this);
     m_pages->setGeometry(4, 386, kMainWindowWidth - 8, 300);
-    buildHiddenLabels();
+    addHiddenLabels(this);
 
-    for (const auto& [name, keyword] : kHoverKeywords) {
-        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) {
+    for (const QString& name : controlsWithHelpKeyword()) {
+        if (QWidget* w = findChild<QWidget*>(name)) {
             w->installEventFilter(this);
         }
     }
@@ -167,36 +108,6 @@ TFormLec::~TFormLec() {
 
 QPushButton* TFormLec::button(const QString& name) const {
     return m_bar->button(name);
-}
-
-void TFormLec::buildHiddenLabels() {
-    const SessionTexts texts;
-    const auto add = [this](const char* name, const QString& caption) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->hide();
-    };
-    for (const auto& [name, member] : kHiddenTexts) {
-        add(name, texts.*member);
-    }
-    for (const auto& [name, member] : kHiddenQueueTexts) {
-        add(name, texts.queue.*member);
-    }
-}
-
-SessionTexts TFormLec::translatedTexts() const {
-    SessionTexts texts;
-    const auto caption = [this](const char* name) {
-        const auto* l = findChild<QLabel*>(QString::fromLatin1(name));
-        return l ? l->text() : QString();
-    };
-    for (const auto& [name, member] : kHiddenTexts) {
-        texts.*member = caption(name);
-    }
-    for (const auto& [name, member] : kHiddenQueueTexts) {
-        texts.queue.*member = caption(name);
-    }
-    return texts;
 }
 
 void TFormLec::connectSession() {
@@ -257,7 +168,7 @@ bool TFormLec::FormCreate(int screenHeight) {
     LocaliseForm(
         this,
         QDir(settings.languageDirectory()).filePath(settings.languageCode() + QStringLiteral("/BreviloxTrad.ini")));
-    const SessionTexts texts = translatedTexts();
+    const SessionTexts texts = hiddenLabelTexts(this);
     m_choices->setConsumptionCaptions(texts.consoNone, texts.conso2L, texts.conso5L);
     m_session.setTexts(texts);
 
@@ -507,15 +418,9 @@ void TFormLec::drawTachographCircles(bool distance) {
     if (!m_disk) {
         return;
     }
-    const TachographType* t = m_state.settings.tachograph(m_session.chart().tachographType);
-    if (!t) {
-        return;
+    if (const TachographType* t = m_state.settings.tachograph(m_session.chart().tachographType)) {
+        m_disk->drawBandCircles(*t, distance);
     }
-    ImageCanvas& canvas = m_disk->canvas();
-    m_disk->SetMarkerPen();
-    const int R = m_disk->chartRadius();
-    canvas.DrawImageCircle(R, R, distance ? t->distanceInner : t->activityInner);
-    canvas.DrawImageCircle(R, R, distance ? t->distanceOuter : t->activityOuter);
 }
 
 void TFormLec::showChartOfSession(const TDisque& c) {
@@ -562,10 +467,8 @@ bool TFormLec::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::Enter:
-        for (const auto& [name, keyword] : kHoverKeywords) {
-            if (watched->objectName() == QLatin1String(name)) {
-                m_helpKeyword = QString::fromLatin1(keyword);
-            }
+        if (const QString keyword = hoverKeyword(watched->objectName()); !keyword.isEmpty()) {
+            m_helpKeyword = keyword;
         }
         break;
     case QEvent::MouseButtonDblClick:

@@ -86,8 +86,6 @@ private slots:
     void LabelKmDblClick();
 
 private:
-    void buildHiddenLabels();
-    SessionTexts translatedTexts() const;
     void connectSession();
     void connectChartWindow();
     void CollectAccelerators();

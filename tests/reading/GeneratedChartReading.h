@@ -124,8 +124,8 @@ public:
     bool written() const { return m_written; }
     const std::filesystem::path& scan() const { return m_scan; }
 
-    // Opens the scan as the client does; false when the load failed.
-    bool run() { return ReadNewImage(*state, host); }
+    // Opens the scan as the client does; what the reading found (false when the load failed).
+    ChartReading run() { return ReadNewImage(*state, host); }
     Comparison compare() { return generated::compare(m_truth, state->activityList(1)); }
 
     std::unique_ptr<EngineState> state = std::make_unique<EngineState>();

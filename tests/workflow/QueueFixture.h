@@ -36,7 +36,7 @@ public:
     void clearFaultSelections() override {}
     void closeRearView() override {}
     void clearChartModified() override {}
-    void automaticFirstReading() override {
+    void readSelectedImage() override {
         log << (imageCurrent && queue ? QStringLiteral("read ") + queue->currentName() : QStringLiteral("read empty"));
     }
     bool clockDialShown() override { return dialShown; }
@@ -51,7 +51,7 @@ public:
         log << QStringLiteral("clock");
     }
     void clearActivityMarker() override {}
-    void resetDrawingState() override {}
+    void clearDrawingState() override {}
     void showMessage(const QString& text) override { messages << text; }
     void buttonsChanged() override {}
 };
