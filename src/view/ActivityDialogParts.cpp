@@ -1,0 +1,90 @@
+#include "view/ActivityDialogParts.h"
+
+#include "activities/TextSource.h"
+#include "view/ImageCanvas.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGridLayout>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QString dialogText(const TextSource* texts, int number, const char* fallback) {
+    if (texts != nullptr) {
+        const std::string t = texts->text(number);
+        if (!t.empty()) {
+            return QString::fromStdString(t);
+        }
+    }
+    return QString::fromUtf8(fallback);
+}
+
+SpinButton::SpinButton(const char* objectName, QWidget* parent) : QWidget(parent) {
+    setObjectName(QString::fromLatin1(objectName));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (const bool up : {true, false}) {
+        auto* arrow = new QToolButton(this);
+        arrow->setObjectName(up ? QStringLiteral("Up") : QStringLiteral("Down"));
+        arrow->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+        arrow->setAutoRepeat(true);
+        arrow->setFixedSize(18, 12);
+        layout->addWidget(arrow);
+        connect(arrow, &QToolButton::clicked, this, [this, up] { emit stepped(up); });
+    }
+}
+
+KindGroup::KindGroup(QWidget* parent) : QWidget(parent) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_box = new QGroupBox(QStringLiteral("Activité"), this);
+    m_box->setObjectName(QStringLiteral("ActiGroup"));
+    outer->addWidget(m_box);
+    auto* grid = new QGridLayout(m_box);
+    m_group = new QButtonGroup(this);
+    static const char* const names[4] = {"Repos", "Disponibilité", "Travail", "Conduite"};
+    static const char* const shapes[4] = {"ShapeRepos", "ShapeDisp", "ShapeTrav", "ShapeCond"};
+    for (int i = 0; i < 4; ++i) {
+        m_swatches[i] = new QFrame(m_box);
+        m_swatches[i]->setObjectName(QString::fromLatin1(shapes[i]));
+        m_swatches[i]->setFixedSize(12, 12);
+        m_swatches[i]->setFrameShape(QFrame::Box);
+        m_swatches[i]->setAutoFillBackground(true);
+        m_items[i] = new QRadioButton(QString::fromUtf8(names[i]), m_box);
+        m_items[i]->setObjectName(QStringLiteral("ActiGroupItem%1").arg(i));
+        m_group->addButton(m_items[i], i);
+        grid->addWidget(m_swatches[i], i, 0);
+        grid->addWidget(m_items[i], i, 1);
+    }
+    connect(m_group, &QButtonGroup::idClicked, this, [this] { emit clicked(); });
+}
+
+void KindGroup::setTexts(const TextSource* texts, bool withCaption) {
+    m_box->setTitle(withCaption ? dialogText(texts, 82, "Activité") : QString());
+    static const char* const names[4] = {"Repos", "Disponibilité", "Travail", "Conduite"};
+    for (int i = 0; i < 4; ++i) {
+        m_items[i]->setText(dialogText(texts, 3 + i, names[i]));
+    }
+}
+
+int KindGroup::index() const {
+    return m_group->checkedId();
+}
+
+void KindGroup::setIndex(int index) {
+    if (index >= 0 && index < 4) {
+        m_items[index]->setChecked(true);
+    }
+}
+
+void KindGroup::colourSwatches(const ActivityColours& colours) {
+    const std::uint32_t values[4] = {colours.rest, colours.available, colours.work, colours.driving};
+    for (int i = 0; i < 4; ++i) {
+        QPalette p = m_swatches[i]->palette();
+        p.setColor(QPalette::Window, ImageCanvas::toQColor(values[i]));
+        m_swatches[i]->setPalette(p);
+    }
+}

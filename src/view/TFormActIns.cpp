@@ -1,0 +1,171 @@
+#include "view/TFormActIns.h"
+
+#include "activities/ActivityKinds.h"
+#include "activities/TActivite.h"
+#include "activities/TRecap.h"
+#include "activities/TextSource.h"
+#include "activities/TimeText.h"
+#include "view/edits/ActivityEditRules.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormActIns::TFormActIns(const ActivityDialogSetup& setup, QWidget* parent) : QDialog(parent), m_setup(setup) {
+    setObjectName(QStringLiteral("FormActIns"));
+    const TextSource* t = setup.texts;
+    m_separator = t != nullptr ? t->timeSeparator() : ':';
+    setWindowTitle(dialogText(t, 164, "Activité à insérer"));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    layout->addLayout(top);
+    auto* heure = new QGroupBox(dialogText(t, 166, "Heure"), this);
+    heure->setObjectName(QStringLiteral("HeureGroup"));
+    auto* grid = new QGridLayout(heure);
+    const QString mask = QStringLiteral("90%100;_").arg(QChar::fromLatin1(m_separator));
+    const struct {
+        const char* label;
+        int text;
+        const char* caption;
+        const char* edit;
+        const char* spin;
+    } rows[2] = {{"LabelDebut", 80, "Début", "EHDeb", "SpinHDeb"},
+                 {"LabelDuree", 165, "Durée", "EDuree", "SpinDuree"}};
+    QLineEdit* edits[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        auto* label = new QLabel(dialogText(t, rows[i].text, rows[i].caption), heure);
+        label->setObjectName(QString::fromLatin1(rows[i].label));
+        edits[i] = new QLineEdit(heure);
+        edits[i]->setObjectName(QString::fromLatin1(rows[i].edit));
+        edits[i]->setInputMask(mask);
+        edits[i]->setFixedWidth(60);
+        auto* spin = new SpinButton(rows[i].spin, heure);
+        grid->addWidget(label, i, 0);
+        grid->addWidget(edits[i], i, 1);
+        grid->addWidget(spin, i, 2);
+        QLineEdit* edit = edits[i];
+        connect(spin, &SpinButton::stepped, this, [this, edit](bool up) {
+            // One minute up or down, round the clock, without limits.
+            try {
+                const std::string one = FormatHalfMinutes(2, m_separator);
+                const std::string text = edit->text().toStdString();
+                edit->setText(QString::fromStdString(up ? AddTimes(text, one, m_separator)
+                                                        : SubtractTimes(text, one, m_separator)));
+            } catch (const TimeConversionError&) {
+                // A half-typed time is left for the operator to finish.
+            }
+        });
+    }
+    m_start = edits[0];
+    m_duration = edits[1];
+    top->addWidget(heure);
+
+    m_kinds = new KindGroup(this);
+    m_kinds->setTexts(t, true);
+    m_kinds->setIndex(0);
+    top->addWidget(m_kinds);
+    connect(m_kinds, &KindGroup::clicked, this, &TFormActIns::ActiGroupClick);
+
+    m_groupCond = new QGroupBox(dialogText(t, 6, "Conduite"), this);
+    m_groupCond->setObjectName(QStringLiteral("GroupCond"));
+    auto* cond = new QHBoxLayout(m_groupCond);
+    m_labelKm = new QLabel(dialogText(t, 163, "Km"), m_groupCond);
+    m_labelKm->setObjectName(QStringLiteral("LabelKm"));
+    m_km = new QLineEdit(QStringLiteral("0"), m_groupCond);
+    m_km->setObjectName(QStringLiteral("EKm"));
+    m_km->setInputMask(QStringLiteral("999; "));
+    m_labelConso = new QLabel(dialogText(t, 226, "Conso"), m_groupCond);
+    m_labelConso->setObjectName(QStringLiteral("LabelConso"));
+    m_conso = new QLineEdit(QStringLiteral("0"), m_groupCond);
+    m_conso->setObjectName(QStringLiteral("EConso"));
+    m_conso->setInputMask(QStringLiteral("999; "));
+    cond->addWidget(m_labelKm);
+    cond->addWidget(m_km);
+    cond->addWidget(m_labelConso);
+    cond->addWidget(m_conso);
+    layout->addWidget(m_groupCond);
+
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("OKBtn"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(dialogText(t, 158, "Annuler"), this);
+    cancel->setObjectName(QStringLiteral("CancelBtn"));
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &TFormActIns::OKBtnClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setModal(true);
+}
+
+void TFormActIns::prepare(TRecap& list) {
+    m_list = &list;
+    const TActivite* c = list.current();
+    if (c == nullptr) {
+        return;
+    }
+    m_start->setText(QString::fromStdString(FormatHalfMinutes(c->start(), m_separator)));
+    m_duration->setText(QString::fromStdString(FormatHalfMinutes(c->duration(), m_separator)));
+    const int index = c->kind() == 'R' ? 0 : c->kind() == 'D' ? 1 : c->kind() == 'T' ? 2 : 3;
+    m_kinds->setIndex(index);
+    m_km->setVisible(m_setup.kmEntry);
+    m_labelKm->setVisible(m_setup.kmEntry);
+    m_conso->setVisible(m_setup.hasConso);
+    m_labelConso->setVisible(m_setup.hasConso);
+    m_km->setText(QString::number(c->km()));
+    m_conso->setText(QString::number(c->conso()));
+    m_kinds->colourSwatches(m_setup.colours);
+    ActiGroupClick();
+    adjustSize();
+}
+
+int TFormActIns::showFor(TRecap& list) {
+    if (list.current() == nullptr) {
+        return QDialog::Rejected;
+    }
+    prepare(list);
+    return exec();
+}
+
+void TFormActIns::ActiGroupClick() {
+    m_groupCond->setVisible(drivingFields(m_kinds->index(), m_setup.kmEntry, m_setup.hasConso).group);
+}
+
+void TFormActIns::OKBtnClick() {
+    TActivite* c = m_list != nullptr ? m_list->current() : nullptr;
+    if (c == nullptr) {
+        return;
+    }
+    std::int32_t s = 0;
+    std::int32_t d = 0;
+    try {
+        s = ParseHalfMinutes(m_start->text().toStdString());
+        d = ParseHalfMinutes(m_duration->text().toStdString());
+    } catch (const TimeConversionError&) {
+        if (m_setup.warn) {
+            m_setup.warn(m_start->text() + QStringLiteral(" / ") + m_duration->text());
+        }
+        return;
+    }
+    const char kind = KindOfIndex(m_kinds->index());
+    const std::int32_t km = kind == 'C' && m_setup.kmEntry ? fieldNumber(m_km->text().toStdString()) : 0;
+    const std::int32_t conso = kind == 'C' && m_setup.hasConso ? fieldNumber(m_conso->text().toStdString()) : 0;
+    const InsertRefusal refusal = checkInsert(c->start(), c->duration(), s, d, m_separator);
+    if (refusal.refused()) {
+        if (m_setup.warn) {
+            const QString message =
+                dialogText(m_setup.texts, refusal.textNumber, "") + QString::fromStdString(refusal.detail);
+            m_setup.warn(message);
+        }
+        return;
+    }
+    insertActivity(*m_list, c, s, d, kind, km, conso);
+    accept();
+}

@@ -1,0 +1,183 @@
+#include "view/TFormActParm.h"
+
+#include "activities/ActivityKinds.h"
+#include "activities/TActivite.h"
+#include "activities/TextSource.h"
+#include "activities/TimeText.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* timeField(const char* name, QWidget* parent, char separator) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setInputMask(QStringLiteral("90%100;_").arg(QChar::fromLatin1(separator)));
+    edit->setReadOnly(true);
+    edit->setFixedWidth(60);
+    return edit;
+}
+
+QLineEdit* numberField(const char* name, QWidget* parent) {
+    auto* edit = new QLineEdit(QStringLiteral("0"), parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setInputMask(QStringLiteral("999; "));
+    edit->setFixedWidth(50);
+    return edit;
+}
+
+} // namespace
+
+TFormActParm::TFormActParm(const ActivityDialogSetup& setup, QWidget* parent) : QDialog(parent), m_setup(setup) {
+    setObjectName(QStringLiteral("FormActParm"));
+    const TextSource* t = setup.texts;
+    m_separator = t != nullptr ? t->timeSeparator() : ':';
+    setWindowTitle(dialogText(t, 164, "Modifier l'activité"));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    layout->addLayout(top);
+
+    auto* heure = new QGroupBox(dialogText(t, 166, "Heure"), this);
+    heure->setObjectName(QStringLiteral("HeureGroup"));
+    auto* grid = new QGridLayout(heure);
+    m_start = timeField("EHDeb", heure, m_separator);
+    m_duration = timeField("EDuree", heure, m_separator);
+    m_end = timeField("EHFin", heure, m_separator);
+    const struct {
+        const char* label;
+        int text;
+        const char* caption;
+        QLineEdit* edit;
+        const char* spin;
+    } rows[3] = {{"LabelDebut", 80, "Début", m_start, "SpinHDeb"},
+                 {"LabelDuree", 165, "Durée", m_duration, "SpinDuree"},
+                 {"LabelFin", 204, "Fin", m_end, "SpinHFin"}};
+    for (int i = 0; i < 3; ++i) {
+        auto* label = new QLabel(dialogText(t, rows[i].text, rows[i].caption), heure);
+        label->setObjectName(QString::fromLatin1(rows[i].label));
+        auto* spin = new SpinButton(rows[i].spin, heure);
+        grid->addWidget(label, i, 0);
+        grid->addWidget(rows[i].edit, i, 1);
+        grid->addWidget(spin, i, 2);
+        const bool startSpin = i == 0;
+        connect(spin, &SpinButton::stepped, this, [this, startSpin](bool up) {
+            if (m_times && (startSpin ? m_times->stepStart(up) : m_times->stepDuration(up))) {
+                showTimes();
+            }
+        });
+    }
+    top->addWidget(heure);
+
+    m_kinds = new KindGroup(this);
+    m_kinds->setTexts(t, true);
+    m_kinds->setIndex(0);
+    top->addWidget(m_kinds);
+    connect(m_kinds, &KindGroup::clicked, this, &TFormActParm::ActiGroupClick);
+
+    m_groupCond = new QGroupBox(dialogText(t, 6, "Conduite"), this);
+    m_groupCond->setObjectName(QStringLiteral("GroupCond"));
+    auto* cond = new QHBoxLayout(m_groupCond);
+    m_labelKm = new QLabel(dialogText(t, 163, "Km"), m_groupCond);
+    m_labelKm->setObjectName(QStringLiteral("LabelKm"));
+    m_km = numberField("EKm", m_groupCond);
+    m_labelConso = new QLabel(dialogText(t, 226, "Conso"), m_groupCond);
+    m_labelConso->setObjectName(QStringLiteral("LabelConso"));
+    m_conso = numberField("EConso", m_groupCond);
+    cond->addWidget(m_labelKm);
+    cond->addWidget(m_km);
+    cond->addWidget(m_labelConso);
+    cond->addWidget(m_conso);
+    cond->addStretch();
+    layout->addWidget(m_groupCond);
+
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("OKBtn"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(dialogText(t, 158, "Annuler"), this);
+    cancel->setObjectName(QStringLiteral("CancelBtn"));
+    auto* help = new QPushButton(dialogText(t, 159, "Aide"), this);
+    help->setObjectName(QStringLiteral("HelpBtn"));
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &TFormActParm::OKBtnClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, &TFormActParm::HelpBtnClick);
+    setModal(true);
+}
+
+void TFormActParm::prepare(TActivite& activity, int lower, int upper, int mode) {
+    setWindowTitle(mode == 1 ? dialogText(m_setup.texts, 164, "Modifier l'activité")
+                             : dialogText(m_setup.texts, 205, "Modifier l'activité"));
+    m_activity = &activity;
+    m_mode = mode;
+    m_times.emplace(activity.start(), activity.duration(), lower, upper);
+    if (isKnownKind(activity.kind())) {
+        m_kinds->setIndex(IndexOfKind(activity.kind()));
+    }
+    showTimes();
+    const DrivingFields f = drivingFields(m_kinds->index(), m_setup.kmEntry, m_setup.hasConso);
+    m_km->setVisible(f.km);
+    m_labelKm->setVisible(f.km);
+    m_conso->setVisible(f.conso);
+    m_labelConso->setVisible(f.conso);
+    if (f.km) {
+        m_km->setText(QString::number(activity.km()));
+    }
+    if (f.conso) {
+        m_conso->setText(QString::number(activity.conso()));
+    }
+    m_groupCond->setVisible(f.group);
+    m_kinds->colourSwatches(m_setup.colours);
+    adjustSize();
+}
+
+int TFormActParm::Execute(TActivite& activity, int lower, int upper, int mode) {
+    prepare(activity, lower, upper, mode);
+    return exec();
+}
+
+void TFormActParm::showTimes() {
+    m_start->setText(QString::fromStdString(FormatHalfMinutes(m_times->start(), m_separator)));
+    m_duration->setText(QString::fromStdString(FormatHalfMinutes(m_times->duration(), m_separator)));
+    m_end->setText(QString::fromStdString(FormatHalfMinutes(m_times->end(), m_separator)));
+}
+
+void TFormActParm::ActiGroupClick() {
+    m_groupCond->setVisible(drivingFields(m_kinds->index(), m_setup.kmEntry, m_setup.hasConso).group);
+}
+
+void TFormActParm::OKBtnClick() {
+    if (m_activity == nullptr) {
+        return;
+    }
+    DrivingFields shown;
+    shown.km = m_km->isVisibleTo(this);
+    shown.conso = m_conso->isVisibleTo(this);
+    const ActivityValues v =
+        modifyResult(m_kinds->index(), ParseHalfMinutes(m_start->text().toStdString()),
+                     ParseHalfMinutes(m_duration->text().toStdString()), shown, m_km->text().toStdString(),
+                     m_conso->text().toStdString());
+    m_activity->SetKind(v.kind);
+    m_activity->setStart(v.start);
+    m_activity->setDuration(v.duration);
+    m_activity->setKm(v.km);
+    m_activity->setConso(v.conso);
+    accept();
+}
+
+void TFormActParm::HelpBtnClick() {
+    if (m_setup.help) {
+        m_setup.help(QStringLiteral("Idh_ModifWindow"));
+    }
+}
