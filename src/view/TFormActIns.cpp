@@ -27,7 +27,7 @@ TFormActIns::TFormActIns(const ActivityDialogSetup& setup, QWidget* parent) : QD
     auto* heure = new QGroupBox(dialogText(t, 166, "Heure"), this);
     heure->setObjectName(QStringLiteral("HeureGroup"));
     auto* grid = new QGridLayout(heure);
-    const QString mask = QStringLiteral("90%100;_").arg(QChar::fromLatin1(m_separator));
+    const QString mask = QStringLiteral("90") + QChar::fromLatin1(m_separator) + QStringLiteral("00;_");
     const struct {
         const char* label;
         int text;

@@ -18,7 +18,7 @@ namespace {
 QLineEdit* timeField(const char* name, QWidget* parent, char separator) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setInputMask(QStringLiteral("90%100;_").arg(QChar::fromLatin1(separator)));
+    edit->setInputMask(QStringLiteral("90") + QChar::fromLatin1(separator) + QStringLiteral("00;_"));
     edit->setReadOnly(true);
     edit->setFixedWidth(60);
     return edit;
