@@ -5,8 +5,8 @@
 
 #include <QButtonGroup>
 #include <QFrame>
-#include <QGroupBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>

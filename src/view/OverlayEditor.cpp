@@ -20,8 +20,7 @@
 #include <cmath>
 #include <numbers>
 
-OverlayEditor::OverlayEditor(const Controls& controls, TFormActParm& dialog, const TextSource* texts,
-                             QObject* parent)
+OverlayEditor::OverlayEditor(const Controls& controls, TFormActParm& dialog, const TextSource* texts, QObject* parent)
     : QObject(parent), m_c(controls), m_dialog(dialog), m_texts(texts) {
     const auto command = [this](QAction* action, void (TCamembert::*run)(), bool setsModified) {
         if (action == nullptr) {

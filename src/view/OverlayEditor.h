@@ -38,14 +38,13 @@ public:
         QWidget* cancel = nullptr;
         QPushButton* multiApply = nullptr;
         QMenu* popup = nullptr;
-        QAction* insert = nullptr; // Insrer1
-        QAction* modify = nullptr; // Modifier1
-        QAction* remove = nullptr; // Supprimer1
+        QAction* insert = nullptr;   // Insrer1
+        QAction* modify = nullptr;   // Modifier1
+        QAction* remove = nullptr;   // Supprimer1
         QAction* dayStart = nullptr; // DbutJour1
     };
 
-    OverlayEditor(const Controls& controls, TFormActParm& dialog, const TextSource* texts,
-                  QObject* parent = nullptr);
+    OverlayEditor(const Controls& controls, TFormActParm& dialog, const TextSource* texts, QObject* parent = nullptr);
     ~OverlayEditor() override;
 
     // The question box (language text as message; true for OK). Without one every question is answered OK.

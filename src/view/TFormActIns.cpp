@@ -34,8 +34,7 @@ TFormActIns::TFormActIns(const ActivityDialogSetup& setup, QWidget* parent) : QD
         const char* caption;
         const char* edit;
         const char* spin;
-    } rows[2] = {{"LabelDebut", 80, "Début", "EHDeb", "SpinHDeb"},
-                 {"LabelDuree", 165, "Durée", "EDuree", "SpinDuree"}};
+    } rows[2] = {{"LabelDebut", 80, "Début", "EHDeb", "SpinHDeb"}, {"LabelDuree", 165, "Durée", "EDuree", "SpinDuree"}};
     QLineEdit* edits[2] = {};
     for (int i = 0; i < 2; ++i) {
         auto* label = new QLabel(dialogText(t, rows[i].text, rows[i].caption), heure);

@@ -164,10 +164,9 @@ void TFormActParm::OKBtnClick() {
     DrivingFields shown;
     shown.km = m_km->isVisibleTo(this);
     shown.conso = m_conso->isVisibleTo(this);
-    const ActivityValues v =
-        modifyResult(m_kinds->index(), ParseHalfMinutes(m_start->text().toStdString()),
-                     ParseHalfMinutes(m_duration->text().toStdString()), shown, m_km->text().toStdString(),
-                     m_conso->text().toStdString());
+    const ActivityValues v = modifyResult(m_kinds->index(), ParseHalfMinutes(m_start->text().toStdString()),
+                                          ParseHalfMinutes(m_duration->text().toStdString()), shown,
+                                          m_km->text().toStdString(), m_conso->text().toStdString());
     m_activity->SetKind(v.kind);
     m_activity->setStart(v.start);
     m_activity->setDuration(v.duration);

@@ -100,8 +100,8 @@ std::int32_t TCamembert::TimeOfPosition(std::int32_t p) const {
 }
 
 std::int32_t TCamembert::timeAt(int x, int y) const {
-    return TimeOfPosition(PositionFromPoint(x, y, m_geometry.unitsPerTurn, m_geometry.cx, m_geometry.cy,
-                                            m_geometry.xs, m_geometry.ys));
+    return TimeOfPosition(
+        PositionFromPoint(x, y, m_geometry.unitsPerTurn, m_geometry.cx, m_geometry.cy, m_geometry.xs, m_geometry.ys));
 }
 
 void TCamembert::pointOfTime(std::int32_t t, double radius, int& x, int& y) const {
@@ -129,8 +129,8 @@ OverlayCursor TCamembert::CursorForPosition(int p, int n) {
 }
 
 OverlayCursor TCamembert::CursorAt(int x, int y) const {
-    const int p = PositionFromPoint(x, y, m_geometry.unitsPerTurn, m_geometry.cx, m_geometry.cy, m_geometry.xs,
-                                    m_geometry.ys);
+    const int p =
+        PositionFromPoint(x, y, m_geometry.unitsPerTurn, m_geometry.cx, m_geometry.cy, m_geometry.xs, m_geometry.ys);
     if (BoundaryAt(TimeOfPosition(p)) != nullptr) {
         return CursorForPosition(p, m_geometry.unitsPerTurn);
     }
@@ -345,8 +345,7 @@ void TCamembert::LeaveEditDisplay() {
 }
 
 void TCamembert::dragLine(int p) {
-    const float phi =
-        (static_cast<float>(p) + static_cast<float>(m_geometry.unitsPerTurn) / 2.0f) / m_unitsPerRadian;
+    const float phi = (static_cast<float>(p) + static_cast<float>(m_geometry.unitsPerTurn) / 2.0f) / m_unitsPerRadian;
     const int ex = roundInt(std::cos(phi) * m_geometry.outerRadius) + m_geometry.cx;
     const int ey = roundInt(std::sin(phi) * m_geometry.outerRadius) + m_geometry.cy;
     const auto sx = [this](int v) { return static_cast<int>(std::trunc(v * static_cast<double>(m_geometry.xs))); };
@@ -696,8 +695,8 @@ void TCamembert::OverlayMouseMove(int x, int y) {
         }
         return;
     }
-    int c = PositionFromPoint(x, y, m_geometry.unitsPerTurn, m_geometry.cx, m_geometry.cy, m_geometry.xs,
-                              m_geometry.ys);
+    int c =
+        PositionFromPoint(x, y, m_geometry.unitsPerTurn, m_geometry.cx, m_geometry.cy, m_geometry.xs, m_geometry.ys);
     m_movingForward = c > m_previousDragPosition;
     m_previousDragPosition = c;
     if (c == m_lastDragPosition || m_dragTarget == nullptr) {

@@ -130,8 +130,8 @@ private:
         std::int32_t start, km, conso, f1, f2, f3;
         bool selected;
         bool operator==(const Entry& o) const {
-            return kind == o.kind && start == o.start && km == o.km && conso == o.conso && f1 == o.f1 &&
-                   f2 == o.f2 && f3 == o.f3;
+            return kind == o.kind && start == o.start && km == o.km && conso == o.conso && f1 == o.f1 && f2 == o.f2 &&
+                   f3 == o.f3;
         }
     };
     struct Snapshot {

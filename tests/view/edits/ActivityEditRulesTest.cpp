@@ -1,5 +1,5 @@
-#include "activities/TRecap.h"
 #include "view/edits/ActivityEditRules.h"
+#include "activities/TRecap.h"
 
 #include <gtest/gtest.h>
 
@@ -82,10 +82,10 @@ TEST(CheckInsert, RefusesWhatDoesNotLieInsideTheCurrentActivity) {
         int a, b, s, d, text;
         const char* detail;
     };
-    for (const Case c : {Case{100, 200, 100, 200, 0, ""}, Case{100, 200, 150, 50, 0, ""},
-                         Case{100, 200, 90, 50, 170, "\r\n00:45<00:50"}, Case{100, 200, 320, 10, 171, "\r\n02:40>02:30"},
-                         Case{100, 200, 250, 60, 172, "00:30"},
-                         Case{2800, 160, 2850, 50, 0, ""}}) { // over midnight
+    for (const Case c :
+         {Case{100, 200, 100, 200, 0, ""}, Case{100, 200, 150, 50, 0, ""},
+          Case{100, 200, 90, 50, 170, "\r\n00:45<00:50"}, Case{100, 200, 320, 10, 171, "\r\n02:40>02:30"},
+          Case{100, 200, 250, 60, 172, "00:30"}, Case{2800, 160, 2850, 50, 0, ""}}) { // over midnight
         const InsertRefusal r = checkInsert(c.a, c.b, c.s, c.d, ':');
         EXPECT_EQ(r.textNumber, c.text) << c.s << " " << c.d;
         EXPECT_EQ(r.detail, c.detail);

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
 #include <numbers>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -21,8 +21,8 @@ class RecordingCanvas : public OverlayCanvas {
 public:
     void drawSector(const SectorFigure& f) override {
         ++sectors;
-        toggle(std::make_tuple(0, f.left, f.top, f.right, f.bottom, f.innerLeft, f.innerRight, std::lround(f.from * 1e4),
-                               std::lround(f.span * 1e4), f.pen, f.fill, f.penWidth));
+        toggle(std::make_tuple(0, f.left, f.top, f.right, f.bottom, f.innerLeft, f.innerRight,
+                               std::lround(f.from * 1e4), std::lround(f.span * 1e4), f.pen, f.fill, f.penWidth));
         lastSector = f;
     }
     void drawLine(int x1, int y1, int x2, int y2, std::uint32_t colour) override {
@@ -110,8 +110,8 @@ public:
         }
         TCamembert::Options options;
         options.multiActivityChange = multiActivityChange;
-        ring = std::make_unique<TCamembert>(m_geometry, list.isEmpty() ? 0 : list.first()->start(), host, canvas,
-                                            options);
+        ring =
+            std::make_unique<TCamembert>(m_geometry, list.isEmpty() ? 0 : list.first()->start(), host, canvas, options);
         ring->LoadFrom(list);
         list.ClearAndFree();
         ring->SetDrawn(true);

@@ -63,11 +63,11 @@ TEST(Ring, CursorFollowsTheDialPosition) {
         int p;
         OverlayCursor cursor;
     };
-    for (const Case c : {Case{0, OverlayCursor::SizeNS}, Case{179, OverlayCursor::SizeNS},
-                         Case{180, OverlayCursor::SizeNESW}, Case{720, OverlayCursor::SizeWE},
-                         Case{900, OverlayCursor::SizeNWSE}, Case{1440, OverlayCursor::SizeNS},
-                         Case{1700, OverlayCursor::SizeNESW}, Case{2160, OverlayCursor::SizeWE},
-                         Case{2500, OverlayCursor::SizeNWSE}, Case{2700, OverlayCursor::SizeNS}}) {
+    for (const Case c :
+         {Case{0, OverlayCursor::SizeNS}, Case{179, OverlayCursor::SizeNS}, Case{180, OverlayCursor::SizeNESW},
+          Case{720, OverlayCursor::SizeWE}, Case{900, OverlayCursor::SizeNWSE}, Case{1440, OverlayCursor::SizeNS},
+          Case{1700, OverlayCursor::SizeNESW}, Case{2160, OverlayCursor::SizeWE}, Case{2500, OverlayCursor::SizeNWSE},
+          Case{2700, OverlayCursor::SizeNS}}) {
         EXPECT_EQ(TCamembert::CursorForPosition(c.p, 2880), c.cursor) << c.p;
     }
     RingTest r({{'C', 0, 100}, {'T', 100, 200}, {'R', 300, 2580}});
@@ -122,15 +122,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DragCase{"EndOfSelected", kFour, 150, 200, {220, 250}, 250, true, "C0 T100 D250 R300", 0},
         DragCase{"StartOfSelected", kFour, 150, 99, {80, 60}, 60, true, "C0 T60 D200 R300", 0},
-        DragCase{"ClampedAtNeighbourWithoutRestart", kFour, 150, 200, {250, 290, 302, 350}, 350, false,
-                 "C0 T100 R300", 0},
+        DragCase{
+            "ClampedAtNeighbourWithoutRestart", kFour, 150, 200, {250, 290, 302, 350}, 350, false, "C0 T100 R300", 0},
         DragCase{"ClampedBackwards", kFour, 150, 200, {150, 110, 90}, 90, false, "C0 D100 R300", 0},
-        DragCase{"SqueezedNeighbourThenDragGoesOn", kFour, 150, 200, {250, 290, 302, 350}, 350, true,
-                 "C0 T100 R350", 0},
-        DragCase{"SqueezeMergesSameKindsBeepsTwice", kSameKinds, 150, 200, {250, 290, 302, 450}, 450, true,
-                 "C0 T100 R450", 2},
-        DragCase{"TwoActivitiesAllRound", {{'C', 0, 1000}, {'R', 1000, 1880}}, 500, 1000, {1500, 2000, 2500},
-                 2500, true, "C0 R2500", 0}),
+        DragCase{
+            "SqueezedNeighbourThenDragGoesOn", kFour, 150, 200, {250, 290, 302, 350}, 350, true, "C0 T100 R350", 0},
+        DragCase{"SqueezeMergesSameKindsBeepsTwice",
+                 kSameKinds,
+                 150,
+                 200,
+                 {250, 290, 302, 450},
+                 450,
+                 true,
+                 "C0 T100 R450",
+                 2},
+        DragCase{"TwoActivitiesAllRound",
+                 {{'C', 0, 1000}, {'R', 1000, 1880}},
+                 500,
+                 1000,
+                 {1500, 2000, 2500},
+                 2500,
+                 true,
+                 "C0 R2500",
+                 0}),
     [](const ::testing::TestParamInfo<DragCase>& p) { return std::string(p.param.name); });
 
 TEST(Ring, ReleaseWithoutMovingCommitsNothing) {
@@ -191,14 +205,13 @@ const std::vector<Act> kThree{{'C', 0, 100}, {'T', 100, 200}, {'R', 300, 2580}};
 
 INSTANTIATE_TEST_SUITE_P(
     Ring, Insert,
-    ::testing::Values(InsertCase{"Inside", kThree, 150, 200, {'D', 150, 50}, "C0 T100 D150 T200 R300"},
-                      InsertCase{"HalfMinuteAfterStartSnaps", kThree, 150, 200, {'D', 101, 49}, "C0 D100 T149 R300"},
-                      InsertCase{"EndingAtTheEndTakesTheRest", kThree, 150, 200, {'D', 150, 150}, "C0 T100 D150 R300"},
-                      InsertCase{"AtTheDayStart", {{'T', 0, 1440}, {'C', 1440, 1440}}, 100, 200, {'D', 0, 100},
-                                 "D0 T100 C1440"},
-                      InsertCase{"AtTheDayEnd", {{'T', 0, 1440}, {'C', 1440, 1440}}, 2000, 2870, {'D', 2800, 80},
-                                 "T0 C1440 D2800"},
-                      InsertCase{"IntoALoneActivity", {}, 100, 600, {'C', 500, 200, 30}, "R0 C500/30/0 R700"}),
+    ::testing::Values(
+        InsertCase{"Inside", kThree, 150, 200, {'D', 150, 50}, "C0 T100 D150 T200 R300"},
+        InsertCase{"HalfMinuteAfterStartSnaps", kThree, 150, 200, {'D', 101, 49}, "C0 D100 T149 R300"},
+        InsertCase{"EndingAtTheEndTakesTheRest", kThree, 150, 200, {'D', 150, 150}, "C0 T100 D150 R300"},
+        InsertCase{"AtTheDayStart", {{'T', 0, 1440}, {'C', 1440, 1440}}, 100, 200, {'D', 0, 100}, "D0 T100 C1440"},
+        InsertCase{"AtTheDayEnd", {{'T', 0, 1440}, {'C', 1440, 1440}}, 2000, 2870, {'D', 2800, 80}, "T0 C1440 D2800"},
+        InsertCase{"IntoALoneActivity", {}, 100, 600, {'C', 500, 200, 30}, "R0 C500/30/0 R700"}),
     [](const ::testing::TestParamInfo<InsertCase>& p) { return std::string(p.param.name); });
 
 TEST(Ring, InsertProposesTheClickedSpanAndDeferredNormalisation) {
@@ -235,8 +248,8 @@ TEST(Ring, ModifyMovesBothBoundariesAndTakesTheDialogsValues) {
         return true;
     };
     r.ring->ModifySelected();
-    EXPECT_EQ(r.host.dialogs[0].lower, 0);   // the predecessor's start
-    EXPECT_EQ(r.host.dialogs[0].upper, 0);   // the start after the successor (the ring's first)
+    EXPECT_EQ(r.host.dialogs[0].lower, 0); // the predecessor's start
+    EXPECT_EQ(r.host.dialogs[0].upper, 0); // the start after the successor (the ring's first)
     EXPECT_EQ(r.host.dialogs[0].duration, 200);
     EXPECT_EQ(r.text(), "C0/25/0 R460"); // the new driving span meets the first one and absorbs it
     EXPECT_TRUE(r.pictureConsistent());
