@@ -4,6 +4,9 @@
 #include "engine/EngineState.h"
 #include "engine/TDisque.h"
 #include "view/ChartPicture.h"
+#include "view/OverlayEditor.h"
+#include "view/TFormActParm.h"
+#include "view/TFormMultiAct.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -74,6 +77,16 @@ TFormDisk::TFormDisk(EngineState& state, QWidget* parent)
         l->setFont(bold);
         l->setGeometry(x, 10, 60, 20);
         x += 62;
+        const QString n = QString::fromLatin1(name);
+        if (n == QLatin1String("LabelNomActi")) {
+            m_labelName = l;
+            l->setFixedWidth(110);
+            x += 50;
+        } else if (n == QLatin1String("LabelDActi")) {
+            m_labelStart = l;
+        } else if (n == QLatin1String("LabelFActi")) {
+            m_labelEnd = l;
+        }
     }
     m_reportPanel->resize(x, kToolbarHeight);
     m_reportPanel->hide();
@@ -138,6 +151,8 @@ TFormDisk::TFormDisk(EngineState& state, QWidget* parent)
     connect(m_buttons[Refresh], &QPushButton::clicked, this, &TFormDisk::BtnRefreshClick);
     connect(m_ok, &QPushButton::clicked, this, &TFormDisk::OKBtnClick);
     connect(m_cancel, &QPushButton::clicked, this, &TFormDisk::CancelBtnClick);
+    connect(m_checkMulti, &QCheckBox::clicked, this, &TFormDisk::CheckMultiClick);
+    connect(m_multiApply, &QPushButton::clicked, this, &TFormDisk::BtnMultiApplyClick);
     connect(m_checkInvert, &QCheckBox::clicked, this, &TFormDisk::CheckInvertClick);
     for (QPushButton* b : m_buttons) {
         b->installEventFilter(this);
@@ -372,8 +387,186 @@ void TFormDisk::redrawDialMarks() {
     }
 }
 
+void TFormDisk::setEditingSetup(const EditingSetup& setup) {
+    m_editing = setup;
+}
+
+void TFormDisk::ensureEditor() {
+    if (m_editor != nullptr) {
+        return;
+    }
+    ActivityDialogSetup dialogs;
+    dialogs.texts = m_editing.texts;
+    dialogs.colours = m_editing.colours;
+    dialogs.kmEntry = m_editing.kmEntry;
+    dialogs.help = m_editing.help;
+    dialogs.warn = m_editing.warn;
+    m_actParm = new TFormActParm(dialogs, this);
+    m_multiAct = new TFormMultiAct(dialogs, this);
+    OverlayEditor::Controls c;
+    c.canvas = &m_canvas;
+    c.picture = m_picture;
+    c.name = m_labelName;
+    c.start = m_labelStart;
+    c.end = m_labelEnd;
+    c.reportPanel = m_reportPanel;
+    c.ok = m_ok;
+    c.cancel = m_cancel;
+    c.multiApply = m_multiApply;
+    c.popup = m_popup;
+    c.insert = m_popup->findChild<QAction*>(QStringLiteral("Insrer1"));
+    c.modify = m_popup->findChild<QAction*>(QStringLiteral("Modifier1"));
+    c.remove = m_popup->findChild<QAction*>(QStringLiteral("Supprimer1"));
+    c.dayStart = m_popup->findChild<QAction*>(QStringLiteral("DbutJour1"));
+    m_editor = new OverlayEditor(c, *m_actParm, m_editing.texts, this);
+    m_editor->setQuestion(m_editing.ask);
+    connect(m_editor, &OverlayEditor::edited, this, &TFormDisk::activitiesBeingEdited);
+    connect(m_editor, &OverlayEditor::chartModified, this, &TFormDisk::chartModified);
+    connect(m_editor, &OverlayEditor::failed, this, [this](const QString&) { AbortModification(); });
+    connect(m_editor, &OverlayEditor::multiSelectEnded, this, [this] { m_checkMulti->setChecked(false); });
+}
+
 void TFormDisk::EnterModificationMode() {
-    // The activity overlay is not part of this window yet.
+    if (!m_editing.chartLoaded || !m_editing.chartLoaded()) {
+        return;
+    }
+    ensureEditor();
+    for (QPushButton* b : m_buttons) {
+        b->hide();
+    }
+    m_toolbarMulti->show();
+    m_multiApply->setVisible(m_checkMulti->isChecked());
+    emit assignmentLocked(true);
+    ClearActivityMarker();
+    if (IsInModificationMode()) {
+        return;
+    }
+    TDisque& chart = m_state.chart(m_state.currentChart);
+    try {
+        m_modificationDisplay = true;
+        emit helpKeywordChanged(QStringLiteral("Idh_ModifWindow"));
+        if (chart.clockDialShown) {
+            DrawClockDial();
+        } else if (chart.readingRangeShown) {
+            chart.readingRangeShown = false;
+            m_dial.DrawReadingRange(m_canvas, dialGeometry(), dialMarks(chart));
+        }
+        const int r = chartRadius();
+        OverlayGeometry g;
+        g.cx = g.cy = r;
+        g.xs = m_canvas.xs();
+        g.ys = m_canvas.ys();
+        g.outerRadius = static_cast<std::int16_t>(r);
+        g.innerRadius = static_cast<std::int16_t>(r - roundToInt(m_state.resolution * 0.1));
+        g.minDuration = chart.accuracy;
+        g.timeOffset = static_cast<std::uint16_t>(chart.timeOffset);
+        TCamembert::Options options;
+        options.colours = m_editing.colours;
+        options.multiActivityChange = m_editing.multiActivityChange;
+        m_actParm->setChartHasConso(chart.hasConso);
+        chart.setOverlay(m_editor->begin(g, m_state.activityList(m_state.currentChart), options));
+        m_checkMulti->setChecked(false);
+        m_multiApply->setEnabled(false);
+        m_multiApply->hide();
+        emit drawingStateReset();
+        emit activitiesBeingEdited();
+    } catch (const std::exception&) {
+        AbortModification();
+    }
+}
+
+void TFormDisk::leaveModificationToolbar() {
+    m_toolbarMulti->hide();
+    m_multiApply->hide();
+    for (QPushButton* b : m_buttons) {
+        b->show();
+    }
+}
+
+void TFormDisk::ConfirmModification() {
+    emit assignmentLocked(false);
+    if (!IsInModificationMode()) {
+        ResetDrawingState();
+        return;
+    }
+    TDisque& chart = m_state.chart(m_state.currentChart);
+    try {
+        m_checkMulti->setChecked(false);
+        m_editor->confirm(m_state.activityList(m_state.currentChart));
+        chart.setOverlay(nullptr);
+        emit drawingStateReset();
+        emit modificationConfirmed();
+    } catch (const std::exception&) {
+        AbortModification();
+        emit readAgainRequested();
+    }
+    leaveModificationToolbar();
+    ResetDrawingState();
+}
+
+void TFormDisk::CancelModification() {
+    if (m_editing.ask && !m_editing.ask(209)) {
+        return;
+    }
+    emit assignmentLocked(false);
+    TDisque& chart = m_state.chart(m_state.currentChart);
+    try {
+        m_checkMulti->setChecked(false);
+        if (m_editor != nullptr) {
+            m_editor->cancel();
+        }
+        chart.setOverlay(nullptr);
+        emit modificationCancelled();
+    } catch (const std::exception&) {
+        AbortModification();
+    }
+    leaveModificationToolbar();
+    ResetDrawingState();
+}
+
+void TFormDisk::AbortModification() {
+    if (m_editor != nullptr) {
+        m_editor->discard();
+    }
+    TDisque& chart = m_state.chart(m_state.currentChart);
+    chart.setOverlay(nullptr);
+    const bool dial = chart.clockDialShown;
+    showPlainChart(chart);
+    if (dial) {
+        DrawClockDial();
+    }
+    ResetDrawingState();
+}
+
+bool TFormDisk::overlayKey(QKeyEvent* event) {
+    return IsInModificationMode() && m_editor != nullptr && m_editor->keyUp(event);
+}
+
+void TFormDisk::editedActivities(TRecap& target) const {
+    if (m_editor != nullptr) {
+        m_editor->copyActivities(target);
+    }
+}
+
+void TFormDisk::CheckMultiClick() {
+    if (m_editor == nullptr || !IsInModificationMode()) {
+        return;
+    }
+    const bool on = m_checkMulti->isChecked();
+    m_editor->setMultiSelect(on);
+    if (!on) {
+        m_multiApply->setEnabled(false);
+        m_multiApply->hide();
+    }
+}
+
+void TFormDisk::BtnMultiApplyClick() {
+    if (m_editor == nullptr || !IsInModificationMode()) {
+        return;
+    }
+    m_editor->applyMulti(*m_multiAct);
+    m_multiApply->setEnabled(false);
+    m_checkMulti->setChecked(false);
 }
 
 void TFormDisk::setQueueButtons(bool back, bool next, bool accept, bool deleteNext, bool refresh) {
@@ -435,12 +628,11 @@ void TFormDisk::BtnRefreshClick() {
 }
 
 void TFormDisk::OKBtnClick() {
-    // Confirming and cancelling edits belong to the modification mode; outside it they only tidy up.
-    ResetDrawingState();
+    ConfirmModification();
 }
 
 void TFormDisk::CancelBtnClick() {
-    ResetDrawingState();
+    CancelModification();
 }
 
 void TFormDisk::CheckInvertClick() {
@@ -508,11 +700,15 @@ void TFormDisk::ImageFullMouseUp(QMouseEvent* event) {
     pictureUp(event->button(), event->position().toPoint());
 }
 
-void TFormDisk::ImageFullDblClick(QMouseEvent*) {
+void TFormDisk::ImageFullDblClick(QMouseEvent* event) {
     EnterModificationMode();
+    // The second click of the double-click already acts in modification mode: it selects or grabs.
+    if (IsInModificationMode() && m_editor != nullptr) {
+        m_editor->mouseDown(event->button(), event->position().toPoint());
+    }
 }
 
-void TFormDisk::pictureDown(Qt::MouseButton, QPoint at) {
+void TFormDisk::pictureDown(Qt::MouseButton button, QPoint at) {
     const bool modification = IsInModificationMode();
     if (m_zoomMode && !m_tool.active() && !modification) {
         ClearActivityMarker();
@@ -521,6 +717,8 @@ void TFormDisk::pictureDown(Qt::MouseButton, QPoint at) {
     if (m_tool.active() && !modification) {
         m_tool.press();
         SetMarkerPen();
+    } else if (modification && !m_tool.active() && m_editor != nullptr) {
+        m_editor->mouseDown(button, at);
     }
 }
 
@@ -531,15 +729,19 @@ void TFormDisk::pictureMove(Qt::MouseButtons, QPoint at) {
         m_tool.moveTo(QPoint(static_cast<int>(std::trunc(at.x() / static_cast<double>(m_canvas.xs()))),
                              static_cast<int>(std::trunc(at.y() / static_cast<double>(m_canvas.ys())))));
         DrawCalibrationCross();
-    } else if (!IsInModificationMode() && m_zoomMode && m_zoom->isVisible()) {
+    } else if (IsInModificationMode() && m_editor != nullptr) {
+        m_editor->mouseMove(at);
+    } else if (m_zoomMode && m_zoom->isVisible()) {
         ShowZoom(at.x(), at.y());
     }
 }
 
-void TFormDisk::pictureUp(Qt::MouseButton, QPoint) {
+void TFormDisk::pictureUp(Qt::MouseButton button, QPoint at) {
     if (m_tool.active()) {
         endCalibration();
-    } else if (!IsInModificationMode() && m_zoomMode) {
+    } else if (IsInModificationMode() && m_editor != nullptr) {
+        m_editor->mouseUp(button, at);
+    } else if (m_zoomMode) {
         m_zoom->hide();
     }
 }

@@ -3,12 +3,15 @@
 #include "view/CalibrationTool.h"
 #include "view/ClockDial.h"
 #include "view/ImageCanvas.h"
+#include "view/overlay/TCamembert.h"
 #include "workflow/ChartCommands.h"
 #include "workflow/ImageQueueHost.h"
 
 #include <QPoint>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class ChartPicture;
 class EngineState;
@@ -18,8 +21,12 @@ class QLabel;
 class QMenu;
 class QMouseEvent;
 class QPushButton;
+class OverlayEditor;
 class TDisque;
 struct TachographType;
+class TFormActParm;
+class TFormMultiAct;
+class TextSource;
 
 // The chart window: the scanned chart of the current image with the toolbar that moves through the image
 // queue, the calibration cross, the magnifier and the activity marker, all drawn over the chart picture.
@@ -81,7 +88,29 @@ public:
     // After a repaint: draws the dial and the marker again when the chart shows them.
     void redrawDialMarks();
     ClockDial& clockDial() { return m_dial; }
+    // --- modification mode ---
+    // What the activity editing takes from the program: language texts, settings, the question and warning
+    // boxes, the help, and whether a chart is loaded.
+    struct EditingSetup {
+        const TextSource* texts = nullptr;
+        ActivityColours colours;
+        bool kmEntry = true;
+        bool multiActivityChange = true;
+        std::function<bool(int textNumber)> ask;
+        std::function<void(const QString&)> warn;
+        std::function<void(const QString& keyword)> help;
+        std::function<bool()> chartLoaded;
+    };
+    void setEditingSetup(const EditingSetup& setup);
     void EnterModificationMode();
+    void ConfirmModification();
+    void CancelModification();
+    void AbortModification();
+    // Left, Right, Delete, Ctrl+Z and Ctrl+Y in modification mode; true when used.
+    bool overlayKey(QKeyEvent* event);
+    // The activities as they are being edited (the totals while editing).
+    void editedActivities(TRecap& target) const;
+    OverlayEditor* overlayEditor() const { return m_editor; }
 
     // --- the queue buttons (their enabled state belongs to the queue) ---
     void setQueueButtons(bool back, bool next, bool accept, bool deleteNext, bool refresh);
@@ -114,6 +143,18 @@ signals:
     void drawingStateReset();
     // Calibration ends: the read state is set.
     void readStateTouched();
+    // Modification mode locks the main window's assignment pages and unlocks them at its end.
+    void assignmentLocked(bool locked);
+    // An edit changed the activities being edited: the totals follow.
+    void activitiesBeingEdited();
+    // An edit set the chart-modified flag.
+    void chartModified();
+    // OK wrote the edits into the chart's activity list: recompute, then routes follow the activities.
+    void modificationConfirmed();
+    // Cancel left the list as it was: recompute, and the chart-modified flag is cleared.
+    void modificationCancelled();
+    // OK failed: the chart is read again.
+    void readAgainRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -128,6 +169,8 @@ private slots:
     void OKBtnClick();
     void CancelBtnClick();
     void CheckInvertClick();
+    void CheckMultiClick();
+    void BtnMultiApplyClick();
 
 private:
     void ImageFullMouseDown(QMouseEvent* event);
@@ -139,6 +182,8 @@ private:
     DialMarks dialMarks(TDisque& chart) const;
     ClockDial::Geometry dialGeometry() const;
     QLabel* hiddenLabel(const char* name, const QString& caption);
+    void ensureEditor();
+    void leaveModificationToolbar();
 
     EngineState& m_state;
     ImageCanvas m_canvas;
@@ -165,6 +210,13 @@ private:
     QString m_captionMiddle;
 
     bool m_modificationDisplay = false;
+    EditingSetup m_editing;
+    TFormActParm* m_actParm = nullptr;
+    TFormMultiAct* m_multiAct = nullptr;
+    OverlayEditor* m_editor = nullptr;
+    QLabel* m_labelName = nullptr;
+    QLabel* m_labelStart = nullptr;
+    QLabel* m_labelEnd = nullptr;
     bool m_zoomMode = false;
     bool m_markerShown = false;
     int m_markerP1 = 0;

@@ -43,6 +43,12 @@ KeyCommand keyUpCommand(int key, Qt::KeyboardModifiers modifiers, const ToolbarL
     }
     if (context.chartWindow) {
         if (context.modification) {
+            const bool plain = !(modifiers & (Qt::ControlModifier | Qt::AltModifier));
+            const bool ctrl = (modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier);
+            if ((plain && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Delete)) ||
+                (ctrl && (key == Qt::Key_Z || key == Qt::Key_Y))) {
+                return {KeyCommand::Kind::Overlay};
+            }
             return {};
         }
         if (modifiers & Qt::ControlModifier) {

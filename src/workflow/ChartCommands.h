@@ -34,6 +34,7 @@ struct KeyCommand {
         Help,      // F1
         Queue,     // a Ctrl letter of the toolbar
         AltLetter, // an Alt letter of the main window's groups and tabs
+        Overlay,   // modification mode: Left, Right, Delete, Ctrl+Z (undo), Ctrl+Y (redo)
     };
     Kind kind = Kind::None;
     QueueCommand queue = QueueCommand::Back;
@@ -44,7 +45,7 @@ struct KeyCommand {
 // Where the key was released and what the windows allow.
 struct KeyContext {
     bool chartWindow = false;  // the key went to the chart window
-    bool modification = false; // the chart window edits the overlay: only F1 works there
+    bool modification = false; // the chart window edits the overlay: F1 and the overlay's keys work there
     bool altAllowed = false;   // the main window takes Alt letters (chart window: it is enabled; itself: shown)
 };
 

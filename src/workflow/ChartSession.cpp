@@ -1,5 +1,6 @@
 #include "workflow/ChartSession.h"
 
+#include "activities/DayTotals.h"
 #include "activities/ProgramTitle.h"
 #include "config/Installation.h"
 #include "engine/ChartPipeline.h"
@@ -280,6 +281,39 @@ void ChartSession::setTachograph(int listIndex) {
 void ChartSession::setConsumption(int item) {
     chart().hasConso = item > 0;
     chart().consoMode = item == 1;
+}
+
+void ChartSession::RecomputeAfterEdit() {
+    const int slot = m_state.currentChart;
+    TRecap& list = m_state.activityList(slot);
+    if (list.isEmpty()) {
+        return;
+    }
+    TDisque& c = chart();
+    RefreshDisplayBitmap(c);
+    ShowChart(m_state, *this, c);
+    m_state.dayTotals(slot) = DayTotals{};
+    DayTotalsContext context{
+        list, m_state.dayTotals(slot), c.dayStart, c.dayEnd, m_state.totalsCopies, m_totalsRecorder, timeSeparator()};
+    ComputeDaySpan(context);
+    beginWait();
+    try {
+        RunReading(m_state, *this, list, kRedraw);
+    } catch (...) {
+        endWait();
+        throw;
+    }
+    endWait();
+}
+
+void ChartSession::showTotalsOf(TRecap& activities) {
+    DayTotals totals;
+    std::int32_t dayStart = 0;
+    std::int32_t dayEnd = 0;
+    DayTotalsCopies copies;
+    DayTotalsContext context{activities, totals, dayStart, dayEnd, copies, m_totalsRecorder, timeSeparator()};
+    ComputeDayTotals(context);
+    ShowDayTotals(context);
 }
 
 void ChartSession::markRead() {

@@ -79,6 +79,20 @@ public:
     // The read state is set and the buttons change.
     void markRead();
 
+    // --- modification mode ---
+    // After the activities were confirmed or cancelled: the display bitmap, the picture, the day span and the
+    // totals again from the chart's activity list.
+    void RecomputeAfterEdit();
+    // The totals of activities being edited, shown in the Results box as the chart's are.
+    void showTotalsOf(TRecap& activities);
+    // The confirmed edits replaced the chart's activity list: whatever follows the activities (the routes,
+    // SyncRoutesWithActivities) is told through activitiesEdited().
+    void activitiesConfirmed() { emit activitiesEdited(); }
+    // Set by every edit of the activities, cleared when the operator cancels or the queue moves on; the chart
+    // data file records it.
+    bool chartModified() const { return m_chartModified; }
+    void setChartModified() { m_chartModified = true; }
+
     // --- state ---
     ImageQueue& queue() { return m_queue; }
     const ImageQueue& queue() const { return m_queue; }
@@ -122,7 +136,7 @@ public:
     void resetCalibration() override;
     void clearFaultSelections() override {}
     void closeRearView() override {}
-    void clearChartModified() override {}
+    void clearChartModified() override { m_chartModified = false; }
     void readSelectedImage() override;
     bool clockDialShown() override;
     bool clockOrRangeShown() override;
@@ -155,6 +169,8 @@ signals:
     void drawingStateReset();
     // The program ends with this exit code (after a restart through the relauncher: 0).
     void programEndRequested(int code);
+    // The chart's activities were replaced by confirmed edits.
+    void activitiesEdited();
 
 private:
     class TotalsRecorder : public DayTotalsView {
@@ -192,5 +208,6 @@ private:
     bool m_readState = false;
     bool m_accountChangePending = false;
     bool m_uiReady = false;
+    bool m_chartModified = false;
     int m_lastMasterDataResult = 0;
 };

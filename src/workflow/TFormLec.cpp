@@ -160,6 +160,26 @@ void TFormLec::connectChartWindow() {
     connect(d, &TFormDisk::helpKeywordChanged, this, [this](const QString& keyword) { m_helpKeyword = keyword; });
     connect(d, &TFormDisk::drawingStateReset, this, &TFormLec::UpdateButtons);
     connect(d, &TFormDisk::readStateTouched, s, &ChartSession::markRead);
+    connect(d, &TFormDisk::assignmentLocked, this,
+            [this](bool locked) { SetAssignmentPanel(locked ? QStringLiteral("no") : QStringLiteral("yes")); });
+    connect(d, &TFormDisk::chartModified, s, &ChartSession::setChartModified);
+    connect(d, &TFormDisk::activitiesBeingEdited, this, [this] {
+        // The Results box follows every edit.
+        TRecap edited;
+        m_disk->editedActivities(edited);
+        m_session.showTotalsOf(edited);
+        edited.ClearAndFree();
+    });
+    connect(d, &TFormDisk::modificationConfirmed, this, [this] {
+        UpdateButtons();
+        guarded([this] { m_session.RecomputeAfterEdit(); });
+        m_session.activitiesConfirmed();
+    });
+    connect(d, &TFormDisk::modificationCancelled, this, [this] {
+        guarded([this] { m_session.RecomputeAfterEdit(); });
+        m_session.clearChartModified();
+    });
+    connect(d, &TFormDisk::readAgainRequested, this, &TFormLec::BtnLectureClick);
 }
 
 bool TFormLec::FormCreate(int screenHeight) {
@@ -209,6 +229,25 @@ void TFormLec::settingsLoaded() {
     m_results->showColours({colours.activity(0), colours.activity(1), colours.activity(2), colours.activity(3)});
     m_choices->showChartValues(c.tachographType, std::max(1, c.accuracy / 2));
     m_choices->showConsumption(settings.general().conso == 0 ? 0 : (settings.general().twoLitreScale != 0 ? 1 : 2));
+    if (m_disk) {
+        TFormDisk::EditingSetup e;
+        e.texts = &settings.texts();
+        e.colours = {colours.activity(0), colours.activity(1), colours.activity(2), colours.activity(3)};
+        e.kmEntry = settings.general().kmEntry;
+        e.multiActivityChange = settings.general().multiActivityChange;
+        e.ask = [this](int number) {
+            return m_messenger.askOkCancel(Messenger::Icon::Question, text(kQuestionTitleText), text(number));
+        };
+        e.warn = [this](const QString& message) {
+            m_messenger.show(Messenger::Icon::Warning, text(kWarningTitleText), message);
+        };
+        e.help = [this](const QString& keyword) {
+            m_helpKeyword = keyword;
+            showHelp();
+        };
+        e.chartLoaded = [this] { return m_session.imageCurrent(); };
+        m_disk->setEditingSetup(e);
+    }
 }
 
 void TFormLec::initialiseFirstChart() {
@@ -328,7 +367,7 @@ void TFormLec::BtnAboutClick() {
     }
 }
 
-// The fault list, linear graph, time-lag, parameters, modification, print and account windows are not part of
+// The fault list, linear graph, time-lag, parameters, print and account windows are not part of
 // this client yet: their buttons follow the enabling rules and do nothing.
 void TFormLec::BtnTableClick() {}
 void TFormLec::BtnGrapheClick() {}
@@ -336,7 +375,11 @@ void TFormLec::BtnCircCalageClick() {
     SetAssignmentPanel(QStringLiteral("null"));
 }
 void TFormLec::BtnglobalConfigClick() {}
-void TFormLec::BtnManuClick() {}
+void TFormLec::BtnManuClick() {
+    if (m_disk) {
+        guarded([this] { m_disk->EnterModificationMode(); });
+    }
+}
 void TFormLec::BtnImprimerClick() {}
 void TFormLec::BtnAffDiskClick() {}
 
@@ -522,6 +565,11 @@ bool TFormLec::handleKey(QObject* target, QKeyEvent* event) {
         return true;
     case KeyCommand::Kind::AltLetter:
         return altShortcut(event->key());
+    case KeyCommand::Kind::Overlay: {
+        bool used = false;
+        guarded([&] { used = m_disk->overlayKey(event); });
+        return used;
+    }
     case KeyCommand::Kind::None:
         break;
     }
