@@ -1,4 +1,4 @@
-#include "QtApplication.h"
+#include "common/TestApplication.h"
 
 #include "activities/TRecap.h"
 #include "view/ChartPicture.h"
