@@ -90,7 +90,38 @@ void showCannotWrite(EngineState& state, EngineHost& host, bool temporaryImage) 
 }
 
 bool writeTemporaryImage(EngineState& state) {
+    if (!state.workFilesOnDisk) {
+        const std::span<const std::uint8_t> bytes = state.workingImage.bytes();
+        state.heldFiles.scanImage.assign(bytes.begin(), bytes.end());
+        state.heldFiles.hasScanImage = true;
+        return true;
+    }
     return writeFileAtomically(workFile(state, kScanImageFile), state.workingImage.bytes());
+}
+
+bool readTemporaryImage(const EngineState& state, std::vector<std::uint8_t>& bytes, std::string& error) {
+    if (!state.workFilesOnDisk) {
+        if (!state.heldFiles.hasScanImage) {
+            error = "file not found: " + workFile(state, kScanImageFile).string();
+            return false;
+        }
+        bytes = state.heldFiles.scanImage;
+        return true;
+    }
+    return readWholeFile(workFile(state, kScanImageFile), kBmpMaxFileBytes, bytes, &error);
+}
+
+bool isHeldSnapshot(const EngineState& state, const std::filesystem::path& file) {
+    return !state.workFilesOnDisk && file == workFile(state, kDiscSnapshotFile);
+}
+
+// The display bitmap only where a window may show it.
+void refreshDisplay(const EngineState& state, TDisque& chart) {
+    if (state.displayWanted) {
+        RefreshDisplayBitmap(chart);
+    } else {
+        chart.displayBitmap = RgbRaster();
+    }
 }
 
 int cropRadiusFor(const EngineState& state) {
@@ -117,8 +148,8 @@ DayTotalsContext totalsContext(EngineState& state, EngineHost& host, int slot) {
 }
 
 // Loads a bitmap file (or, for a template, the compiled-in bitmap) for a re-import.
-BmpResult loadForImport(const std::filesystem::path& file, const char* templateName) {
-    BmpResult result = readBmpFile(file);
+BmpResult loadForImport(const EngineState& state, const std::filesystem::path& file, const char* templateName) {
+    BmpResult result = isHeldSnapshot(state, file) ? state.heldFiles.loadDiscSnapshot() : readBmpFile(file);
     if (!result.ok() && templateName) {
         result = BmpResult{TemplateBitmap(templateName), BmpError::None, {}};
     }
@@ -144,6 +175,7 @@ bool LoadChartImage(EngineState& state, EngineHost& host) {
             // correction pass 0 writes none, and pass 1 would then load the stale one.
             std::error_code ignored;
             std::filesystem::remove(workFile(state, kDiscSnapshotFile), ignored);
+            state.heldFiles.discSnapshot = MonoBitmap();
         } else {
             file = workFile(state, kEmptyTemplateFile);
             templateName = "EMPTY";
@@ -166,11 +198,12 @@ bool LoadChartImage(EngineState& state, EngineHost& host) {
 
     if (image) {
         std::error_code ec;
-        if (!std::filesystem::exists(file, ec)) {
+        const bool held = isHeldSnapshot(state, file);
+        if (held ? state.heldFiles.discSnapshot.isEmpty() : !std::filesystem::exists(file, ec)) {
             showPlainLabel(state, host, EngineLabel::Error);
             return false;
         }
-        const BmpResult loaded = readBmpFile(file);
+        const BmpResult loaded = held ? state.heldFiles.loadDiscSnapshot() : readBmpFile(file);
         if (!loaded.ok()) {
             showPlainLabel(state, host, EngineLabel::Error, loaded.reason);
             return false;
@@ -254,7 +287,7 @@ void CropDisc(EngineState& state, TDisque& chart) {
         static_cast<std::int64_t>(centre.y - r) * state.imported.rowSize * 8 + static_cast<std::int64_t>(centre.x - r);
     CutSquare(chart.discImage, state.workingImage, startBit, static_cast<std::uint16_t>(2 * r));
     chart.discBitmap = bitmapFromImage(chart.discImage);
-    RefreshDisplayBitmap(chart);
+    refreshDisplay(state, chart);
 }
 
 void RotateDisc(EngineState& state, EngineHost& host, TDisque& chart, int timeOffset) {
@@ -263,11 +296,13 @@ void RotateDisc(EngineState& state, EngineHost& host, TDisque& chart, int timeOf
     RotateImage(chart.discImage, timeOffset, state.dial);
     chart.discBitmap = bitmapFromImage(chart.discImage);
     if (state.calibrationPass == 0) {
-        if (!writeBmpFile(workFile(state, kDiscSnapshotFile), chart.discBitmap)) {
+        if (!state.workFilesOnDisk) {
+            state.heldFiles.discSnapshot = copyBitmap(chart.discBitmap);
+        } else if (!writeBmpFile(workFile(state, kDiscSnapshotFile), chart.discBitmap)) {
             showCannotWrite(state, host, false);
         }
     }
-    RefreshDisplayBitmap(chart);
+    refreshDisplay(state, chart);
     state.cropRadius = 472;
 }
 
@@ -318,7 +353,7 @@ void RecalibrateAndRead(EngineState& state, EngineHost& host, TDisque& chart, Ce
     WorkingImageScope freeAtEnd(state);
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!readWholeFile(workFile(state, kScanImageFile), kBmpMaxFileBytes, bytes, &error)) {
+    if (!readTemporaryImage(state, bytes, error)) {
         showPlainLabel(state, host, EngineLabel::Error, error);
         return;
     }
@@ -337,7 +372,7 @@ void RecalibrateAndRead(EngineState& state, EngineHost& host, TDisque& chart, Ce
 void ReadChart(EngineState& state, EngineHost& host, bool keepDisplay) {
     const int slot = state.currentChart;
     TDisque& chart = state.chart(slot);
-    RefreshDisplayBitmap(chart);
+    refreshDisplay(state, chart);
     if (!keepDisplay) {
         ShowChart(state, host, chart);
     }
@@ -418,13 +453,13 @@ void RunReading(EngineState& state, EngineHost& host, TRecap& target, std::uint1
         target.Normalise();
     }
 
-    if (request & kDrawActivity) {
+    if ((request & kDrawActivity) && state.displayWanted) {
         readers.drawActivity(activities);
     }
-    if (request & kDrawDistance) {
+    if ((request & kDrawDistance) && state.displayWanted) {
         readers.drawDistance(activities);
     }
-    if ((request & kDrawConsumption) && readers.hasConsumption()) {
+    if ((request & kDrawConsumption) && readers.hasConsumption() && state.displayWanted) {
         readers.drawConsumption(activities);
     }
 
@@ -524,7 +559,7 @@ void Recentre(EngineState& state, EngineHost& host) {
     {
         WorkingImageScope freeAtEnd(state);
         const BmpResult loaded = loadForImport(
-            state.lastLoadedFile, state.lastLoadedTemplate.empty() ? nullptr : state.lastLoadedTemplate.c_str());
+            state, state.lastLoadedFile, state.lastLoadedTemplate.empty() ? nullptr : state.lastLoadedTemplate.c_str());
         if (!loaded.ok()) {
             showPlainLabel(state, host, EngineLabel::Error, loaded.reason);
             return;

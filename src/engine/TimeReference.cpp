@@ -5,6 +5,7 @@
 #include "engine/EngineHost.h"
 #include "engine/EngineState.h"
 #include "engine/UnitsCounter.h"
+#include "engine/WorkFiles.h"
 
 #include <algorithm>
 #include <array>
@@ -38,7 +39,14 @@ bool TimeReferenceSearch(EngineState& state, EngineHost& host) {
     TimeReferenceState& search = state.timeReference;
     const std::filesystem::path file = state.lastLoadedFile;
     std::error_code error;
-    const std::uintmax_t fileSize = file.empty() ? 0 : std::filesystem::file_size(file, error);
+    // A disc snapshot held in memory counts with the size its file would have.
+    const bool held = !state.workFilesOnDisk && !file.empty() && file == state.dataDirectory / kDiscSnapshotFile;
+    if (held && state.heldFiles.discSnapshot.isEmpty()) {
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+    }
+    const std::uintmax_t fileSize = file.empty() ? 0
+                                    : held      ? state.heldFiles.discSnapshotFileSize()
+                                                : std::filesystem::file_size(file, error);
 
     state.resolution = 300;
     state.imported.rowSize = kSearchRowSize;
@@ -49,7 +57,7 @@ bool TimeReferenceSearch(EngineState& state, EngineHost& host) {
     }
 
     // The scan as the scanner wrote it, palette and all: the search reads its colours, not the import.
-    BmpResult loaded = readBmpFile(file);
+    BmpResult loaded = held ? state.heldFiles.loadDiscSnapshot() : readBmpFile(file);
     search.lists.clear();
     if (!loaded.ok()) {
         // Nothing to search: the disc is read as it lies.

@@ -14,3 +14,28 @@ MonoBitmap TemplateBitmap(std::string_view name) {
     }
     return {};
 }
+
+std::uintmax_t HeldWorkFiles::discSnapshotFileSize() const {
+    // 14-byte file header, 40-byte info header and two palette entries before the rows, as encodeBmp writes.
+    constexpr std::uintmax_t kHeaders = 14 + 40 + 2 * 4;
+    return discSnapshot.isEmpty() ? 0 : kHeaders + discSnapshot.storedRows().size();
+}
+
+BmpResult HeldWorkFiles::loadDiscSnapshot() const {
+    if (discSnapshot.isEmpty()) {
+        return BmpResult{MonoBitmap(), BmpError::NotFound, "no disc snapshot"};
+    }
+    return BmpResult{copyBitmap(discSnapshot), BmpError::None, {}};
+}
+
+MonoBitmap copyBitmap(const MonoBitmap& bitmap) {
+    if (bitmap.isEmpty()) {
+        return {};
+    }
+    const std::span<const std::uint8_t> rows = bitmap.storedRows();
+    MonoBitmap copy =
+        MonoBitmap::fromStoredRows(bitmap.width(), bitmap.height(), std::vector<std::uint8_t>(rows.begin(), rows.end()));
+    copy.setPalette(bitmap.paletteColour(0), bitmap.paletteColour(1));
+    copy.setPixelsPerMetre(bitmap.pixelsPerMetre());
+    return copy;
+}

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/BmpCodec.h"
 #include "engine/MonoBitmap.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <string_view>
+#include <vector>
 
 // The engine's work files in the data directory.
 inline constexpr const char* kScanImageFile = "SCANIMG.tmp";      // working image bytes as imported
@@ -14,3 +18,19 @@ inline constexpr const char* kEmptyTemplateFile = "Empty.bmp";
 // "DISQUETIS0" (1024 x 1024, the size of a disc snapshot), blank white with the palette black, white.
 // Any other name gives an empty bitmap.
 MonoBitmap TemplateBitmap(std::string_view name);
+
+// The temporary image and the disc snapshot of a reading that keeps its work files in memory: what the files
+// would hold, read back exactly as the files would be.
+struct HeldWorkFiles {
+    std::vector<std::uint8_t> scanImage; // the bytes of "SCANIMG.tmp"
+    bool hasScanImage = false;
+    MonoBitmap discSnapshot; // the bitmap of "disquetis.bmp"; empty when there is none
+
+    // The size the snapshot file would have: headers, palette and rows.
+    std::uintmax_t discSnapshotFileSize() const;
+    // The snapshot as reading the file would give it.
+    BmpResult loadDiscSnapshot() const;
+};
+
+// A copy of a bitmap: the same sides, rows, palette and resolution.
+MonoBitmap copyBitmap(const MonoBitmap& bitmap);
