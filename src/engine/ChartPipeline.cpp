@@ -111,10 +111,6 @@ bool readTemporaryImage(const EngineState& state, std::vector<std::uint8_t>& byt
     return readWholeFile(workFile(state, kScanImageFile), kBmpMaxFileBytes, bytes, &error);
 }
 
-bool isHeldSnapshot(const EngineState& state, const std::filesystem::path& file) {
-    return !state.workFilesOnDisk && file == workFile(state, kDiscSnapshotFile);
-}
-
 // The display bitmap only where a window may show it.
 void refreshDisplay(const EngineState& state, TDisque& chart) {
     if (state.displayWanted) {
@@ -148,8 +144,8 @@ DayTotalsContext totalsContext(EngineState& state, EngineHost& host, int slot) {
 }
 
 // Loads a bitmap file (or, for a template, the compiled-in bitmap) for a re-import.
-BmpResult loadForImport(const EngineState& state, const std::filesystem::path& file, const char* templateName) {
-    BmpResult result = isHeldSnapshot(state, file) ? state.heldFiles.loadDiscSnapshot() : readBmpFile(file);
+BmpResult loadForImport(const std::filesystem::path& file, const char* templateName) {
+    BmpResult result = readBmpFile(file);
     if (!result.ok() && templateName) {
         result = BmpResult{TemplateBitmap(templateName), BmpError::None, {}};
     }
@@ -176,6 +172,7 @@ bool LoadChartImage(EngineState& state, EngineHost& host) {
             std::error_code ignored;
             std::filesystem::remove(workFile(state, kDiscSnapshotFile), ignored);
             state.heldFiles.discSnapshot = MonoBitmap();
+            state.heldFiles.scan = MonoBitmap();
         } else {
             file = workFile(state, kEmptyTemplateFile);
             templateName = "EMPTY";
@@ -197,19 +194,29 @@ bool LoadChartImage(EngineState& state, EngineHost& host) {
     state.lastLoadedTemplate = templateName ? templateName : "";
 
     if (image) {
-        std::error_code ec;
-        const bool held = isHeldSnapshot(state, file);
-        if (held ? state.heldFiles.discSnapshot.isEmpty() : !std::filesystem::exists(file, ec)) {
-            showPlainLabel(state, host, EngineLabel::Error);
-            return false;
-        }
-        const BmpResult loaded = held ? state.heldFiles.loadDiscSnapshot() : readBmpFile(file);
-        if (!loaded.ok()) {
-            showPlainLabel(state, host, EngineLabel::Error, loaded.reason);
-            return false;
+        BmpResult loaded;
+        const MonoBitmap* bitmap = state.heldFiles.find(file);
+        if (bitmap == nullptr) {
+            std::error_code ec;
+            if (!std::filesystem::exists(file, ec)) {
+                showPlainLabel(state, host, EngineLabel::Error);
+                return false;
+            }
+            loaded = readBmpFile(file);
+            if (!loaded.ok()) {
+                showPlainLabel(state, host, EngineLabel::Error, loaded.reason);
+                return false;
+            }
+            bitmap = &loaded.bitmap;
+            if (!state.workFilesOnDisk && state.calibrationPass == 0) {
+                // The time reference search and the re-centring read the scan again.
+                state.heldFiles.scanFile = file;
+                state.heldFiles.scan = std::move(loaded.bitmap);
+                bitmap = &state.heldFiles.scan;
+            }
         }
         const std::int32_t zeroBytes =
-            ImportBitmap(state.workingImage, loaded.bitmap, state.invertOnImport, state.imported);
+            ImportBitmap(state.workingImage, *bitmap, state.invertOnImport, state.imported);
         // Many all-zero bytes before inversion mean a scan that is dark already: import it as it is.
         const bool dark = (state.calibrationPass == 0 && zeroBytes > kDarkScanZeroBytesPass0) ||
                           (state.calibrationPass == 1 && zeroBytes > kDarkScanZeroBytesPass1);
@@ -217,7 +224,7 @@ bool LoadChartImage(EngineState& state, EngineHost& host) {
             state.invertOnImport = false;
             state.lastInvertState = false;
             state.workingImage = TMemImage();
-            ImportBitmap(state.workingImage, loaded.bitmap, false, state.imported);
+            ImportBitmap(state.workingImage, *bitmap, false, state.imported);
         } else {
             state.lastInvertState = state.invertOnImport;
         }
@@ -297,6 +304,7 @@ void RotateDisc(EngineState& state, EngineHost& host, TDisque& chart, int timeOf
     chart.discBitmap = bitmapFromImage(chart.discImage);
     if (state.calibrationPass == 0) {
         if (!state.workFilesOnDisk) {
+            state.heldFiles.discSnapshotFile = workFile(state, kDiscSnapshotFile);
             state.heldFiles.discSnapshot = copyBitmap(chart.discBitmap);
         } else if (!writeBmpFile(workFile(state, kDiscSnapshotFile), chart.discBitmap)) {
             showCannotWrite(state, host, false);
@@ -558,14 +566,19 @@ void Recentre(EngineState& state, EngineHost& host) {
     state.recentring = true;
     {
         WorkingImageScope freeAtEnd(state);
-        const BmpResult loaded = loadForImport(
-            state, state.lastLoadedFile, state.lastLoadedTemplate.empty() ? nullptr : state.lastLoadedTemplate.c_str());
-        if (!loaded.ok()) {
-            showPlainLabel(state, host, EngineLabel::Error, loaded.reason);
-            return;
+        BmpResult loaded;
+        const MonoBitmap* bitmap = state.heldFiles.find(state.lastLoadedFile);
+        if (bitmap == nullptr) {
+            loaded = loadForImport(state.lastLoadedFile,
+                                   state.lastLoadedTemplate.empty() ? nullptr : state.lastLoadedTemplate.c_str());
+            if (!loaded.ok()) {
+                showPlainLabel(state, host, EngineLabel::Error, loaded.reason);
+                return;
+            }
+            bitmap = &loaded.bitmap;
         }
         state.workingImage = TMemImage();
-        ImportBitmap(state.workingImage, loaded.bitmap, state.invertOnImport, state.imported);
+        ImportBitmap(state.workingImage, *bitmap, state.invertOnImport, state.imported);
         SetImageWidth(state.workingImage, static_cast<std::uint16_t>(state.imported.rowSize * 8));
         state.currentCentre(1) = state.timeSearchCentre;
         TDisque& chart = state.chart(1);

@@ -39,14 +39,12 @@ bool TimeReferenceSearch(EngineState& state, EngineHost& host) {
     TimeReferenceState& search = state.timeReference;
     const std::filesystem::path file = state.lastLoadedFile;
     std::error_code error;
-    // A disc snapshot held in memory counts with the size its file would have.
-    const bool held = !state.workFilesOnDisk && !file.empty() && file == state.dataDirectory / kDiscSnapshotFile;
-    if (held && state.heldFiles.discSnapshot.isEmpty()) {
-        error = std::make_error_code(std::errc::no_such_file_or_directory);
-    }
+    // A file held in memory counts with the size its file has or would have.
+    const MonoBitmap* held = file.empty() ? nullptr : state.heldFiles.find(file);
     const std::uintmax_t fileSize = file.empty() ? 0
-                                    : held      ? state.heldFiles.discSnapshotFileSize()
-                                                : std::filesystem::file_size(file, error);
+                                    : held == &state.heldFiles.discSnapshot
+                                        ? state.heldFiles.discSnapshotFileSize()
+                                        : std::filesystem::file_size(file, error);
 
     state.resolution = 300;
     state.imported.rowSize = kSearchRowSize;
@@ -57,9 +55,12 @@ bool TimeReferenceSearch(EngineState& state, EngineHost& host) {
     }
 
     // The scan as the scanner wrote it, palette and all: the search reads its colours, not the import.
-    BmpResult loaded = held ? state.heldFiles.loadDiscSnapshot() : readBmpFile(file);
+    BmpResult loaded;
+    if (held == nullptr) {
+        loaded = readBmpFile(file);
+    }
     search.lists.clear();
-    if (!loaded.ok()) {
+    if (held == nullptr && !loaded.ok()) {
         // Nothing to search: the disc is read as it lies.
         search.found = false;
         search.result = 0;
@@ -76,7 +77,7 @@ bool TimeReferenceSearch(EngineState& state, EngineHost& host) {
     geometry.outerRadius = 692;
     geometry.innerRadius = 674;
     geometry.timeOffset = 0;
-    reader.FindTimeReference(loaded.bitmap, geometry, search, state.candidates.lastTry);
+    reader.FindTimeReference(held != nullptr ? *held : loaded.bitmap, geometry, search, state.candidates.lastTry);
     search.preparedOffset = search.result;
     return search.found;
 }

@@ -21,11 +21,14 @@ std::uintmax_t HeldWorkFiles::discSnapshotFileSize() const {
     return discSnapshot.isEmpty() ? 0 : kHeaders + discSnapshot.storedRows().size();
 }
 
-BmpResult HeldWorkFiles::loadDiscSnapshot() const {
-    if (discSnapshot.isEmpty()) {
-        return BmpResult{MonoBitmap(), BmpError::NotFound, "no disc snapshot"};
+const MonoBitmap* HeldWorkFiles::find(const std::filesystem::path& file) const {
+    if (!discSnapshot.isEmpty() && file == discSnapshotFile) {
+        return &discSnapshot;
     }
-    return BmpResult{copyBitmap(discSnapshot), BmpError::None, {}};
+    if (!scan.isEmpty() && file == scanFile) {
+        return &scan;
+    }
+    return nullptr;
 }
 
 MonoBitmap copyBitmap(const MonoBitmap& bitmap) {

@@ -19,17 +19,21 @@ inline constexpr const char* kEmptyTemplateFile = "Empty.bmp";
 // Any other name gives an empty bitmap.
 MonoBitmap TemplateBitmap(std::string_view name);
 
-// The temporary image and the disc snapshot of a reading that keeps its work files in memory: what the files
-// would hold, read back exactly as the files would be.
+// The work files of a reading that keeps them in memory: the temporary image and the disc snapshot, read back
+// exactly as the files would be, and the scan as read in calibration pass 0, which the later steps of the
+// same reading read again.
 struct HeldWorkFiles {
     std::vector<std::uint8_t> scanImage; // the bytes of "SCANIMG.tmp"
     bool hasScanImage = false;
+    std::filesystem::path discSnapshotFile;
     MonoBitmap discSnapshot; // the bitmap of "disquetis.bmp"; empty when there is none
+    std::filesystem::path scanFile;
+    MonoBitmap scan; // empty when none is held
 
-    // The size the snapshot file would have: headers, palette and rows.
+    // The held bitmap of a file, or null.
+    const MonoBitmap* find(const std::filesystem::path& file) const;
+    // The size the held snapshot's file would have: headers, palette and rows.
     std::uintmax_t discSnapshotFileSize() const;
-    // The snapshot as reading the file would give it.
-    BmpResult loadDiscSnapshot() const;
 };
 
 // A copy of a bitmap: the same sides, rows, palette and resolution.
