@@ -215,8 +215,7 @@ bool LoadChartImage(EngineState& state, EngineHost& host) {
                 bitmap = &state.heldFiles.scan;
             }
         }
-        const std::int32_t zeroBytes =
-            ImportBitmap(state.workingImage, *bitmap, state.invertOnImport, state.imported);
+        const std::int32_t zeroBytes = ImportBitmap(state.workingImage, *bitmap, state.invertOnImport, state.imported);
         // Many all-zero bytes before inversion mean a scan that is dark already: import it as it is.
         const bool dark = (state.calibrationPass == 0 && zeroBytes > kDarkScanZeroBytesPass0) ||
                           (state.calibrationPass == 1 && zeroBytes > kDarkScanZeroBytesPass1);

@@ -147,7 +147,8 @@ void CirclePattern::bestRadiusWindow(int firstRadius, const SearchRect& window, 
         scores.assign(positions, 0.0f);
         for (int y = window.y0; y <= window.y1; ++y) {
             for (int x = window.x0; x <= window.x1; ++x) {
-                scores[static_cast<std::size_t>((x - window.x0) * rows + (y - window.y0))] = bestRadius(firstRadius, x, y);
+                scores[static_cast<std::size_t>((x - window.x0) * rows + (y - window.y0))] =
+                    bestRadius(firstRadius, x, y);
             }
         }
         return;

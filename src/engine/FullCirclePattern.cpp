@@ -41,14 +41,15 @@ void FullCirclePattern::scoreAllRadiiWindow(int firstRadius, const SearchRect& w
         by[i] = line.b().y();
     }
     const int last = m_lastRadius;
-    if (scoreWindow(ax, ay, bx, by, m_itemCount, window.x0 - last, window.x1 - last, window.y0 - last,
-                    window.y1 - last, scores.data())) {
+    if (scoreWindow(ax, ay, bx, by, m_itemCount, window.x0 - last, window.x1 - last, window.y0 - last, window.y1 - last,
+                    scores.data())) {
         m_lastScore = scores.back();
         return;
     }
     for (int y = window.y0; y <= window.y1; ++y) {
         for (int x = window.x0; x <= window.x1; ++x) {
-            scores[static_cast<std::size_t>((x - window.x0) * rows + (y - window.y0))] = scoreAllRadii(firstRadius, x, y);
+            scores[static_cast<std::size_t>((x - window.x0) * rows + (y - window.y0))] =
+                scoreAllRadii(firstRadius, x, y);
         }
     }
 }

@@ -152,8 +152,8 @@ void rotate(TMemImage& image, int angle, const DialTables& dial, bool invert) {
                 const long xa = std::max(std::min(sx0, sx1), 0L);
                 const long xb = std::min(std::max(sx0, sx1), static_cast<long>(width) - 1);
                 const long ya = std::max(std::min(sy0, sy1), 0L);
-                const long yb = std::min({std::max(sy0, sy1), static_cast<long>(height) - 1,
-                                          static_cast<long>(dataRows) - 1});
+                const long yb =
+                    std::min({std::max(sy0, sy1), static_cast<long>(height) - 1, static_cast<long>(dataRows) - 1});
                 if (xa > xb || ya > yb || cells.blank(xa, xb, ya, yb)) {
                     continue;
                 }

@@ -36,8 +36,8 @@ MonoBitmap copyBitmap(const MonoBitmap& bitmap) {
         return {};
     }
     const std::span<const std::uint8_t> rows = bitmap.storedRows();
-    MonoBitmap copy =
-        MonoBitmap::fromStoredRows(bitmap.width(), bitmap.height(), std::vector<std::uint8_t>(rows.begin(), rows.end()));
+    MonoBitmap copy = MonoBitmap::fromStoredRows(bitmap.width(), bitmap.height(),
+                                                 std::vector<std::uint8_t>(rows.begin(), rows.end()));
     copy.setPalette(bitmap.paletteColour(0), bitmap.paletteColour(1));
     copy.setPixelsPerMetre(bitmap.pixelsPerMetre());
     return copy;

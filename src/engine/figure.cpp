@@ -141,8 +141,8 @@ std::uint64_t pixelsFrom(const TMemImage& image, int x, int y) {
 
 } // namespace
 
-bool figure::scoreWindow(const std::int16_t* ax, const std::int16_t* ay, const std::int16_t* bx,
-                         const std::int16_t* by, int count, int dx0, int dx1, int dy0, int dy1, float* scores) const {
+bool figure::scoreWindow(const std::int16_t* ax, const std::int16_t* ay, const std::int16_t* bx, const std::int16_t* by,
+                         int count, int dx0, int dx1, int dy0, int dy1, float* scores) const {
     if (!canScorePoints(count) || dx1 < dx0 || dy1 < dy0) {
         return false;
     }

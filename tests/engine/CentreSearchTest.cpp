@@ -293,8 +293,8 @@ TEST(CirclePatternTest, WindowScoresAreThoseOfEachPositionInTurn) {
         EXPECT_EQ(pattern.bestRadiusFound(), reference.bestRadiusFound());
         EXPECT_EQ(pattern.lastScore(), reference.lastScore());
     };
-    for (const SearchRect window : {SearchRect{150, 220, 140, 160}, SearchRect{80, 100, 90, 95},
-                                    SearchRect{380, 420, 300, 330}}) {
+    for (const SearchRect window :
+         {SearchRect{150, 220, 140, 160}, SearchRect{80, 100, 90, 95}, SearchRect{380, 420, 300, 330}}) {
         FullCirclePattern hole;
         FullCirclePattern holeReference;
         makeFindCentrePattern(hole);

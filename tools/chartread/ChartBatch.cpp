@@ -39,11 +39,11 @@ int ChartBatch::defaultJobs() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-int ChartBatch::run(const ChartReadOptions& options, const std::string& defaultProgramDir, int jobs,
-                    const Sink& sink, std::string& error) {
+int ChartBatch::run(const ChartReadOptions& options, const std::string& defaultProgramDir, int jobs, const Sink& sink,
+                    std::string& error) {
     const std::size_t scans = options.scans.size();
-    const std::size_t workers = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), 1,
-                                                        std::max<std::size_t>(scans, 1));
+    const std::size_t workers =
+        std::clamp<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), 1, std::max<std::size_t>(scans, 1));
     std::vector<std::unique_ptr<ChartReader>> readers;
     for (std::size_t i = 0; i < workers; ++i) {
         auto reader = std::make_unique<ChartReader>();

@@ -1,8 +1,8 @@
 // chartread: the headless reader. Reads chart scans as the client does and prints their activities (a table,
 // or JSON lines), or writes their chart data files.
 
-#include "chartread/ChartReadOptions.h"
 #include "chartread/ChartBatch.h"
+#include "chartread/ChartReadOptions.h"
 
 #include <QCoreApplication>
 
