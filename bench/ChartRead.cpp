@@ -1,13 +1,14 @@
 // Reads a batch of 100 generated clean scans as chartread does (its reader, the demo installation's settings,
 // one scan after another in one process), and prints the median time per scan: wall clock, and the reading
 // thread's processor time, which a busy machine disturbs less. The start-up (settings, language, accounts) is
-// outside the measured part.
+// outside the measured part; the allocator is set up as chartread sets it up.
 //
 //   bench_ChartRead [--benchmark_repetitions=N]   (3 repetitions of the batch by default)
 
 #include "chartgen/ChartRenderer.h"
 #include "chartgen/ChartTruth.h"
 #include "chartgen/DayPlanner.h"
+#include "chartread/ChartBatch.h"
 #include "chartread/ChartReader.h"
 #include "engine/BmpCodec.h"
 
@@ -138,4 +139,11 @@ BENCHMARK(readBatch)->Unit(benchmark::kMillisecond)->Iterations(kScans)->Repetit
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // As chartread sets up its allocator.
+    ChartBatch::keepBuffersBetweenScans();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // One scan read and turned into its output; the chart data files are written only when the scan's turn
@@ -34,6 +38,13 @@ ChartBatch::Output readOne(ChartReader& reader, const ChartReadOptions& options,
 }
 
 } // namespace
+
+void ChartBatch::keepBuffersBetweenScans() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
 
 int ChartBatch::defaultJobs() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

@@ -18,6 +18,10 @@ public:
     };
     using Sink = std::function<void(const Output&)>;
 
+    // Every scan needs the same few large buffers: the allocator keeps them from one scan to the next rather
+    // than mapping, clearing and returning fresh pages for each. Called once, before any reading.
+    static void keepBuffersBetweenScans();
+
     // The number of workers when none is asked for: one per processor core.
     static int defaultJobs();
 

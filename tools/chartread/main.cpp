@@ -10,17 +10,8 @@
 #include <string>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 int main(int argc, char** argv) {
-#if defined(__GLIBC__)
-    // Every scan needs the same few large buffers: keep them in the heap from one scan to the next rather than
-    // mapping, clearing and returning fresh pages for each.
-    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-#endif
+    ChartBatch::keepBuffersBetweenScans();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("chartread"));
 
