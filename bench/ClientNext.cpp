@@ -1,12 +1,13 @@
 // The client's Next, from the click to the painted chart: starts the client on a copy of the demo installation
 // (Qt's offscreen platform), shows the main and chart windows, then steps through the demo account's scans
-// with Next, each time until every pending paint is done. Prints the median per Next: wall clock, and the
-// user interface thread's processor time, which a busy machine disturbs less.
+// with the chart session's Next command, each time until the chart window has painted what it was told. Prints the
+// median per Next: wall clock, and the user interface thread's processor time, which a busy machine disturbs less.
 //
 //   QT_QPA_PLATFORM=offscreen bench_ClientNext [--benchmark_repetitions=N]
 
 #include "app/ClientStartup.h"
 #include "view/TFormDisk.h"
+#include "workflow/ChartSession.h"
 #include "workflow/TFormLec.h"
 
 #include <benchmark/benchmark.h>
@@ -102,11 +103,12 @@ void nextToPaintedChart(benchmark::State& bench) {
     }
     TFormLec& lec = *startup.mainWindow();
     TFormDisk& disk = *startup.chartWindow();
+    ChartSession& session = lec.session();
     lec.show();
     disk.show();
-    lec.FirstActivation();
+    session.FirstActivation();
     QApplication::processEvents();
-    const int count = static_cast<int>(lec.queue().entries().size());
+    const int count = static_cast<int>(session.queue().entries().size());
     if (count < 2) {
         bench.SkipWithError("the demo queue holds fewer than two scans");
         return;
@@ -115,18 +117,18 @@ void nextToPaintedChart(benchmark::State& bench) {
     std::vector<double> wallMs;
     std::vector<double> cpuMs;
     for (auto _ : bench) {
-        if (lec.queue().position() + 1 >= count) {
+        if (session.queue().position() + 1 >= count) {
             // Back to the first scan, outside the measured part.
             bench.PauseTiming();
-            while (lec.queue().position() > 0) {
-                lec.queueBack();
+            while (session.queue().position() > 0) {
+                session.runQueueCommand(QueueCommand::Back);
                 QApplication::processEvents();
             }
             bench.ResumeTiming();
         }
         const auto wallStart = std::chrono::steady_clock::now();
         const double cpuStart = threadSeconds();
-        lec.queueNext();
+        session.runQueueCommand(QueueCommand::Next);
         // The chart window paints what the reading left for it.
         QApplication::processEvents();
         cpuMs.push_back((threadSeconds() - cpuStart) * 1000.0);
@@ -135,7 +137,7 @@ void nextToPaintedChart(benchmark::State& bench) {
     }
     bench.counters["median_ms"] = median(wallMs);
     bench.counters["median_cpu_ms"] = median(cpuMs);
-    if (!lec.readState()) {
+    if (!session.readState()) {
         bench.SkipWithError("the last scan was not read");
     }
 }
