@@ -27,14 +27,8 @@ float& score(CentreCandidates& candidates, int n) {
 // FirstAbove at every position of the square window, computed a row at a time (neighbouring x read the same
 // bytes) and returned in scan order (x outer, y inner), in which the callers apply their tie rules.
 std::vector<float> scoreRows(CirclePattern& pattern, int from, int to, float threshold) {
-    const int side = to - from + 1;
-    std::vector<float> scores(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
-    for (int y = from; y <= to; ++y) {
-        for (int x = from; x <= to; ++x) {
-            scores[static_cast<std::size_t>((x - from) * side + (y - from))] =
-                pattern.firstAbove(kCandidateRadius, x, threshold, y);
-        }
-    }
+    std::vector<float> scores;
+    pattern.firstAboveWindow(kCandidateRadius, SearchRect{from, to, from, to}, threshold, scores);
     return scores;
 }
 

@@ -90,7 +90,34 @@ void showCannotWrite(EngineState& state, EngineHost& host, bool temporaryImage) 
 }
 
 bool writeTemporaryImage(EngineState& state) {
+    if (!state.workFilesOnDisk) {
+        const std::span<const std::uint8_t> bytes = state.workingImage.bytes();
+        state.heldFiles.scanImage.assign(bytes.begin(), bytes.end());
+        state.heldFiles.hasScanImage = true;
+        return true;
+    }
     return writeFileAtomically(workFile(state, kScanImageFile), state.workingImage.bytes());
+}
+
+bool readTemporaryImage(const EngineState& state, std::vector<std::uint8_t>& bytes, std::string& error) {
+    if (!state.workFilesOnDisk) {
+        if (!state.heldFiles.hasScanImage) {
+            error = "file not found: " + workFile(state, kScanImageFile).string();
+            return false;
+        }
+        bytes = state.heldFiles.scanImage;
+        return true;
+    }
+    return readWholeFile(workFile(state, kScanImageFile), kBmpMaxFileBytes, bytes, &error);
+}
+
+// The display bitmap only where a window may show it.
+void refreshDisplay(const EngineState& state, TDisque& chart) {
+    if (state.displayWanted) {
+        RefreshDisplayBitmap(chart);
+    } else {
+        chart.displayBitmap = RgbRaster();
+    }
 }
 
 int cropRadiusFor(const EngineState& state) {
@@ -144,6 +171,8 @@ bool LoadChartImage(EngineState& state, EngineHost& host) {
             // correction pass 0 writes none, and pass 1 would then load the stale one.
             std::error_code ignored;
             std::filesystem::remove(workFile(state, kDiscSnapshotFile), ignored);
+            state.heldFiles.discSnapshot = MonoBitmap();
+            state.heldFiles.scan = MonoBitmap();
         } else {
             file = workFile(state, kEmptyTemplateFile);
             templateName = "EMPTY";
@@ -165,18 +194,28 @@ bool LoadChartImage(EngineState& state, EngineHost& host) {
     state.lastLoadedTemplate = templateName ? templateName : "";
 
     if (image) {
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec)) {
-            showPlainLabel(state, host, EngineLabel::Error);
-            return false;
+        BmpResult loaded;
+        const MonoBitmap* bitmap = state.heldFiles.find(file);
+        if (bitmap == nullptr) {
+            std::error_code ec;
+            if (!std::filesystem::exists(file, ec)) {
+                showPlainLabel(state, host, EngineLabel::Error);
+                return false;
+            }
+            loaded = readBmpFile(file);
+            if (!loaded.ok()) {
+                showPlainLabel(state, host, EngineLabel::Error, loaded.reason);
+                return false;
+            }
+            bitmap = &loaded.bitmap;
+            if (!state.workFilesOnDisk && state.calibrationPass == 0) {
+                // The time reference search and the re-centring read the scan again.
+                state.heldFiles.scanFile = file;
+                state.heldFiles.scan = std::move(loaded.bitmap);
+                bitmap = &state.heldFiles.scan;
+            }
         }
-        const BmpResult loaded = readBmpFile(file);
-        if (!loaded.ok()) {
-            showPlainLabel(state, host, EngineLabel::Error, loaded.reason);
-            return false;
-        }
-        const std::int32_t zeroBytes =
-            ImportBitmap(state.workingImage, loaded.bitmap, state.invertOnImport, state.imported);
+        const std::int32_t zeroBytes = ImportBitmap(state.workingImage, *bitmap, state.invertOnImport, state.imported);
         // Many all-zero bytes before inversion mean a scan that is dark already: import it as it is.
         const bool dark = (state.calibrationPass == 0 && zeroBytes > kDarkScanZeroBytesPass0) ||
                           (state.calibrationPass == 1 && zeroBytes > kDarkScanZeroBytesPass1);
@@ -184,7 +223,7 @@ bool LoadChartImage(EngineState& state, EngineHost& host) {
             state.invertOnImport = false;
             state.lastInvertState = false;
             state.workingImage = TMemImage();
-            ImportBitmap(state.workingImage, loaded.bitmap, false, state.imported);
+            ImportBitmap(state.workingImage, *bitmap, false, state.imported);
         } else {
             state.lastInvertState = state.invertOnImport;
         }
@@ -254,7 +293,7 @@ void CropDisc(EngineState& state, TDisque& chart) {
         static_cast<std::int64_t>(centre.y - r) * state.imported.rowSize * 8 + static_cast<std::int64_t>(centre.x - r);
     CutSquare(chart.discImage, state.workingImage, startBit, static_cast<std::uint16_t>(2 * r));
     chart.discBitmap = bitmapFromImage(chart.discImage);
-    RefreshDisplayBitmap(chart);
+    refreshDisplay(state, chart);
 }
 
 void RotateDisc(EngineState& state, EngineHost& host, TDisque& chart, int timeOffset) {
@@ -263,11 +302,14 @@ void RotateDisc(EngineState& state, EngineHost& host, TDisque& chart, int timeOf
     RotateImage(chart.discImage, timeOffset, state.dial);
     chart.discBitmap = bitmapFromImage(chart.discImage);
     if (state.calibrationPass == 0) {
-        if (!writeBmpFile(workFile(state, kDiscSnapshotFile), chart.discBitmap)) {
+        if (!state.workFilesOnDisk) {
+            state.heldFiles.discSnapshotFile = workFile(state, kDiscSnapshotFile);
+            state.heldFiles.discSnapshot = copyBitmap(chart.discBitmap);
+        } else if (!writeBmpFile(workFile(state, kDiscSnapshotFile), chart.discBitmap)) {
             showCannotWrite(state, host, false);
         }
     }
-    RefreshDisplayBitmap(chart);
+    refreshDisplay(state, chart);
     state.cropRadius = 472;
 }
 
@@ -318,7 +360,7 @@ void RecalibrateAndRead(EngineState& state, EngineHost& host, TDisque& chart, Ce
     WorkingImageScope freeAtEnd(state);
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!readWholeFile(workFile(state, kScanImageFile), kBmpMaxFileBytes, bytes, &error)) {
+    if (!readTemporaryImage(state, bytes, error)) {
         showPlainLabel(state, host, EngineLabel::Error, error);
         return;
     }
@@ -337,7 +379,7 @@ void RecalibrateAndRead(EngineState& state, EngineHost& host, TDisque& chart, Ce
 void ReadChart(EngineState& state, EngineHost& host, bool keepDisplay) {
     const int slot = state.currentChart;
     TDisque& chart = state.chart(slot);
-    RefreshDisplayBitmap(chart);
+    refreshDisplay(state, chart);
     if (!keepDisplay) {
         ShowChart(state, host, chart);
     }
@@ -418,13 +460,13 @@ void RunReading(EngineState& state, EngineHost& host, TRecap& target, std::uint1
         target.Normalise();
     }
 
-    if (request & kDrawActivity) {
+    if ((request & kDrawActivity) && state.displayWanted) {
         readers.drawActivity(activities);
     }
-    if (request & kDrawDistance) {
+    if ((request & kDrawDistance) && state.displayWanted) {
         readers.drawDistance(activities);
     }
-    if ((request & kDrawConsumption) && readers.hasConsumption()) {
+    if ((request & kDrawConsumption) && readers.hasConsumption() && state.displayWanted) {
         readers.drawConsumption(activities);
     }
 
@@ -523,14 +565,19 @@ void Recentre(EngineState& state, EngineHost& host) {
     state.recentring = true;
     {
         WorkingImageScope freeAtEnd(state);
-        const BmpResult loaded = loadForImport(
-            state.lastLoadedFile, state.lastLoadedTemplate.empty() ? nullptr : state.lastLoadedTemplate.c_str());
-        if (!loaded.ok()) {
-            showPlainLabel(state, host, EngineLabel::Error, loaded.reason);
-            return;
+        BmpResult loaded;
+        const MonoBitmap* bitmap = state.heldFiles.find(state.lastLoadedFile);
+        if (bitmap == nullptr) {
+            loaded = loadForImport(state.lastLoadedFile,
+                                   state.lastLoadedTemplate.empty() ? nullptr : state.lastLoadedTemplate.c_str());
+            if (!loaded.ok()) {
+                showPlainLabel(state, host, EngineLabel::Error, loaded.reason);
+                return;
+            }
+            bitmap = &loaded.bitmap;
         }
         state.workingImage = TMemImage();
-        ImportBitmap(state.workingImage, loaded.bitmap, state.invertOnImport, state.imported);
+        ImportBitmap(state.workingImage, *bitmap, state.invertOnImport, state.imported);
         SetImageWidth(state.workingImage, static_cast<std::uint16_t>(state.imported.rowSize * 8));
         state.currentCentre(1) = state.timeSearchCentre;
         TDisque& chart = state.chart(1);

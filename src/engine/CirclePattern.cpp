@@ -99,6 +99,68 @@ float CirclePattern::firstAbove(int firstRadius, int x, float threshold, int y) 
     return 0.0f;
 }
 
+void CirclePattern::firstAboveWindow(int firstRadius, const SearchRect& window, float threshold,
+                                     std::vector<float>& scores) {
+    const int rows = window.y1 - window.y0 + 1;
+    scores.assign(static_cast<std::size_t>(window.x1 - window.x0 + 1) * static_cast<std::size_t>(rows), 0.0f);
+    for (int y = window.y0; y <= window.y1; ++y) {
+        for (int x = window.x0; x <= window.x1; ++x) {
+            scores[static_cast<std::size_t>((x - window.x0) * rows + (y - window.y0))] =
+                firstAbove(firstRadius, x, threshold, y);
+        }
+    }
+}
+
+void CirclePattern::bestRadiusWindow(int firstRadius, const SearchRect& window, std::vector<float>& scores) {
+    const int rows = window.y1 - window.y0 + 1;
+    const std::size_t positions = static_cast<std::size_t>(window.x1 - window.x0 + 1) * static_cast<std::size_t>(rows);
+    // Each radius over the whole window, counted a row of positions at a time; the best radius of each
+    // position as bestRadius finds it (later radii win ties).
+    beginTry(firstRadius, window.x1, window.y1);
+    std::vector<float> best(positions, -1.0f);
+    std::vector<float> radiusScores(positions);
+    std::vector<std::int16_t> bx;
+    std::vector<std::int16_t> by;
+    int lastBestRadius = m_bestRadius;
+    bool counted = true;
+    for (int r = m_firstRadius; r <= m_lastRadius && counted; ++r) {
+        const PlacedRing& placed = ring(r, 0);
+        const int count = static_cast<int>(placed.ax.size());
+        bx.resize(placed.ax.size());
+        by.resize(placed.ay.size());
+        for (std::size_t i = 0; i < placed.ax.size(); ++i) {
+            bx[i] = static_cast<std::int16_t>(2 * r - placed.ax[i]);
+            by[i] = static_cast<std::int16_t>(2 * r - placed.ay[i]);
+        }
+        counted = scoreWindow(placed.ax.data(), placed.ay.data(), bx.data(), by.data(), count, window.x0 - r,
+                              window.x1 - r, window.y0 - r, window.y1 - r, radiusScores.data());
+        for (std::size_t i = 0; counted && i < positions; ++i) {
+            if (radiusScores[i] >= best[i]) {
+                best[i] = radiusScores[i];
+                if (i + 1 == positions) {
+                    lastBestRadius = r;
+                }
+            }
+        }
+    }
+    if (!counted) {
+        scores.assign(positions, 0.0f);
+        for (int y = window.y0; y <= window.y1; ++y) {
+            for (int x = window.x0; x <= window.x1; ++x) {
+                scores[static_cast<std::size_t>((x - window.x0) * rows + (y - window.y0))] =
+                    bestRadius(firstRadius, x, y);
+            }
+        }
+        return;
+    }
+    scores = std::move(best);
+    // As the last call, at (x1, y1), leaves the pattern: its best radius, the score of its last radius, and
+    // the lines of the last radius laid.
+    m_bestRadius = lastBestRadius;
+    m_lastScore = radiusScores.back();
+    layRadius(m_lastRadius);
+}
+
 const CirclePattern::PlacedRing& CirclePattern::ring(int r, int o) {
     for (const PlacedRing& placed : m_rings) {
         if (placed.r == r && placed.o == o) {
@@ -143,13 +205,8 @@ CentreMatch CirclePattern::BestCentre(int radius, SearchRect window) {
     }
     // Scored a row at a time (neighbouring x read the same bytes), then compared in scan order.
     const int rows = window.y1 - window.y0 + 1;
-    const int columns = window.x1 - window.x0 + 1;
-    std::vector<float> scores(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
-    for (int y = window.y0; y <= window.y1; ++y) {
-        for (int x = window.x0; x <= window.x1; ++x) {
-            scores[static_cast<std::size_t>((x - window.x0) * rows + (y - window.y0))] = bestRadius(radius, x, y);
-        }
-    }
+    std::vector<float> scores;
+    bestRadiusWindow(radius, window, scores);
     float best = 0.0f;
     for (int x = window.x0; x <= window.x1; ++x) {
         for (int y = window.y0; y <= window.y1; ++y) {

@@ -43,6 +43,12 @@ public:
     // The best score over the radii from `firstRadius` on, the best radius kept; later radii win ties (slot 4).
     virtual float bestRadius(int firstRadius, int x, int y);
 
+    // firstAbove and bestRadius at every position of a window, into scores[(x - x0) * rows + (y - y0)] (resized
+    // to fit); the pattern is left as the calls in scan order (y outer, x inner) leave it.
+    virtual void firstAboveWindow(int firstRadius, const SearchRect& window, float threshold,
+                                  std::vector<float>& scores);
+    virtual void bestRadiusWindow(int firstRadius, const SearchRect& window, std::vector<float>& scores);
+
     // Lays the spokes of radius r around (r + o, r + o) into the next lines.
     void PlaceItems(int r, int o);
 

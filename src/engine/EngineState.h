@@ -10,6 +10,7 @@
 #include "engine/PixelPoint.h"
 #include "engine/TDisque.h"
 #include "engine/TMemImage.h"
+#include "engine/WorkFiles.h"
 
 #include <array>
 #include <cstdint>
@@ -103,6 +104,14 @@ public:
     std::filesystem::path lastLoadedFile; // the file of the last load (scan or snapshot)
     std::string lastLoadedTemplate;       // template name of the last load ("EMPTY", "DISQUETIS0"), or empty
     std::string chartFileName;            // name of the scan shown in the chart window's caption
+
+    // --- what a reading keeps for others ---
+    // Off in a program without windows: the display bitmap is then never made and no trace is drawn on it.
+    bool displayWanted = true;
+    // Off where no window, other program or later run reads the work files: the temporary image and the disc
+    // snapshot are then kept in heldFiles and never written to the data directory.
+    bool workFilesOnDisk = true;
+    HeldWorkFiles heldFiles;
 
     // Minimum activity duration of the current chart record, for the lists' too-short test.
     int currentAccuracy() const;

@@ -15,8 +15,15 @@ public:
     // All radii placed around (last, last) and scored once; the best radius is the last.
     float bestRadius(int firstRadius, int x, int y) override;
 
+    // The window versions, every position scored from the same laid lines.
+    void firstAboveWindow(int firstRadius, const SearchRect& window, float threshold,
+                          std::vector<float>& scores) override;
+    void bestRadiusWindow(int firstRadius, const SearchRect& window, std::vector<float>& scores) override;
+
 private:
     float scoreAllRadii(int firstRadius, int x, int y);
+    void layAllRadii(int firstRadius, int x, int y);
+    void scoreAllRadiiWindow(int firstRadius, const SearchRect& window, std::vector<float>& scores);
 
     int m_placedFirst = -1;
     unsigned m_placedSerial = 0;

@@ -3,7 +3,9 @@
 #include "engine/DialTables.h"
 #include "engine/MonoBitmap.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 void SetImageWidth(TMemImage& image, std::uint16_t width) {
@@ -56,6 +58,49 @@ void CutSquare(TMemImage& destination, const TMemImage& source, std::int64_t sta
 
 namespace {
 
+// std::lrint under the default rounding mode (to nearest, ties to even), without the library call: adding and
+// taking away 1.5 x 2^52 leaves the nearest integer, ties to even, for every |v| below 2^51.
+inline long roundEven(double v) {
+    static_assert(std::numeric_limits<double>::is_iec559);
+    constexpr double kShift = 6755399441055744.0; // 1.5 x 2^52
+    return static_cast<long>((v + kShift) - kShift);
+}
+
+// Which 8 x 8 cells of an image hold a set pixel, summed so that any rectangle of cells is asked in four
+// reads: whole regions of a sparse image are seen to be blank at once.
+class BlankCells {
+public:
+    BlankCells(const std::uint8_t* bytes, std::size_t rowSize, std::size_t rows)
+        : m_columns(rowSize + 1), m_sums(((rows + 7) / 8 + 1) * (rowSize + 1), 0) {
+        const std::size_t cellRows = (rows + 7) / 8;
+        for (std::size_t cy = 0; cy < cellRows; ++cy) {
+            for (std::size_t cx = 0; cx < rowSize; ++cx) {
+                std::uint8_t any = 0;
+                for (std::size_t y = cy * 8; y < std::min(rows, cy * 8 + 8); ++y) {
+                    any |= bytes[y * rowSize + cx];
+                }
+                m_sums[(cy + 1) * m_columns + cx + 1] = (any != 0 ? 1 : 0) + m_sums[cy * m_columns + cx + 1] +
+                                                        m_sums[(cy + 1) * m_columns + cx] - m_sums[cy * m_columns + cx];
+            }
+        }
+    }
+
+    // Whether no pixel of columns x0..x1, rows y0..y1 (inside the image) is set.
+    bool blank(long x0, long x1, long y0, long y1) const {
+        const std::size_t cx0 = static_cast<std::size_t>(x0 >> 3);
+        const std::size_t cx1 = static_cast<std::size_t>(x1 >> 3) + 1;
+        const std::size_t cy0 = static_cast<std::size_t>(y0 >> 3);
+        const std::size_t cy1 = static_cast<std::size_t>(y1 >> 3) + 1;
+        return m_sums[cy1 * m_columns + cx1] - m_sums[cy0 * m_columns + cx1] - m_sums[cy1 * m_columns + cx0] +
+                   m_sums[cy0 * m_columns + cx0] ==
+               0;
+    }
+
+private:
+    std::size_t m_columns;
+    std::vector<std::int32_t> m_sums;
+};
+
 void rotate(TMemImage& image, int angle, const DialTables& dial, bool invert) {
     const int k = (((4320 - angle) % DialTables::kSteps) + DialTables::kSteps) % DialTables::kSteps;
     const double c = dial.cosAt(k);
@@ -78,30 +123,62 @@ void rotate(TMemImage& image, int angle, const DialTables& dial, bool invert) {
         dxs[static_cast<std::size_t>(x)] = (x - h) * s;
     }
 
-    std::vector<std::uint8_t> result(image.size(), 0);
-    const std::size_t rows = std::min<std::size_t>(static_cast<std::size_t>(height), image.size() / rowSize);
+    const std::uint8_t* source = image.data();
+    const std::size_t size = image.size();
+    const std::size_t dataRows = size / rowSize;
+    // A destination pixel whose source is unset stays unset. Along a row the source column and row each move
+    // one way only (a sum with a growing or shrinking term, rounded), so the sources of a run of pixels lie
+    // in the rectangle of the run's two ends; when that rectangle is blank the whole run stays unset. Only
+    // where every source column lies within the rows' bytes (width up to rowSize x 8).
+    const bool skipBlank = !invert && width <= columns;
+    const BlankCells cells(source, rowSize, skipBlank ? dataRows : 0);
+    constexpr std::size_t kRunBytes = 2;
+
+    std::vector<std::uint8_t> result(size, 0);
+    const std::size_t rows = std::min<std::size_t>(static_cast<std::size_t>(height), dataRows);
     for (std::size_t y = 0; y < rows; ++y) {
         const double dyc = (static_cast<int>(y) - h) * c;
         const double dys = (static_cast<int>(y) - h) * s;
         std::uint8_t* out = result.data() + y * rowSize;
-        for (std::size_t j = 0; j < rowSize; ++j) {
-            unsigned byte = 0;
-            for (int i = 0; i < 8; ++i) {
-                const std::size_t x = j * 8 + static_cast<std::size_t>(i);
-                const long sx = h + std::lrint(dxc[x] + dys);
-                if (sx < 0 || sx >= width) {
+        for (std::size_t j0 = 0; j0 < rowSize; j0 += kRunBytes) {
+            const std::size_t j1 = std::min(rowSize, j0 + kRunBytes);
+            if (skipBlank) {
+                const std::size_t first = j0 * 8;
+                const std::size_t last = j1 * 8 - 1;
+                const long sx0 = h + roundEven(dxc[first] + dys);
+                const long sx1 = h + roundEven(dxc[last] + dys);
+                const long sy0 = h + roundEven(dyc - dxs[first]);
+                const long sy1 = h + roundEven(dyc - dxs[last]);
+                const long xa = std::max(std::min(sx0, sx1), 0L);
+                const long xb = std::min(std::max(sx0, sx1), static_cast<long>(width) - 1);
+                const long ya = std::max(std::min(sy0, sy1), 0L);
+                const long yb =
+                    std::min({std::max(sy0, sy1), static_cast<long>(height) - 1, static_cast<long>(dataRows) - 1});
+                if (xa > xb || ya > yb || cells.blank(xa, xb, ya, yb)) {
                     continue;
-                }
-                const long sy = h + std::lrint(dyc - dxs[x]);
-                if (sy < 0 || sy >= height) {
-                    continue;
-                }
-                const int bit = image.pixel(static_cast<std::uint16_t>(sx), static_cast<std::uint16_t>(sy));
-                if (bit != static_cast<int>(invert)) {
-                    byte |= 0x80u >> i;
                 }
             }
-            out[j] = static_cast<std::uint8_t>(byte);
+            for (std::size_t j = j0; j < j1; ++j) {
+                unsigned byte = 0;
+                for (int i = 0; i < 8; ++i) {
+                    const std::size_t x = j * 8 + static_cast<std::size_t>(i);
+                    const long sx = h + roundEven(dxc[x] + dys);
+                    if (sx < 0 || sx >= width) {
+                        continue;
+                    }
+                    const long sy = h + roundEven(dyc - dxs[x]);
+                    if (sy < 0 || sy >= height) {
+                        continue;
+                    }
+                    // ReadPixel: 0 when the byte lies beyond the image.
+                    const std::size_t at = static_cast<std::size_t>(sy) * rowSize + static_cast<std::size_t>(sx >> 3);
+                    const int bit = at < size ? (source[at] >> (7 - (sx & 7))) & 1 : 0;
+                    if (bit != static_cast<int>(invert)) {
+                        byte |= 0x80u >> i;
+                    }
+                }
+                out[j] = static_cast<std::uint8_t>(byte);
+            }
         }
     }
     std::memcpy(image.data(), result.data(), result.size());

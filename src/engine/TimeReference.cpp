@@ -5,6 +5,7 @@
 #include "engine/EngineHost.h"
 #include "engine/EngineState.h"
 #include "engine/UnitsCounter.h"
+#include "engine/WorkFiles.h"
 
 #include <algorithm>
 #include <array>
@@ -38,7 +39,11 @@ bool TimeReferenceSearch(EngineState& state, EngineHost& host) {
     TimeReferenceState& search = state.timeReference;
     const std::filesystem::path file = state.lastLoadedFile;
     std::error_code error;
-    const std::uintmax_t fileSize = file.empty() ? 0 : std::filesystem::file_size(file, error);
+    // A file held in memory counts with the size its file has or would have.
+    const MonoBitmap* held = file.empty() ? nullptr : state.heldFiles.find(file);
+    const std::uintmax_t fileSize = file.empty()                            ? 0
+                                    : held == &state.heldFiles.discSnapshot ? state.heldFiles.discSnapshotFileSize()
+                                                                            : std::filesystem::file_size(file, error);
 
     state.resolution = 300;
     state.imported.rowSize = kSearchRowSize;
@@ -49,9 +54,12 @@ bool TimeReferenceSearch(EngineState& state, EngineHost& host) {
     }
 
     // The scan as the scanner wrote it, palette and all: the search reads its colours, not the import.
-    BmpResult loaded = readBmpFile(file);
+    BmpResult loaded;
+    if (held == nullptr) {
+        loaded = readBmpFile(file);
+    }
     search.lists.clear();
-    if (!loaded.ok()) {
+    if (held == nullptr && !loaded.ok()) {
         // Nothing to search: the disc is read as it lies.
         search.found = false;
         search.result = 0;
@@ -68,7 +76,7 @@ bool TimeReferenceSearch(EngineState& state, EngineHost& host) {
     geometry.outerRadius = 692;
     geometry.innerRadius = 674;
     geometry.timeOffset = 0;
-    reader.FindTimeReference(loaded.bitmap, geometry, search, state.candidates.lastTry);
+    reader.FindTimeReference(held != nullptr ? *held : loaded.bitmap, geometry, search, state.candidates.lastTry);
     search.preparedOffset = search.result;
     return search.found;
 }

@@ -14,3 +14,31 @@ MonoBitmap TemplateBitmap(std::string_view name) {
     }
     return {};
 }
+
+std::uintmax_t HeldWorkFiles::discSnapshotFileSize() const {
+    // 14-byte file header, 40-byte info header and two palette entries before the rows, as encodeBmp writes.
+    constexpr std::uintmax_t kHeaders = 14 + 40 + 2 * 4;
+    return discSnapshot.isEmpty() ? 0 : kHeaders + discSnapshot.storedRows().size();
+}
+
+const MonoBitmap* HeldWorkFiles::find(const std::filesystem::path& file) const {
+    if (!discSnapshot.isEmpty() && file == discSnapshotFile) {
+        return &discSnapshot;
+    }
+    if (!scan.isEmpty() && file == scanFile) {
+        return &scan;
+    }
+    return nullptr;
+}
+
+MonoBitmap copyBitmap(const MonoBitmap& bitmap) {
+    if (bitmap.isEmpty()) {
+        return {};
+    }
+    const std::span<const std::uint8_t> rows = bitmap.storedRows();
+    MonoBitmap copy = MonoBitmap::fromStoredRows(bitmap.width(), bitmap.height(),
+                                                 std::vector<std::uint8_t>(rows.begin(), rows.end()));
+    copy.setPalette(bitmap.paletteColour(0), bitmap.paletteColour(1));
+    copy.setPixelsPerMetre(bitmap.pixelsPerMetre());
+    return copy;
+}

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/BmpCodec.h"
 #include "engine/MonoBitmap.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <string_view>
+#include <vector>
 
 // The engine's work files in the data directory.
 inline constexpr const char* kScanImageFile = "SCANIMG.tmp";      // working image bytes as imported
@@ -14,3 +18,23 @@ inline constexpr const char* kEmptyTemplateFile = "Empty.bmp";
 // "DISQUETIS0" (1024 x 1024, the size of a disc snapshot), blank white with the palette black, white.
 // Any other name gives an empty bitmap.
 MonoBitmap TemplateBitmap(std::string_view name);
+
+// The work files of a reading that keeps them in memory: the temporary image and the disc snapshot, read back
+// exactly as the files would be, and the scan as read in calibration pass 0, which the later steps of the
+// same reading read again.
+struct HeldWorkFiles {
+    std::vector<std::uint8_t> scanImage; // the bytes of "SCANIMG.tmp"
+    bool hasScanImage = false;
+    std::filesystem::path discSnapshotFile;
+    MonoBitmap discSnapshot; // the bitmap of "disquetis.bmp"; empty when there is none
+    std::filesystem::path scanFile;
+    MonoBitmap scan; // empty when none is held
+
+    // The held bitmap of a file, or null.
+    const MonoBitmap* find(const std::filesystem::path& file) const;
+    // The size the held snapshot's file would have: headers, palette and rows.
+    std::uintmax_t discSnapshotFileSize() const;
+};
+
+// A copy of a bitmap: the same sides, rows, palette and resolution.
+MonoBitmap copyBitmap(const MonoBitmap& bitmap);

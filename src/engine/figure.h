@@ -43,6 +43,13 @@ protected:
     // score() of the lines that point A = (ax[i], ay[i]) and B = its mirror through (f, f) would make, read
     // without laying them.
     float scorePoints(const std::int16_t* ax, const std::int16_t* ay, int count, int f, int dx, int dy);
+    // score(dx, dy) of the `count` lines with points A = (ax[i], ay[i]) and B = (bx[i], by[i]) at every offset
+    // of dx0..dx1 x dy0..dy1, into scores[(dx - dx0) * (dy1 - dy0 + 1) + (dy - dy0)], counted for up to 56
+    // neighbouring offsets at once. False, with nothing written, unless scorePoints could stand in for
+    // score() and every point of every offset lies inside the image (there the reads are plain); the last
+    // score is left as it was.
+    bool scoreWindow(const std::int16_t* ax, const std::int16_t* ay, const std::int16_t* bx, const std::int16_t* by,
+                     int count, int dx0, int dx1, int dy0, int dy1, float* scores) const;
 
     std::vector<ILine> m_items;
     int m_itemCount = 0;
@@ -53,4 +60,6 @@ protected:
 private:
     double pointSum(int setPoints, int bothSet) const;
     float keepScore(double sum);
+    // The score keepScore gives for a sum, without keeping it.
+    float scoreOf(double sum) const;
 };

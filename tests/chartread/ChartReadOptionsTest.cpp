@@ -29,6 +29,8 @@ TEST(ChartReadOptionsTest, GoodCommandLines) {
     EXPECT_TRUE(plain.options.cxdfDir.empty());
 
     EXPECT_TRUE(parseChartReadArguments({"--help"}).options.help);
+    EXPECT_EQ(plain.options.jobs, 0); // one per core
+    EXPECT_EQ(parseChartReadArguments({"--jobs", "3", "a.bmp"}).options.jobs, 3);
 }
 
 TEST(ChartReadOptionsTest, BadCommandLinesSayWhy) {
@@ -47,6 +49,8 @@ TEST(ChartReadOptionsTest, BadCommandLinesSayWhy) {
         {{"--vehicle", "3x", "a.bmp"}, "--vehicle"},
         {{"--driver", "1", "--vehicle", "2", "a.bmp"}, "not both"},
         {{"--cxdf", "/out", "a.bmp"}, "a driver (--driver I) or a vehicle"},
+        {{"--jobs", "0", "a.bmp"}, "--jobs"},
+        {{"--jobs", "many", "a.bmp"}, "--jobs"},
     };
     for (const Case& c : cases) {
         const ChartReadArguments parsed = parseChartReadArguments(c.arguments);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -157,4 +158,45 @@ TEST_F(DemoInstallation, ChartDataFilesNeedADriverOrVehicle) {
 
     const Run noSuchAccount = chartread({QStringLiteral("--account"), QStringLiteral("9"), scan});
     EXPECT_EQ(noSuchAccount.exitCode, 2);
+}
+
+TEST_F(DemoInstallation, SeveralWorkersGiveTheOutputAndFilesOfOneInTheOrderOfTheScans) {
+    // More scans than workers, failures among them, so that workers finish out of order.
+    QStringList scans;
+    for (const char* name :
+         {"SCAN0001", "SCAN0013", "SCAN0002", "SCAN0003", "SCAN0014", "SCAN0004", "SCAN0005", "SCAN0006", "SCAN0007"}) {
+        scans << path(QStringLiteral("accounts/PENNWAY01/Scans/%1.BMP").arg(QLatin1String(name)));
+    }
+    const auto withOptions = [&](QStringList options) {
+        options << scans;
+        return options;
+    };
+    const Run one = chartread(withOptions({QStringLiteral("--json"), QStringLiteral("--jobs"), QStringLiteral("1")}));
+    EXPECT_EQ(one.exitCode, 1);
+    ASSERT_EQ(one.lines.size(), scans.size());
+    for (const QString& jobs : {QStringLiteral("3"), QStringLiteral("8")}) {
+        const Run many = chartread(withOptions({QStringLiteral("--json"), QStringLiteral("--jobs"), jobs}));
+        EXPECT_EQ(many.exitCode, 1) << jobs.toStdString();
+        EXPECT_EQ(many.lines, one.lines) << jobs.toStdString();
+    }
+
+    // Chart data files: the same files, reported in the same order.
+    const auto written = [&](const QString& out, const QString& jobs) {
+        const Run run = chartread(withOptions({QStringLiteral("--json"), QStringLiteral("--account"),
+                                               QStringLiteral("1"), QStringLiteral("--driver"), QStringLiteral("0"),
+                                               QStringLiteral("--cxdf"), out, QStringLiteral("--jobs"), jobs}));
+        EXPECT_EQ(run.exitCode, 1);
+        QByteArrayList names;
+        for (const QByteArray& line : run.errors.split('\n')) {
+            if (line.startsWith("chartread: wrote ")) {
+                names << QFileInfo(QString::fromUtf8(line.mid(17))).fileName().toUtf8();
+            }
+        }
+        return names;
+    };
+    const QByteArrayList alone = written(path(QStringLiteral("out1")), QStringLiteral("1"));
+    EXPECT_EQ(alone.size(), scans.size() - 2);
+    EXPECT_EQ(written(path(QStringLiteral("out4")), QStringLiteral("4")), alone);
+    EXPECT_EQ(QDir(path(QStringLiteral("out4"))).entryList(QDir::Files),
+              QDir(path(QStringLiteral("out1"))).entryList(QDir::Files));
 }

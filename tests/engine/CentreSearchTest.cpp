@@ -253,3 +253,57 @@ TEST(FindCentreTest, TinyOrEmptyImagesGiveNoCandidate) {
         }
     }
 }
+
+TEST(CirclePatternTest, WindowScoresAreThoseOfEachPositionInTurn) {
+    // Speckles on a drawn disc, so that scores vary from position to position; windows inside the image, and
+    // windows whose rings reach past its edges, where the reads of each position decide.
+    TMemImage image = uniformImage(480, 400, false);
+    std::uint32_t seed = 7;
+    for (auto& byte : image.bytes()) {
+        seed = seed * 1103515245u + 12345u;
+        byte = (seed >> 16) % 5 == 0 ? static_cast<std::uint8_t>(seed >> 8) : 0;
+    }
+    const auto check = [&](CirclePattern& pattern, CirclePattern& reference, int radius, SearchRect window) {
+        SCOPED_TRACE(testing::Message() << "radius " << radius << " x " << window.x0 << ".." << window.x1);
+        pattern.bindImage(image);
+        reference.bindImage(image);
+        const int rows = window.y1 - window.y0 + 1;
+        std::vector<float> best;
+        pattern.bestRadiusWindow(radius, window, best);
+        std::vector<float> above;
+        const float threshold = 0.3f;
+        for (int y = window.y0; y <= window.y1; ++y) {
+            for (int x = window.x0; x <= window.x1; ++x) {
+                ASSERT_EQ(best[static_cast<std::size_t>((x - window.x0) * rows + (y - window.y0))],
+                          reference.bestRadius(radius, x, y))
+                    << x << "," << y;
+            }
+        }
+        EXPECT_EQ(pattern.bestRadiusFound(), reference.bestRadiusFound());
+        EXPECT_EQ(pattern.lastScore(), reference.lastScore());
+        EXPECT_EQ(pattern.nextItem(), reference.nextItem());
+        pattern.firstAboveWindow(radius, window, threshold, above);
+        for (int y = window.y0; y <= window.y1; ++y) {
+            for (int x = window.x0; x <= window.x1; ++x) {
+                ASSERT_EQ(above[static_cast<std::size_t>((x - window.x0) * rows + (y - window.y0))],
+                          reference.firstAbove(radius, x, threshold, y))
+                    << x << "," << y;
+            }
+        }
+        EXPECT_EQ(pattern.bestRadiusFound(), reference.bestRadiusFound());
+        EXPECT_EQ(pattern.lastScore(), reference.lastScore());
+    };
+    for (const SearchRect window :
+         {SearchRect{150, 220, 140, 160}, SearchRect{80, 100, 90, 95}, SearchRect{380, 420, 300, 330}}) {
+        FullCirclePattern hole;
+        FullCirclePattern holeReference;
+        makeFindCentrePattern(hole);
+        makeFindCentrePattern(holeReference);
+        check(hole, holeReference, 90, window);
+        CirclePattern thin;
+        CirclePattern thinReference;
+        makeRefinePattern(thin);
+        makeRefinePattern(thinReference);
+        check(thin, thinReference, 60, window);
+    }
+}

@@ -178,6 +178,39 @@ TEST(MemImage, RotationMatchesThePixelByPixelRule) {
     }
 }
 
+TEST(MemImage, RotationOfASparseImageMatchesThePixelByPixelRule) {
+    // Mostly blank, as a scan is: a few single pixels, short strokes and one solid block, at many angles,
+    // with set pixels on the borders and in the corners, where sources fall outside.
+    TMemImage sparse = randomSquare(200, 1);
+    std::fill(sparse.bytes().begin(), sparse.bytes().end(), std::uint8_t{0});
+    const auto set = [&](int x, int y) { sparse.data()[y * 25 + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8)); };
+    std::mt19937 random(11);
+    for (int i = 0; i < 60; ++i) {
+        set(static_cast<int>(random() % 200), static_cast<int>(random() % 200));
+    }
+    for (int i = 0; i < 40; ++i) {
+        set(120 + i, 30);
+        set(60, 100 + i);
+    }
+    for (int y = 150; y < 170; ++y) {
+        for (int x = 20; x < 45; ++x) {
+            set(x, y);
+        }
+    }
+    set(0, 0);
+    set(199, 0);
+    set(0, 199);
+    set(199, 199);
+    for (int a = -1440; a <= 4320; a += 97) {
+        SCOPED_TRACE(testing::Message() << "angle " << a);
+        TMemImage image = randomSquare(200, 1);
+        std::copy(sparse.bytes().begin(), sparse.bytes().end(), image.bytes().begin());
+        const TMemImage expected = referenceRotation(image, a, dial(), false);
+        RotateImage(image, a, dial());
+        EXPECT_TRUE(std::equal(image.bytes().begin(), image.bytes().end(), expected.bytes().begin()));
+    }
+}
+
 TEST(MemImage, FlipRowsWithOddRowCountInvertsTheMiddleRowOnce) {
     TMemImage image;
     const std::uint8_t bytes[] = {0x00, 0x01, 0xF0, 0x00, 0x12, 0x34};

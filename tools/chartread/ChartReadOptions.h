@@ -13,6 +13,7 @@ struct ChartReadOptions {
     std::optional<int> vehicle; // master data index (0-based) of the vehicle
     bool json = false;
     std::string cxdfDir; // write chart data files here; empty: none
+    int jobs = 0;        // scans read at once; 0: one per processor core
     std::vector<std::string> scans;
     bool help = false;
 };

@@ -58,6 +58,9 @@ ChartReader::SetUp ChartReader::setUp(const ChartReadOptions& options, const std
         return SetUp::Unusable;
     }
     m_state->dataDirectory = m_workFolder.path().toStdString();
+    // No window shows the chart and nothing reads the work files after the reading: keep them in memory.
+    m_state->displayWanted = false;
+    m_state->workFilesOnDisk = false;
 
     // The accounts matter for --account (the scanner values of that account) and --cxdf (its master data).
     const bool accountsNeeded = options.account.has_value() || !options.cxdfDir.empty();

@@ -1,8 +1,8 @@
 // chartread: the headless reader. Reads chart scans as the client does and prints their activities (a table,
 // or JSON lines), or writes their chart data files.
 
+#include "chartread/ChartBatch.h"
 #include "chartread/ChartReadOptions.h"
-#include "chartread/ChartReader.h"
 
 #include <QCoreApplication>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    ChartBatch::keepBuffersBetweenScans();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("chartread"));
 
@@ -28,26 +29,17 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    ChartReader reader;
     std::string error;
-    const ChartReader::SetUp ready =
-        reader.setUp(parsed.options, QCoreApplication::applicationDirPath().toStdString(), error);
-    if (ready != ChartReader::SetUp::Ready) {
-        std::fprintf(stderr, "chartread: %s\n", error.c_str());
-        return ready == ChartReader::SetUp::BadArgument ? 2 : 1;
-    }
-    bool allRead = true;
-    for (const std::string& scan : parsed.options.scans) {
-        ScanReport report = reader.read(scan);
-        if (report.ok && !parsed.options.cxdfDir.empty() && reader.writeChartData(report) && parsed.options.json) {
-            for (const std::string& path : report.writtenFiles) {
-                std::fprintf(stderr, "chartread: wrote %s\n", path.c_str());
-            }
-        }
-        allRead = allRead && report.ok;
-        const std::string text = parsed.options.json ? report.toJson() + "\n" : report.toText(reader.texts()) + "\n";
-        std::fputs(text.c_str(), stdout);
+    const auto print = [&](const ChartBatch::Output& output) {
+        std::fputs(output.notes.c_str(), stderr);
+        std::fputs(output.text.c_str(), stdout);
         std::fflush(stdout);
+    };
+    const int jobs = parsed.options.jobs > 0 ? parsed.options.jobs : ChartBatch::defaultJobs();
+    const int status =
+        ChartBatch().run(parsed.options, QCoreApplication::applicationDirPath().toStdString(), jobs, print, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "chartread: %s\n", error.c_str());
     }
-    return allRead ? 0 : 1;
+    return status;
 }

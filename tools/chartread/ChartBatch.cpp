@@ -1,0 +1,140 @@
+#include "chartread/ChartBatch.h"
+
+#include "chartread/ChartReader.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+// One scan read and turned into its output; the chart data files are written only when the scan's turn
+// has come, so that they are written in the order of the scans, as one reader would write them.
+ChartBatch::Output readOne(ChartReader& reader, const ChartReadOptions& options, const std::string& scan,
+                           const std::function<void()>& waitForTurn) {
+    ChartBatch::Output output;
+    ScanReport report = reader.read(scan);
+    if (report.ok && !options.cxdfDir.empty()) {
+        waitForTurn();
+        if (reader.writeChartData(report) && options.json) {
+            for (const std::string& path : report.writtenFiles) {
+                output.notes += "chartread: wrote " + path + "\n";
+            }
+        }
+    }
+    output.ok = report.ok;
+    output.text = options.json ? report.toJson() + "\n" : report.toText(reader.texts()) + "\n";
+    return output;
+}
+
+} // namespace
+
+void ChartBatch::keepBuffersBetweenScans() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
+
+int ChartBatch::defaultJobs() {
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+int ChartBatch::run(const ChartReadOptions& options, const std::string& defaultProgramDir, int jobs, const Sink& sink,
+                    std::string& error) {
+    const std::size_t scans = options.scans.size();
+    const std::size_t workers =
+        std::clamp<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), 1, std::max<std::size_t>(scans, 1));
+    std::vector<std::unique_ptr<ChartReader>> readers;
+    for (std::size_t i = 0; i < workers; ++i) {
+        auto reader = std::make_unique<ChartReader>();
+        const ChartReader::SetUp ready = reader->setUp(options, defaultProgramDir, error);
+        if (ready != ChartReader::SetUp::Ready) {
+            return ready == ChartReader::SetUp::BadArgument ? 2 : 1;
+        }
+        readers.push_back(std::move(reader));
+    }
+
+    bool allRead = true;
+    if (workers == 1) {
+        for (const std::string& scan : options.scans) {
+            const Output output = readOne(*readers.front(), options, scan, [] {});
+            allRead = allRead && output.ok;
+            sink(output);
+        }
+        return allRead ? 0 : 1;
+    }
+
+    // Scans are taken in order; a worker waits before taking one more than `window` ahead of the next to hand
+    // out, and the outputs wait here until their turn.
+    const std::size_t window = 4 * workers;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t nextToTake = 0;
+    std::size_t nextToHandOut = 0;
+    std::map<std::size_t, Output> ready;
+
+    const auto work = [&](ChartReader& reader) {
+        for (;;) {
+            std::size_t index = 0;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return nextToTake >= scans || nextToTake < nextToHandOut + window; });
+                if (nextToTake >= scans) {
+                    return;
+                }
+                index = nextToTake++;
+            }
+            const auto waitForTurn = [&] {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return nextToHandOut == index; });
+            };
+            Output output;
+            try {
+                output = readOne(reader, options, options.scans[index], waitForTurn);
+            } catch (const std::exception& e) {
+                output.ok = false;
+                output.text = options.scans[index] + ": the reading failed: " + e.what() + "\n";
+            }
+            {
+                std::lock_guard lock(mutex);
+                ready.emplace(index, std::move(output));
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (const auto& reader : readers) {
+        threads.emplace_back(work, std::ref(*reader));
+    }
+    while (nextToHandOut < scans) {
+        Output output;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return ready.count(nextToHandOut) > 0; });
+            output = std::move(ready.at(nextToHandOut));
+            ready.erase(nextToHandOut);
+        }
+        allRead = allRead && output.ok;
+        sink(output);
+        {
+            std::lock_guard lock(mutex);
+            ++nextToHandOut;
+        }
+        changed.notify_all();
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    return allRead ? 0 : 1;
+}
