@@ -157,6 +157,20 @@ int IniFile::readInteger(const QString& section, const QString& key, int default
     return parseInteger(readString(section, key, QString())).value_or(defaultValue);
 }
 
+QStringList IniFile::sectionNames() const {
+    QStringList names;
+    for (const Line& line : m_lines) {
+        if (line.kind != Kind::Section)
+            continue;
+        bool seen = false;
+        for (const QString& n : names)
+            seen = seen || sameName(n, line.name);
+        if (!seen)
+            names.append(line.name);
+    }
+    return names;
+}
+
 QStringList IniFile::sectionKeys(const QString& section) const {
     QStringList keys;
     const int header = findSection(section);
