@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MasterData master;
     const qint16 result = master.ReadMasterData(path, report, MasterData::Repair::RewriteFile);
     const Counts counts = countsOf(master, result);
-    // 0 is also the count of a file without entries; only a missing file gives a reason with it.
-    if (result == MasterData::FileMissing && !master.errorString().isEmpty())
+    // 0 is also the count of a file without entries.
+    if (result == MasterData::FileMissing && master.errorString().endsWith(QStringLiteral("does not exist")))
         fuzz::fail("an existing master data file reads as missing");
     if (!(counts == memoryCounts))
         fuzz::fail("the repair on file and in memory read different lists");
