@@ -20,10 +20,10 @@ ChartSaveInput chartForVehicle() {
     return chart;
 }
 
-// Line 3 is malformed.
-const QByteArray kDamaged = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<CXDF>\n<MasterData x=>\n"
-                            "<DriverList>\n<Driver RefID=\"D1\" Surname=\"ONE\"/>\n</DriverList>\n"
-                            "</MasterData>\n</CXDF>\n";
+// Line 5 is malformed.
+const QByteArray kDamaged = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<CXDF>\n<MasterData>\n<DriverList>\n"
+                            "<Driver RefID=\"D1\" Surname=ONE/>\n<Driver RefID=\"D2\" Surname=\"TWO\"/>\n"
+                            "</DriverList>\n</MasterData>\n</CXDF>\n";
 
 } // namespace
 
@@ -76,8 +76,8 @@ TEST(MasterDataFaults, FullDiskLeavesTheFileAndRepairsInMemory) {
         ASSERT_TRUE(disk.active());
         result = data.ReadMasterData(path, report);
     }
-    EXPECT_EQ(result, 1); // the driver, read from the repair in memory
-    EXPECT_EQ(data.blankedLines(), QList<qint64>({3}));
+    EXPECT_EQ(result, 1); // the second driver, read from the repair in memory
+    EXPECT_EQ(data.blankedLines(), QList<qint64>({5}));
     EXPECT_EQ(readFile(path), kDamaged);
     EXPECT_TRUE(data.errorString().contains("could not be kept")) << data.errorString().toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"CXDF_A_MasterData.xml"});
