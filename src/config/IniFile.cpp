@@ -45,7 +45,10 @@ bool IniFile::save(QString* error) const {
     }
     QSaveFile file(m_path);
     const QByteArray bytes = content();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // Unbuffered: a write the disk cuts short (a full disk) shows in write()'s count; a buffered write
+    // would only fail inside commit(), which then still renamed the cut file into place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
+        !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;

@@ -354,7 +354,10 @@ bool MasterData::keepDamagedCopy(const QString& filePath, const QByteArray& orig
         return true;
     }
     QSaveFile copy(damagedCopyPath(filePath));
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(original) != original.size() || !copy.commit()) {
+    // Unbuffered: a write the disk cuts short (a full disk) shows in write()'s count; a buffered write
+    // would only fail inside commit(), which then still renamed the cut file into place.
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || copy.write(original) != original.size() ||
+        !copy.commit()) {
         m_errorString = QStringLiteral("%1: the damaged file could not be kept (%2); it was not rewritten")
                             .arg(damagedCopyPath(filePath), copy.errorString());
         return false;
@@ -364,7 +367,9 @@ bool MasterData::keepDamagedCopy(const QString& filePath, const QByteArray& orig
 
 bool MasterData::rewrite(const QString& filePath, const QByteArray& data) {
     QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    // Unbuffered: a write the disk cuts short (a full disk) shows in write()'s count; a buffered write
+    // would only fail inside commit(), which then still renamed the cut file into place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(data) != data.size() || !file.commit()) {
         m_errorString =
             QStringLiteral("%1: the repaired file could not be written (%2)").arg(filePath, file.errorString());
         return false;

@@ -55,7 +55,7 @@ TEST_F(SettingsFaults, FullDiskKeepsTheFileAndTheNextWriteWorks) {
     EXPECT_EQ(folderFiles(), QStringList{"BREVILOX.INI"}); // no temporary file left behind
 
     ASSERT_TRUE(m_settings.WriteLanguageSetting("FRA").ok);
-    EXPECT_TRUE(readFile(m_settings.settingsFile()).contains("LANG=FRA\r\n; the operator's note"));
+    EXPECT_EQ(readFile(m_settings.settingsFile()), QByteArray(kOriginal).replace("LANG=ENG", "LANG=FRA"));
 }
 
 TEST_F(SettingsFaults, FolderRemovedUnderTheProgram) {
