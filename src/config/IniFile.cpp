@@ -45,7 +45,10 @@ bool IniFile::save(QString* error) const {
     }
     QSaveFile file(m_path);
     const QByteArray bytes = content();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // Unbuffered: a write the disk cuts short (a full disk) shows in write()'s count; a buffered write
+    // would only fail inside commit(), which then still renamed the cut file into place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
+        !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;
@@ -155,6 +158,20 @@ int IniFile::readInteger(const QString& section, const QString& key, int default
     if (header < 0 || findKey(header, key) < 0)
         return defaultValue;
     return parseInteger(readString(section, key, QString())).value_or(defaultValue);
+}
+
+QStringList IniFile::sectionNames() const {
+    QStringList names;
+    for (const Line& line : m_lines) {
+        if (line.kind != Kind::Section)
+            continue;
+        bool seen = false;
+        for (const QString& n : names)
+            seen = seen || sameName(n, line.name);
+        if (!seen)
+            names.append(line.name);
+    }
+    return names;
 }
 
 QStringList IniFile::sectionKeys(const QString& section) const {

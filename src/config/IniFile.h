@@ -32,6 +32,8 @@ public:
     bool valueExists(const QString& section, const QString& key) const;
     QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
     int readInteger(const QString& section, const QString& key, int defaultValue) const;
+    // The section names in file order, as written (each name once).
+    QStringList sectionNames() const;
     // The key names of a section in file order, as written (each name once).
     QStringList sectionKeys(const QString& section) const;
 

@@ -24,8 +24,11 @@ struct Colours {
     std::array<std::uint32_t, Count> values = kDefaults;
 
     // Activity colour by kind index: 0 rest, 1 availability, 2 work, 3 driving.
-    std::uint32_t activity(int kindIndex) const { return values[static_cast<std::size_t>(Rest + kindIndex)]; }
-    void setActivity(int kindIndex, std::uint32_t c) { values[static_cast<std::size_t>(Rest + kindIndex)] = c; }
+    std::uint32_t activity(int kindIndex) const { return values[activityIndex(kindIndex)]; }
+    void setActivity(int kindIndex, std::uint32_t c) { values[activityIndex(kindIndex)] = c; }
+    static std::size_t activityIndex(int kindIndex) {
+        return static_cast<std::size_t>(Rest) + static_cast<std::size_t>(kindIndex);
+    }
 };
 
 // One account's settings; identifier and base directory come from the account mapping.

@@ -29,7 +29,7 @@ enum class BmpError {
 
 // Largest accepted side in pixels and largest accepted file: well above any flatbed scan.
 constexpr int kBmpMaxSide = 20000;
-constexpr std::uintmax_t kBmpMaxFileBytes = 64u * 1024u * 1024u;
+constexpr std::uintmax_t kBmpMaxFileBytes = std::uintmax_t{64} * 1024u * 1024u;
 
 struct BmpResult {
     MonoBitmap bitmap;

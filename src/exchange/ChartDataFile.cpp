@@ -536,7 +536,10 @@ bool ChartDataFile::SaveChartDocument(const QString& directory) {
     }
     // The upload tool may take the file at any moment: it appears complete or not at all.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_text) != m_text.size() || !file.commit()) {
+    // Unbuffered: a write the disk cuts short (a full disk) shows in write()'s count; a buffered write
+    // would only fail inside commit(), which then still renamed the cut file into place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(m_text) != m_text.size() ||
+        !file.commit()) {
         m_error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return false;
     }

@@ -131,6 +131,33 @@ qint64 firstBadUtf8Line(const QByteArray& data) {
     return 0;
 }
 
+// The lines as the repair pass sees them: split at line feeds, without the carriage return before one.
+QList<QByteArray> repairLines(const QByteArray& data) {
+    QList<QByteArray> lines = data.split('\n');
+    for (QByteArray& text : lines) {
+        if (text.endsWith('\r')) {
+            text.chop(1);
+        }
+    }
+    return lines;
+}
+
+// True when `current` is `copy` with some of its lines blanked: what the repair pass of an earlier run
+// left of the file whose original the copy holds.
+bool isRepairOf(const QByteArray& current, const QByteArray& copy) {
+    const QList<QByteArray> now = repairLines(current);
+    const QList<QByteArray> before = repairLines(copy);
+    if (now.size() != before.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        if (now.at(i) != before.at(i) && !now.at(i).isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 QString MasterData::masterDataFilePath(const Taccount_record& account) {
@@ -190,17 +217,12 @@ qint16 MasterData::ReadMasterData(const QString& filePath, QString& errorReport,
         // Blank the reported line and try again, as long as that gets the parser past the fault: a line
         // that is already blank, lies beyond the end, or an error that stays at or before the line
         // blanked last time ends the repair.
-        QList<QByteArray> lines = data.split('\n');
+        QList<QByteArray> lines = repairLines(data);
         const qint64 line = error.line;
         if (line < 1 || line > lines.size() || isBlank(lines.at(line - 1)) ||
             (lastBlanked > 0 && line <= lastBlanked)) {
             clear();
             return Unreadable;
-        }
-        for (QByteArray& text : lines) {
-            if (text.endsWith('\r')) {
-                text.chop(1);
-            }
         }
         lines[line - 1].clear();
         data = lines.join("\r\n");
@@ -325,8 +347,17 @@ void MasterData::clear() {
 }
 
 bool MasterData::keepDamagedCopy(const QString& filePath, const QByteArray& original) {
+    // A file that an earlier run repaired only in part (the next start goes on with it) must not replace
+    // the copy of its original.
+    QFile earlier(damagedCopyPath(filePath));
+    if (earlier.open(QIODevice::ReadOnly) && isRepairOf(original, earlier.readAll())) {
+        return true;
+    }
     QSaveFile copy(damagedCopyPath(filePath));
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(original) != original.size() || !copy.commit()) {
+    // Unbuffered: a write the disk cuts short (a full disk) shows in write()'s count; a buffered write
+    // would only fail inside commit(), which then still renamed the cut file into place.
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || copy.write(original) != original.size() ||
+        !copy.commit()) {
         m_errorString = QStringLiteral("%1: the damaged file could not be kept (%2); it was not rewritten")
                             .arg(damagedCopyPath(filePath), copy.errorString());
         return false;
@@ -336,7 +367,9 @@ bool MasterData::keepDamagedCopy(const QString& filePath, const QByteArray& orig
 
 bool MasterData::rewrite(const QString& filePath, const QByteArray& data) {
     QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    // Unbuffered: a write the disk cuts short (a full disk) shows in write()'s count; a buffered write
+    // would only fail inside commit(), which then still renamed the cut file into place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(data) != data.size() || !file.commit()) {
         m_errorString =
             QStringLiteral("%1: the repaired file could not be written (%2)").arg(filePath, file.errorString());
         return false;

@@ -74,7 +74,7 @@ protected:
 // Kind per half-minute of a list of {"kind", "start", "duration"} objects.
 std::array<char, 2880> kinds(const QJsonArray& activities) {
     std::array<char, 2880> out{};
-    for (const QJsonValue& v : activities) {
+    for (const QJsonValue v : activities) {
         const QJsonObject a = v.toObject();
         const char kind = a.value("kind").toString().toLatin1().at(0);
         const int start = a.value("start").toInt();

@@ -180,6 +180,34 @@ TEST(MasterData, RepairInMemoryLeavesTheFileAlone) {
     EXPECT_FALSE(QFileInfo::exists(MasterData::damagedCopyPath(path)));
 }
 
+// Found by fuzzing: a repair that stops unreadable leaves the file with line 6 blanked; the next start
+// blanks line 1 of that file and must not put it in place of the kept original.
+TEST(MasterData, ARepairGoingOnAtTheNextStartKeepsTheFirstOriginal) {
+    const QByteArray fuzzed("<?xml version\x08\0\0\0\0\0\0\0ncoding=\"utf-8\"?>\r\n<MasterData>\r\n<Data>\r\n"
+                            "<DriverList>\r\n<Driver RefID=\"1\" Surname=\"Able\" Forename=\"Ann\"/>\r\n"
+                            "<Driver RefID=\"2\" Surname=\"B&ad\" Forename=\"\xff\"/>\r\n<Driver RefID=\"3\" "
+                            "Surname=\"Cole\"/>\r\n</DriverList>\r\n</Data>\r\n</MasterData>\r\n",
+                            251);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("md.xml");
+    ASSERT_TRUE(writeFile(path, fuzzed));
+    QString report;
+    MasterData first;
+    EXPECT_EQ(first.ReadMasterData(path, report), MasterData::Unreadable);
+    EXPECT_EQ(first.blankedLines(), QList<qint64>({6}));
+    EXPECT_EQ(readFile(MasterData::damagedCopyPath(path)), fuzzed);
+
+    MasterData next;
+    EXPECT_EQ(next.ReadMasterData(path, report), 2);
+    EXPECT_EQ(next.blankedLines(), QList<qint64>({1}));
+    EXPECT_EQ(readFile(MasterData::damagedCopyPath(path)), fuzzed);
+
+    // A different damaged file later replaces the copy, as before.
+    ASSERT_TRUE(writeFile(path, damagedFile));
+    EXPECT_EQ(MasterData().ReadMasterData(path, report), 5);
+    EXPECT_EQ(readFile(MasterData::damagedCopyPath(path)), damagedFile);
+}
+
 // Without a copy of the original the file must not be changed: the repair goes on in memory.
 TEST(MasterData, NoRewriteWhenTheOriginalCannotBeKept) {
     QTemporaryDir dir;
