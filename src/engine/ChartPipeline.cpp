@@ -26,6 +26,7 @@ constexpr const char* kCrLf = "\r\n";
 constexpr int kTextCannotWrite = 247;
 constexpr std::int32_t kDarkScanZeroBytesPass0 = 100000;
 constexpr std::int32_t kDarkScanZeroBytesPass1 = 80000;
+constexpr int kDialSteps = 2880;
 
 // Calls the main window's read state update when a step ends, also when it fails.
 class ReadStateAtEnd {
@@ -89,6 +90,12 @@ void showCannotWrite(EngineState& state, EngineHost& host, bool temporaryImage) 
     tell(state, host, message);
 }
 
+void writeDiscSnapshot(EngineState& state, EngineHost& host, const TDisque& chart) {
+    if (!writeBmpFile(workFile(state, kDiscSnapshotFile), chart.discBitmap)) {
+        showCannotWrite(state, host, false);
+    }
+}
+
 bool writeTemporaryImage(EngineState& state) {
     return writeFileAtomically(workFile(state, kScanImageFile), state.workingImage.bytes());
 }
@@ -140,8 +147,8 @@ bool LoadChartImage(EngineState& state, EngineHost& host) {
         if (image) {
             file = host.selectedFile();
             state.chartFileName = file.filename().string();
-            // A snapshot left by an earlier chart must never be read as this chart's disc: without the angle
-            // correction pass 0 writes none, and pass 1 would then load the stale one.
+            // A snapshot left by an earlier chart must never be read as this chart's disc: pass 0 writes this
+            // chart's own before pass 1 loads it.
             std::error_code ignored;
             std::filesystem::remove(workFile(state, kDiscSnapshotFile), ignored);
         } else {
@@ -167,7 +174,9 @@ bool LoadChartImage(EngineState& state, EngineHost& host) {
     if (image) {
         std::error_code ec;
         if (!std::filesystem::exists(file, ec)) {
-            showPlainLabel(state, host, EngineLabel::Error);
+            showPlainLabel(state, host, EngineLabel::Error,
+                           (state.calibrationPass == 0 ? "the scan " : "the disc snapshot of the first pass ") +
+                               file.string() + " does not exist");
             return false;
         }
         const BmpResult loaded = readBmpFile(file);
@@ -263,9 +272,7 @@ void RotateDisc(EngineState& state, EngineHost& host, TDisque& chart, int timeOf
     RotateImage(chart.discImage, timeOffset, state.dial);
     chart.discBitmap = bitmapFromImage(chart.discImage);
     if (state.calibrationPass == 0) {
-        if (!writeBmpFile(workFile(state, kDiscSnapshotFile), chart.discBitmap)) {
-            showCannotWrite(state, host, false);
-        }
+        writeDiscSnapshot(state, host, chart);
     }
     RefreshDisplayBitmap(chart);
     state.cropRadius = 472;
@@ -379,6 +386,10 @@ void RunReading(EngineState& state, EngineHost& host, TRecap& target, std::uint1
         readers.geometry().timeOffset = 0;
         chart.timeOffset = 0;
         chart.rotationPending = false;
+    } else if (state.calibrationPass == 0 && host.imagePresent() && !chart.discBitmap.isEmpty()) {
+        // Pass 1 reads the disc snapshot: without a turn it is the disc as it lies, and the readers add the
+        // time offset that pass 1 finds on it.
+        writeDiscSnapshot(state, host, chart);
     }
     if (state.calibrationPass <= 0 || !state.listStage) {
         return;
@@ -548,7 +559,16 @@ void Recentre(EngineState& state, EngineHost& host) {
     }
     TDisque& chart = state.chart(1);
     ShowChart(state, host, chart);
-    chart.timeOffset = static_cast<std::int16_t>(state.timeReference.preparedOffset);
+    // The time reference of pass 0 gives the turn that brings the disc back upright. With the angle correction
+    // the disc is turned back by it (pass 1 then finds none). Without, the disc is read where it lies, where
+    // the time t sits at dial position t minus that turn: the offset the readers and the overlay add is its
+    // opposite, and pass 1, whose search does not run on the snapshot, keeps it.
+    const int turn = state.timeReference.preparedOffset;
+    if (state.settings.options.graphicAngCorrection) {
+        chart.timeOffset = static_cast<std::int16_t>(turn);
+    } else if (state.calibrationPass == 0) {
+        chart.timeOffset = static_cast<std::int16_t>(((-turn % kDialSteps) + kDialSteps) % kDialSteps);
+    }
     if (state.calibrationPass == 1) {
         state.listStage = true;
     }

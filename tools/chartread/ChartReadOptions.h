@@ -13,6 +13,7 @@ struct ChartReadOptions {
     std::optional<int> vehicle; // master data index (0-based) of the vehicle
     bool json = false;
     std::string cxdfDir; // write chart data files here; empty: none
+    std::string date;    // YYYY-MM-DD of the first chart; empty: today
     std::vector<std::string> scans;
     bool help = false;
 };

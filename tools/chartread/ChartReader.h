@@ -6,6 +6,9 @@
 #include "engine/EngineState.h"
 #include "engine/HeadlessHost.h"
 #include "exchange/AccountMapping.h"
+#include "exchange/MasterData.h"
+
+#include <QDate>
 
 #include <QTemporaryDir>
 
@@ -43,6 +46,10 @@ private:
     AccountMapping m_mapping;
     ChartReadOptions m_options;
     int m_account = -1; // 0-based index into the mapping, -1 when none was read
+    // The account's master data, read at the first chart data file; the date the next chart takes.
+    MasterData m_masterData;
+    bool m_masterDataRead = false;
+    QDate m_chartDate;
     // The engine's work files (the temporary image and the disc snapshot) go here, never into the
     // installation's data folder, where a running client keeps its own.
     QTemporaryDir m_workFolder;
