@@ -252,9 +252,8 @@ bool Settings::ReadGeneralOptions() {
     // Garbled values are held to what the reading can compute with: the engine multiplies the resolution
     // into pixel lengths and holds the reading minutes doubled, both in 32-bit integers.
     setResolution(std::clamp(ini.readInteger(s, text(kResolutionKey), 200), kLowestResolution, kHighestResolution));
-    g.readingMinutes = std::clamp(ini.readInteger(s, text(kReadingMinutesKey), 15), -kMostReadingMinutes,
-                                  kMostReadingMinutes) *
-                       2;
+    g.readingMinutes =
+        std::clamp(ini.readInteger(s, text(kReadingMinutesKey), 15), -kMostReadingMinutes, kMostReadingMinutes) * 2;
     g.readingSwitch = readYesNo(ini, s, text(kReadingSwitchKey), false, false);
     g.graphicAngCorrection = readYesNo(ini, s, QStringLiteral("GraphicAngCorrection"), false, false);
     g.checkValue = ini.readInteger(s, text(kCheckValueKey), -1);

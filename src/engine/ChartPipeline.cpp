@@ -166,7 +166,9 @@ bool LoadChartImage(EngineState& state, EngineHost& host) {
             file = workFile(state, kSnapshotTemplateFile);
             templateName = "DISQUETIS0";
         }
-        state.invertOnImport = !state.lastInvertState;
+        // The snapshot keeps the polarity of the import of pass 0; the blank template is a white picture that
+        // imports as pass 0 imports it, whatever the scan read before.
+        state.invertOnImport = image ? !state.lastInvertState : true;
     }
     state.lastLoadedFile = file;
     state.lastLoadedTemplate = templateName ? templateName : "";

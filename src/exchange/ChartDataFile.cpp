@@ -4,8 +4,8 @@
 #include "activities/TimeText.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamWriter>
 
 const QString ChartDataFile::NamespaceUri = QStringLiteral("http://corvane.example/CXDF2/ImportDataFile");

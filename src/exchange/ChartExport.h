@@ -28,8 +28,7 @@ public:
     // none, and writes every file that is due into directory. A file that cannot be built or written
     // is reported and the other routes' files are still written.
     static ChartSaveResult writeChartFiles(const ChartSaveInput& chart, const MasterData& masterData,
-                                           const QString& directory,
-                                           ExistingFile existing = ExistingFile::Replace);
+                                           const QString& directory, ExistingFile existing = ExistingFile::Replace);
 
     // A chart read by a tool, assigned to the driver or vehicle with this index of the master data
     // (0-based, as the main window's lists give it), written into outputDirectory. A file of the same name

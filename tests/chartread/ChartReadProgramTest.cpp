@@ -220,8 +220,8 @@ TEST_F(DemoInstallation, ADriverMovedByTheRepairIsRefused) {
     }
     EXPECT_TRUE(QDir(out).entryList({QStringLiteral("CXDF_*.XML")}, QDir::Files).isEmpty());
     // A vehicle is not moved by a driver's line.
-    const Run vehicle = chartread({QStringLiteral("--vehicle"), QStringLiteral("0"), QStringLiteral("--cxdf"), out,
-                                   scan(1)});
+    const Run vehicle =
+        chartread({QStringLiteral("--vehicle"), QStringLiteral("0"), QStringLiteral("--cxdf"), out, scan(1)});
     EXPECT_EQ(vehicle.exitCode, 0) << vehicle.lines.join('\n').toStdString();
 }
 

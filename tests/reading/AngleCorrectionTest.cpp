@@ -103,8 +103,9 @@ TEST_P(AngleCorrection, OffReadsTheSameActivitiesAsOn) {
         }
         return sum;
     };
-    std::cout << "turn " << GetParam() << ": " << differing << " of 2880 half-minutes differ, km on " << km(on.activities)
-              << " off " << km(off.activities) << ", truth match on " << on.share << " off " << off.share << "\n";
+    std::cout << "turn " << GetParam() << ": " << differing << " of 2880 half-minutes differ, km on "
+              << km(on.activities) << " off " << km(off.activities) << ", truth match on " << on.share << " off "
+              << off.share << "\n";
     EXPECT_LE(differing, 20) << "on:  " << text(on.activities) << "\noff: " << text(off.activities);
     EXPECT_LE(std::abs(km(on.activities) - km(off.activities)), 10);
 }
