@@ -115,8 +115,6 @@ public:
     }
 };
 
-WriteFileSystem* g_writeFileSystem = nullptr;
-
 } // namespace
 
 WriteFileSystem& diskFileSystem() {
@@ -124,20 +122,9 @@ WriteFileSystem& diskFileSystem() {
     return disk;
 }
 
-WriteFileSystem& currentWriteFileSystem() {
-    return g_writeFileSystem ? *g_writeFileSystem : diskFileSystem();
-}
-
-ScopedWriteFileSystem::ScopedWriteFileSystem(WriteFileSystem& fileSystem)
-    : m_previous(std::exchange(g_writeFileSystem, &fileSystem)) {}
-
-ScopedWriteFileSystem::~ScopedWriteFileSystem() {
-    g_writeFileSystem = m_previous;
-}
-
 bool writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, std::string* error,
                          ExistingFile existing) {
-    return writeFileAtomically(target, bytes, currentWriteFileSystem(), error, existing);
+    return writeFileAtomically(target, bytes, diskFileSystem(), error, existing);
 }
 
 bool writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,

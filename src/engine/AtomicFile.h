@@ -30,23 +30,8 @@ public:
     virtual void remove(const std::filesystem::path& path) = 0;
 };
 
-// The disk itself, through the C library's checked calls.
+// The disk itself, through the C library's checked calls. It holds no state.
 WriteFileSystem& diskFileSystem();
-
-// The file system every write of the program goes through: the disk, unless a test or a fault
-// injection has put another in place for the time a ScopedWriteFileSystem lives.
-WriteFileSystem& currentWriteFileSystem();
-
-class ScopedWriteFileSystem {
-public:
-    explicit ScopedWriteFileSystem(WriteFileSystem& fileSystem);
-    ~ScopedWriteFileSystem();
-    ScopedWriteFileSystem(const ScopedWriteFileSystem&) = delete;
-    ScopedWriteFileSystem& operator=(const ScopedWriteFileSystem&) = delete;
-
-private:
-    WriteFileSystem* m_previous;
-};
 
 // What a write does when its target exists: replace it, or fail and keep it.
 enum class ExistingFile { Replace, Keep };
@@ -54,7 +39,8 @@ enum class ExistingFile { Replace, Keep };
 // The one write path of the program. Writes a whole file so that readers never see a half-written one:
 // the bytes go into a temporary file beside the target; every write and the final flush and close are
 // checked, and only then is the temporary file renamed over the target. On failure the target is
-// untouched, the temporary file is removed and `error` (when given) says why.
+// untouched, the temporary file is removed and `error` (when given) says why. Without a file system named,
+// the disk.
 bool writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                          std::string* error = nullptr, ExistingFile existing = ExistingFile::Replace);
 bool writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,

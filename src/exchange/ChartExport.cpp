@@ -56,13 +56,6 @@ ChartSaveResult ChartExport::exportReadChart(const MasterData& masterData, Chart
     ChartSaveResult result;
     const bool driver = owner == ChartOwner::Driver;
     const qsizetype count = driver ? masterData.drivers().size() : masterData.vehicles().size();
-    if (index < 0 || index >= count) {
-        result.errors.append(QStringLiteral("%1 index %2 is outside the master data's %3 %1s")
-                                 .arg(driver ? QStringLiteral("driver") : QStringLiteral("vehicle"))
-                                 .arg(index)
-                                 .arg(count));
-        return result;
-    }
     if (const qint64 blanked = masterData.blankedLineShifting(
             driver ? MasterData::ItemList::Drivers : MasterData::ItemList::Vehicles, index)) {
         result.errors.append(QStringLiteral("line %1 of the master data cannot be read and was left out, so %2 "
@@ -71,6 +64,13 @@ ChartSaveResult ChartExport::exportReadChart(const MasterData& masterData, Chart
                                  .arg(blanked)
                                  .arg(driver ? QStringLiteral("driver") : QStringLiteral("vehicle"))
                                  .arg(index));
+        return result;
+    }
+    if (index < 0 || index >= count) {
+        result.errors.append(QStringLiteral("%1 index %2 is outside the master data's %3 %1s")
+                                 .arg(driver ? QStringLiteral("driver") : QStringLiteral("vehicle"))
+                                 .arg(index)
+                                 .arg(count));
         return result;
     }
     chart.driverKey = driver ? QString::number(index) : QString();

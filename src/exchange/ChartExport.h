@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/AtomicFile.h"
 #include "exchange/ChartSaveInput.h"
 #include "exchange/MasterData.h"
 

@@ -182,7 +182,8 @@ TEST_F(DemoInstallation, ChartDataFilesNeedADriverOrVehicle) {
 // each chart takes the next date as Save and Next gives it (the driver's site works Monday to Friday).
 TEST_F(DemoInstallation, ChartDataFilesAreNeverReplaced) {
     const QString out = path(QStringLiteral("out"));
-    const QStringList driver0{QStringLiteral("--driver"), QStringLiteral("0"), QStringLiteral("--cxdf"), out};
+    const QStringList driver0{QStringLiteral("--json"), QStringLiteral("--driver"), QStringLiteral("0"),
+                              QStringLiteral("--cxdf"), out};
     const Run clash = chartread(driver0 + QStringList{scan(1), scan(1)});
     EXPECT_EQ(clash.exitCode, 1) << clash.errors.toStdString();
     ASSERT_EQ(clash.lines.size(), 2);

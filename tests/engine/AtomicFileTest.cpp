@@ -1,5 +1,4 @@
 #include "engine/AtomicFile.h"
-#include "engine/BmpCodec.h"
 
 #include "../common/FailingFileSystem.h"
 #include "../common/SmallDisk.h"
@@ -107,21 +106,6 @@ TEST_F(WriteFolder, KeepingAnExistingFileRefusesToReplaceIt) {
     EXPECT_TRUE(writeFileAtomically(fresh, bytesOf("second chart"), nullptr, ExistingFile::Keep));
     EXPECT_EQ(contents(fresh), "second chart");
     EXPECT_EQ(names().size(), 2u);
-}
-
-// Writes that name no file system take the one in place: a stand-in reaches the engine's own writers.
-TEST_F(WriteFolder, TheFileSystemInPlaceServesEveryWriter) {
-    const std::filesystem::path target = file("disquetis.bmp");
-    put(target, "older snapshot");
-    FailingFileSystem disk(FailingFileSystem::Step::Write, 10);
-    {
-        ScopedWriteFileSystem inPlace(disk);
-        EXPECT_FALSE(writeBmpFile(target, MonoBitmap(64, 64)));
-    }
-    EXPECT_EQ(disk.createdFiles, 1);
-    EXPECT_EQ(contents(target), "older snapshot");
-    EXPECT_TRUE(writeBmpFile(target, MonoBitmap(64, 64))); // the disk again
-    EXPECT_EQ(disk.createdFiles, 1);
 }
 
 // The real disk, full after 1000 bytes: the refusal comes from the kernel, through the C library.

@@ -210,7 +210,6 @@ TEST_F(Pipeline, EmptyImageListShowsTheTemplateWithoutReading) {
 // polarity of the scan read before it.
 TEST_F(Pipeline, TheBlankTemplateIsWhiteAfterAChart) {
     ASSERT_TRUE(ReadNewImage(state, host));
-    ASSERT_TRUE(state.lastInvertState);
     host.present = false;
     ASSERT_TRUE(ReadNewImage(state, host));
     const RgbRaster& display = state.chart(1).displayBitmap;

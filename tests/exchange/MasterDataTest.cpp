@@ -311,19 +311,25 @@ TEST(MasterData, AFullDiskLeavesTheFileAsItWas) {
 
 // The damaged copy fits but the repaired file does not: the live file stays whole.
 TEST(MasterData, AFullDiskDuringTheRewriteKeepsTheLiveFile) {
+    // Forty good lines and a short bad one: written back with CR LF line ends, the file grows.
+    QByteArray file = "<R><M><DriverList>\n";
+    for (int i = 0; i < 40; ++i) {
+        file += QByteArray("<D a=\"") + QByteArray::number(i) + "\"/>\n" + (i == 19 ? "<D a=2/>\n" : "");
+    }
+    file += "</DriverList></M></R>\n";
     QTemporaryDir dir;
     const QString path = dir.filePath("CXDF_A_MasterData.xml");
-    ASSERT_TRUE(writeFile(path, damagedFile));
+    ASSERT_TRUE(writeFile(path, file));
     MasterData data;
     QString report;
     {
-        // Room for the copy (LF line ends) but not for the rewritten file (CR LF line ends, a little larger).
-        test_support::SmallDisk disk(static_cast<std::size_t>(damagedFile.size()) + 2);
+        test_support::SmallDisk disk(static_cast<std::size_t>(file.size()) + 10);
         ASSERT_TRUE(disk.active());
-        EXPECT_EQ(data.ReadMasterData(path, report), 5);
+        EXPECT_EQ(data.ReadMasterData(path, report), 40);
     }
-    EXPECT_EQ(readFile(path), damagedFile);
-    EXPECT_EQ(readFile(MasterData::damagedCopyPath(path)), damagedFile);
+    EXPECT_EQ(data.blankedLines(), QList<qint64>({22}));
+    EXPECT_EQ(readFile(path), file);
+    EXPECT_EQ(readFile(MasterData::damagedCopyPath(path)), file);
     EXPECT_TRUE(data.errorString().contains("could not be written")) << data.errorString().toStdString();
 }
 
