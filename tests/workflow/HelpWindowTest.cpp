@@ -1,6 +1,7 @@
 #include "workflow/HelpWindow.h"
 
-#include <QApplication>
+#include "../common/TestApplication.h"
+
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTest>
@@ -9,14 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "workflow_widgets_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 struct PlaceCase {
     const char* name;
@@ -51,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PlaceCase>& param) { return std::string(param.param.name); });
 
 TEST(HelpWindowTest, EscapeAndTheCloseButtonCloseIt) {
-    application();
+    testApplication();
     HelpWindow help;
     help.showTopic(QString(), QStringLiteral("Idh_MainWindow"));
     ASSERT_TRUE(help.isVisible());
