@@ -49,7 +49,7 @@ Outcome readWith(const ChartTruth& truth, bool angleCorrection, const std::strin
         return outcome;
     }
     reading.state->settings.options.graphicAngCorrection = angleCorrection;
-    outcome.loaded = reading.run();
+    outcome.loaded = static_cast<bool>(reading.run());
     outcome.activities = activitiesOf(reading.state->activityList(1));
     outcome.share = reading.compare().share();
     for (const EngineMessage& m : reading.host.messages) {
