@@ -1,8 +1,17 @@
 # Shared settings for the project's own targets.
 
 # Warnings as errors for our code only (third-party headers come in as system includes).
+# GCC before 13 reports overlaps and out-of-bounds accesses inside the standard library's own string code
+# once it inlines at -O3 or -Os (Release, MinSizeRel): those warnings stay visible there but do not stop the
+# build. The project's scripts and CI build RelWithDebInfo and Debug, where every warning is an error.
+set(CORVANE_GCC_FLOW_WARNINGS restrict array-bounds stringop-overflow stringop-overread maybe-uninitialized)
 function(corvane_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        foreach(w IN LISTS CORVANE_GCC_FLOW_WARNINGS)
+            target_compile_options(${target} PRIVATE $<$<CONFIG:Release,MinSizeRel>:-Wno-error=${w}>)
+        endforeach()
+    endif()
 endfunction()
 
 if(CORVANE_SANITIZE)

@@ -1,13 +1,36 @@
 #!/usr/bin/env bash
-# Builds everything, copies the bundled demo installation to a fresh folder (demo-run/), points the
-# folder paths inside the copy at it and starts the client on it. Without a display it says how to
-# run it under Xvfb and reads the demo scans with the headless reader instead.
+# Builds the programs it runs (the client, its relauncher and the headless reader; scripts/test.sh builds
+# the rest), copies the bundled demo installation to a fresh folder (demo-run/), points the folder paths
+# inside the copy at it and starts the client on it. Without a display it says how to run it under Xvfb
+# and reads the demo scans with the headless reader instead. While a client runs, the copy it works on is
+# left alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
 
+# The client holds a lock file in the runtime folder while it runs (one client at a time); a lock whose
+# process has gone is stale.
+client_running() {
+    local runtime="${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -un)}"
+    local lock="$runtime/Corvane Scanner Client.lock"
+    [ -f "$lock" ] || return 1
+    local pid
+    pid=$(head -n 1 "$lock" 2>/dev/null || true)
+    [[ "$pid" =~ ^[0-9]+$ ]] || return 1
+    kill -0 "$pid" 2>/dev/null || return 1
+    running_pid=$pid
+}
+refuse_if_running() {
+    if client_running; then
+        echo "The client is already running (process $running_pid); demo-run/ is left as it is." >&2
+        echo "Close that client first, then run this script again." >&2
+        exit 1
+    fi
+}
+refuse_if_running
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+cmake --build build -j"$(nproc)" --target CORVANESCANNERCLIENT Relance chartread lang_files
 
 if [ ! -d data/demo ]; then
     echo "The demo installation (data/demo) is not part of this build yet; nothing to run." >&2
@@ -15,6 +38,7 @@ if [ ! -d data/demo ]; then
 fi
 
 run="$top/demo-run"
+refuse_if_running # a client may have started while the programs were built
 rm -rf "$run"
 cp -r data/demo "$run"
 # The shipped files name their folders as @DEMO_DIR@; the copy names itself.

@@ -1,9 +1,9 @@
 #include "config/IniFile.h"
 
 #include "config/Windows1252.h"
+#include "engine/AtomicFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdint>
 #include <utility>
@@ -43,14 +43,13 @@ bool IniFile::save(QString* error) const {
             *error = QStringLiteral("the file exists but cannot be read");
         return false;
     }
-    QSaveFile file(m_path);
     const QByteArray bytes = content();
-    // Unbuffered: a write the disk cuts short (a full disk) shows in write()'s count; a buffered write
-    // would only fail inside commit(), which then still renamed the cut file into place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
+    std::string reason;
+    if (!writeFileAtomically(QFile::encodeName(m_path).toStdString(),
+                             std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size()),
+                             &reason)) {
         if (error)
-            *error = file.errorString();
+            *error = QString::fromStdString(reason);
         return false;
     }
     return true;
@@ -88,6 +87,10 @@ QString IniFile::decode(const QByteArray& bytes) const {
     return m_encoding == Encoding::Windows1252 ? Windows1252::decode(bytes) : QString::fromUtf8(bytes);
 }
 
+QByteArray IniFile::encode(const QString& text) const {
+    return m_encoding == Encoding::Windows1252 ? Windows1252::encode(text) : text.toUtf8();
+}
+
 void IniFile::parseLine(Line& line) const {
     const QString text = decode(line.raw).trimmed();
     line.kind = Kind::Other;
@@ -109,6 +112,11 @@ void IniFile::parseLine(Line& line) const {
         return;
     line.kind = Kind::Key;
     line.value = text.mid(equals + 1).trimmed();
+    // As the platform reads INI files: a value enclosed in one pair of double or single quotes is the text
+    // between them.
+    if (line.value.size() >= 2 && (line.value.front() == QLatin1Char('"') || line.value.front() == QLatin1Char('\'')) &&
+        line.value.back() == line.value.front())
+        line.value = line.value.mid(1, line.value.size() - 2);
 }
 
 int IniFile::findSection(const QString& section) const {
@@ -209,7 +217,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         if (!m_lines.empty() && m_lines.back().eol.isEmpty())
             m_lines.back().eol = eol;
         Line head;
-        head.raw = QByteArray("[") + section.trimmed().toUtf8() + "]";
+        head.raw = QByteArray("[") + encode(section.trimmed()) + "]";
         head.eol = eol;
         parseLine(head);
         m_lines.push_back(std::move(head));
@@ -220,7 +228,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         // Keep the key as it is spelled in the file; only the value changes.
         Line& line = m_lines[static_cast<std::size_t>(existing)];
         const qsizetype equals = line.raw.indexOf('=');
-        line.raw = line.raw.left(equals + 1) + cleanValue.toUtf8();
+        line.raw = line.raw.left(equals + 1) + encode(cleanValue);
         parseLine(line);
         return;
     }
@@ -232,7 +240,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     if (before.eol.isEmpty())
         before.eol = eol;
     Line line;
-    line.raw = key.trimmed().toUtf8() + "=" + cleanValue.toUtf8();
+    line.raw = encode(key.trimmed()) + "=" + encode(cleanValue);
     line.eol = eol;
     parseLine(line);
     m_lines.insert(m_lines.begin() + insertAt, std::move(line));

@@ -56,6 +56,7 @@ private:
 
     void parseLine(Line& line) const;
     QString decode(const QByteArray& bytes) const;
+    QByteArray encode(const QString& text) const;
     // Index of the section's header line, or -1.
     int findSection(const QString& section) const;
     // Index of the key's line inside the section starting at header, or -1.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -36,6 +37,10 @@ QString withSeparator(const QString& dir) {
 }
 
 // Nearest integer, halves to even; a garbled resolution or length cannot push it outside the int range.
+constexpr int kLowestResolution = 1;
+constexpr int kHighestResolution = 65535;
+constexpr int kMostReadingMinutes = INT_MAX / 2;
+
 int roundHalfEven(double v) {
     const double r = std::nearbyint(v);
     if (!(r > INT_MIN))
@@ -209,7 +214,8 @@ QString Settings::colourText(std::uint32_t colour) {
 }
 
 IniFile Settings::openSettings() const {
-    IniFile ini(m_settingsFile);
+    // An installation writes the settings file in the same 8-bit code page as the language files.
+    IniFile ini(m_settingsFile, IniFile::Encoding::Windows1252);
     ini.load();
     return ini;
 }
@@ -243,8 +249,11 @@ bool Settings::ReadGeneralOptions() {
     const IniFile ini = openSettings();
     const QString s = generalSection();
     GeneralOptions& g = general();
-    setResolution(ini.readInteger(s, text(kResolutionKey), 200));
-    g.readingMinutes = ini.readInteger(s, text(kReadingMinutesKey), 15) * 2;
+    // Garbled values are held to what the reading can compute with: the engine multiplies the resolution
+    // into pixel lengths and holds the reading minutes doubled, both in 32-bit integers.
+    setResolution(std::clamp(ini.readInteger(s, text(kResolutionKey), 200), kLowestResolution, kHighestResolution));
+    g.readingMinutes =
+        std::clamp(ini.readInteger(s, text(kReadingMinutesKey), 15), -kMostReadingMinutes, kMostReadingMinutes) * 2;
     g.readingSwitch = readYesNo(ini, s, text(kReadingSwitchKey), false, false);
     g.graphicAngCorrection = readYesNo(ini, s, QStringLiteral("GraphicAngCorrection"), false, false);
     g.checkValue = ini.readInteger(s, text(kCheckValueKey), -1);

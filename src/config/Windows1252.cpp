@@ -20,3 +20,24 @@ QString Windows1252::decode(const QByteArray& bytes) {
     }
     return out;
 }
+
+QByteArray Windows1252::encode(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        char byte = '?';
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            byte = static_cast<char>(u);
+        } else {
+            for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+                if (kHighControls[i] == u) {
+                    byte = static_cast<char>(0x80 + i);
+                    break;
+                }
+            }
+        }
+        out.append(byte);
+    }
+    return out;
+}

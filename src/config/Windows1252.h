@@ -7,4 +7,6 @@
 namespace Windows1252 {
 // Decodes every byte; the five bytes the code page leaves undefined map to the same code point.
 QString decode(const QByteArray& bytes);
+// Encodes text for such a file; a character the code page lacks becomes '?'.
+QByteArray encode(const QString& text);
 } // namespace Windows1252

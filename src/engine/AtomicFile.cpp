@@ -1,10 +1,13 @@
 #include "engine/AtomicFile.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -25,39 +28,128 @@ void setError(std::string* error, std::string text) {
     }
 }
 
-} // namespace
+std::string reasonOf(int code) {
+    return std::generic_category().message(code);
+}
 
-bool writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, std::string* error) {
-    const std::filesystem::path temp = temporaryBeside(target);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            setError(error, "cannot create " + temp.string());
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            setError(error, "cannot write " + temp.string());
-            return false;
-        }
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            setError(error, "cannot close " + temp.string());
-            return false;
+class DiskSink final : public FileSink {
+public:
+    DiskSink(std::FILE* file, std::string name) : m_file(file), m_name(std::move(name)) {}
+    ~DiskSink() override {
+        if (m_file) {
+            std::fclose(m_file);
         }
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
+    DiskSink(const DiskSink&) = delete;
+    DiskSink& operator=(const DiskSink&) = delete;
+
+    bool write(std::span<const std::uint8_t> bytes, std::string& error) override {
+        errno = 0;
+        if (!m_file || std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size()) {
+            error = "cannot write " + m_name + ": " + reasonOf(errno ? errno : EIO);
+            return false;
+        }
+        return true;
+    }
+    bool flush(std::string& error) override {
+        errno = 0;
+        if (!m_file || std::fflush(m_file) != 0 || std::ferror(m_file)) {
+            error = "cannot write " + m_name + ": " + reasonOf(errno ? errno : EIO);
+            return false;
+        }
+        return true;
+    }
+    bool close(std::string& error) override {
+        errno = 0;
+        std::FILE* file = std::exchange(m_file, nullptr);
+        if (!file || std::fclose(file) != 0) {
+            error = "cannot close " + m_name + ": " + reasonOf(errno ? errno : EIO);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::FILE* m_file;
+    std::string m_name;
+};
+
+class DiskFileSystem final : public WriteFileSystem {
+public:
+    std::unique_ptr<FileSink> create(const std::filesystem::path& path, std::string& error) override {
+        errno = 0;
+        // "x": fail rather than write into a file that is already there.
+        std::FILE* file = std::fopen(path.c_str(), "wbx");
+        if (!file) {
+            error = "cannot create " + path.string() + ": " + reasonOf(errno ? errno : EIO);
+            return nullptr;
+        }
+        return std::make_unique<DiskSink>(file, path.string());
+    }
+    bool rename(const std::filesystem::path& from, const std::filesystem::path& to, bool replace,
+                std::string& error) override {
+        std::error_code ec;
+        if (!replace) {
+            // A hard link never replaces what is there, so no other writer can slip in between.
+            std::filesystem::create_hard_link(from, to, ec);
+            if (!ec) {
+                std::filesystem::remove(from, ec);
+                return true;
+            }
+            if (ec == std::errc::file_exists || std::filesystem::exists(to)) {
+                error = to.string() + " already exists";
+                return false;
+            }
+            ec.clear(); // a file system without hard links: the check above has to do
+        }
+        std::filesystem::rename(from, to, ec);
+        if (ec) {
+            error = "cannot replace " + to.string() + ": " + ec.message();
+            return false;
+        }
+        return true;
+    }
+    void remove(const std::filesystem::path& path) override {
         std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        setError(error, "cannot replace " + target.string() + ": " + ec.message());
+        std::filesystem::remove(path, ignored);
+    }
+};
+
+} // namespace
+
+WriteFileSystem& diskFileSystem() {
+    static DiskFileSystem disk;
+    return disk;
+}
+
+bool writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, std::string* error,
+                         ExistingFile existing) {
+    return writeFileAtomically(target, bytes, diskFileSystem(), error, existing);
+}
+
+bool writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                         WriteFileSystem& fileSystem, std::string* error, ExistingFile existing) {
+    const std::filesystem::path temp = temporaryBeside(target);
+    std::string reason;
+    std::unique_ptr<FileSink> sink = fileSystem.create(temp, reason);
+    if (!sink) {
+        setError(error, reason);
+        return false;
+    }
+    // Nothing replaces the target unless every byte was accepted, flushed out and the file closed.
+    const bool written = sink->write(bytes, reason) && sink->flush(reason) && sink->close(reason);
+    if (!written) {
+        std::string ignored;
+        sink->close(ignored);
+        sink.reset();
+        fileSystem.remove(temp);
+        setError(error, reason);
+        return false;
+    }
+    sink.reset();
+    if (!fileSystem.rename(temp, target, existing == ExistingFile::Replace, reason)) {
+        fileSystem.remove(temp);
+        setError(error, reason);
         return false;
     }
     return true;

@@ -26,6 +26,7 @@ constexpr const char* kCrLf = "\r\n";
 constexpr int kTextCannotWrite = 247;
 constexpr std::int32_t kDarkScanZeroBytesPass0 = 100000;
 constexpr std::int32_t kDarkScanZeroBytesPass1 = 80000;
+constexpr int kDialSteps = 2880;
 
 // Calls the main window's read state update when a step ends, also when it fails.
 class ReadStateAtEnd {
@@ -87,6 +88,15 @@ void showCannotWrite(EngineState& state, EngineHost& host, bool temporaryImage) 
         message.title = host.labelText(EngineLabel::SoftwareCannotBeUsed);
     }
     tell(state, host, message);
+}
+
+void writeDiscSnapshot(EngineState& state, EngineHost& host, const TDisque& chart) {
+    if (!state.workFilesOnDisk) {
+        state.heldFiles.discSnapshotFile = workFile(state, kDiscSnapshotFile);
+        state.heldFiles.discSnapshot = copyBitmap(chart.discBitmap);
+    } else if (!writeBmpFile(workFile(state, kDiscSnapshotFile), chart.discBitmap)) {
+        showCannotWrite(state, host, false);
+    }
 }
 
 bool writeTemporaryImage(EngineState& state) {
@@ -167,8 +177,8 @@ bool LoadChartImage(EngineState& state, EngineHost& host) {
         if (image) {
             file = host.selectedFile();
             state.chartFileName = file.filename().string();
-            // A snapshot left by an earlier chart must never be read as this chart's disc: without the angle
-            // correction pass 0 writes none, and pass 1 would then load the stale one.
+            // A snapshot left by an earlier chart must never be read as this chart's disc: pass 0 writes this
+            // chart's own before pass 1 loads it.
             std::error_code ignored;
             std::filesystem::remove(workFile(state, kDiscSnapshotFile), ignored);
             state.heldFiles.discSnapshot = MonoBitmap();
@@ -188,7 +198,9 @@ bool LoadChartImage(EngineState& state, EngineHost& host) {
             file = workFile(state, kSnapshotTemplateFile);
             templateName = "DISQUETIS0";
         }
-        state.invertOnImport = !state.lastInvertState;
+        // The snapshot keeps the polarity of the import of pass 0; the blank template is a white picture that
+        // imports as pass 0 imports it, whatever the scan read before.
+        state.invertOnImport = image ? !state.lastInvertState : true;
     }
     state.lastLoadedFile = file;
     state.lastLoadedTemplate = templateName ? templateName : "";
@@ -199,7 +211,9 @@ bool LoadChartImage(EngineState& state, EngineHost& host) {
         if (bitmap == nullptr) {
             std::error_code ec;
             if (!std::filesystem::exists(file, ec)) {
-                showPlainLabel(state, host, EngineLabel::Error);
+                showPlainLabel(state, host, EngineLabel::Error,
+                               (state.calibrationPass == 0 ? "the scan " : "the disc snapshot of the first pass ") +
+                                   file.string() + " does not exist");
                 return false;
             }
             loaded = readBmpFile(file);
@@ -302,12 +316,7 @@ void RotateDisc(EngineState& state, EngineHost& host, TDisque& chart, int timeOf
     RotateImage(chart.discImage, timeOffset, state.dial);
     chart.discBitmap = bitmapFromImage(chart.discImage);
     if (state.calibrationPass == 0) {
-        if (!state.workFilesOnDisk) {
-            state.heldFiles.discSnapshotFile = workFile(state, kDiscSnapshotFile);
-            state.heldFiles.discSnapshot = copyBitmap(chart.discBitmap);
-        } else if (!writeBmpFile(workFile(state, kDiscSnapshotFile), chart.discBitmap)) {
-            showCannotWrite(state, host, false);
-        }
+        writeDiscSnapshot(state, host, chart);
     }
     refreshDisplay(state, chart);
     state.cropRadius = 472;
@@ -421,6 +430,10 @@ void RunReading(EngineState& state, EngineHost& host, TRecap& target, std::uint1
         readers.geometry().timeOffset = 0;
         chart.timeOffset = 0;
         chart.rotationPending = false;
+    } else if (state.calibrationPass == 0 && host.imagePresent() && !chart.discBitmap.isEmpty()) {
+        // Pass 1 reads the disc snapshot: without a turn it is the disc as it lies, and the readers add the
+        // time offset that pass 1 finds on it.
+        writeDiscSnapshot(state, host, chart);
     }
     if (state.calibrationPass <= 0 || !state.listStage) {
         return;
@@ -595,7 +608,16 @@ void Recentre(EngineState& state, EngineHost& host) {
     }
     TDisque& chart = state.chart(1);
     ShowChart(state, host, chart);
-    chart.timeOffset = static_cast<std::int16_t>(state.timeReference.preparedOffset);
+    // The time reference of pass 0 gives the turn that brings the disc back upright. With the angle correction
+    // the disc is turned back by it (pass 1 then finds none). Without, the disc is read where it lies, where
+    // the time t sits at dial position t minus that turn: the offset the readers and the overlay add is its
+    // opposite, and pass 1, whose search does not run on the snapshot, keeps it.
+    const int turn = state.timeReference.preparedOffset;
+    if (state.settings.options.graphicAngCorrection) {
+        chart.timeOffset = static_cast<std::int16_t>(turn);
+    } else if (state.calibrationPass == 0) {
+        chart.timeOffset = static_cast<std::int16_t>(((-turn % kDialSteps) + kDialSteps) % kDialSteps);
+    }
     if (state.calibrationPass == 1) {
         state.listStage = true;
     }

@@ -4,8 +4,8 @@
 #include "activities/TimeText.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 const QString ChartDataFile::NamespaceUri = QStringLiteral("http://corvane.example/CXDF2/ImportDataFile");
@@ -512,7 +512,7 @@ void ChartDataFile::finish() {
     m_xml->writeEndDocument();
 }
 
-bool ChartDataFile::SaveChartDocument(const QString& directory) {
+bool ChartDataFile::SaveChartDocument(const QString& directory, ExistingFile existing) {
     m_savedPath.clear();
     if (m_fileName.isEmpty() || !m_xml) {
         m_error = QStringLiteral("the chart document is not complete");
@@ -535,12 +535,11 @@ bool ChartDataFile::SaveChartDocument(const QString& directory) {
         return false;
     }
     // The upload tool may take the file at any moment: it appears complete or not at all.
-    QSaveFile file(path);
-    // Unbuffered: a write the disk cuts short (a full disk) shows in write()'s count; a buffered write
-    // would only fail inside commit(), which then still renamed the cut file into place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(m_text) != m_text.size() ||
-        !file.commit()) {
-        m_error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    std::string reason;
+    if (!writeFileAtomically(QFile::encodeName(path).toStdString(),
+                             std::span(reinterpret_cast<const std::uint8_t*>(m_text.constData()), m_text.size()),
+                             &reason, existing)) {
+        m_error = QString::fromStdString(reason);
         return false;
     }
     m_savedPath = path;

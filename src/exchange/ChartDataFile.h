@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/AtomicFile.h"
 #include "exchange/ChartSaveInput.h"
 #include "exchange/MasterData.h"
 
@@ -58,7 +59,7 @@ public:
     void WriteChartTrailer(const ChartSaveInput& chart, const ChartFileFrame& frame);
     // Writes the document as fileName() into directory (created when missing). The file appears
     // complete or not at all.
-    bool SaveChartDocument(const QString& directory);
+    bool SaveChartDocument(const QString& directory, ExistingFile existing = ExistingFile::Replace);
 
     QString fileName() const { return m_fileName; }
     QString savedPath() const { return m_savedPath; }

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 ChartSaveResult ChartExport::writeChartFiles(const ChartSaveInput& input, const MasterData& masterData,
-                                             const QString& directory) {
+                                             const QString& directory, ExistingFile existing) {
     ChartSaveResult result;
     ChartSaveInput chart = input;
     const bool vehicleAssigned = !chart.vehicleKey.trimmed().isEmpty();
@@ -41,7 +41,7 @@ ChartSaveResult ChartExport::writeChartFiles(const ChartSaveInput& input, const 
         }
         ChartDataFile file(masterData);
         if (!file.NewChartDocument() || !file.WriteChartFile(chart, fileCount, o) ||
-            !file.SaveChartDocument(directory)) {
+            !file.SaveChartDocument(directory, existing)) {
             result.errors.append(fileCount > 1 ? QStringLiteral("route %1: %2").arg(o).arg(file.errorString())
                                                : file.errorString());
             continue;
@@ -56,6 +56,16 @@ ChartSaveResult ChartExport::exportReadChart(const MasterData& masterData, Chart
     ChartSaveResult result;
     const bool driver = owner == ChartOwner::Driver;
     const qsizetype count = driver ? masterData.drivers().size() : masterData.vehicles().size();
+    if (const qint64 blanked = masterData.blankedLineShifting(
+            driver ? MasterData::ItemList::Drivers : MasterData::ItemList::Vehicles, index)) {
+        result.errors.append(QStringLiteral("line %1 of the master data cannot be read and was left out, so %2 "
+                                            "index %3 no longer names the %2 at that place in the file; mend the "
+                                            "file or give the index in the list without that line")
+                                 .arg(blanked)
+                                 .arg(driver ? QStringLiteral("driver") : QStringLiteral("vehicle"))
+                                 .arg(index));
+        return result;
+    }
     if (index < 0 || index >= count) {
         result.errors.append(QStringLiteral("%1 index %2 is outside the master data's %3 %1s")
                                  .arg(driver ? QStringLiteral("driver") : QStringLiteral("vehicle"))
@@ -66,23 +76,31 @@ ChartSaveResult ChartExport::exportReadChart(const MasterData& masterData, Chart
     chart.driverKey = driver ? QString::number(index) : QString();
     chart.vehicleKey = driver ? QString() : QString::number(index);
     chart.routes.clear();
-    return writeChartFiles(chart, masterData, outputDirectory);
+    return writeChartFiles(chart, masterData, outputDirectory, ExistingFile::Keep);
 }
 
 ChartSaveResult ChartExport::exportReadChart(const Taccount_record& account, ChartOwner owner, int index,
                                              const ChartSaveInput& chart, const QString& outputDirectory) {
     MasterData masterData;
+    QString error;
+    if (!readMasterDataForTool(account, masterData, error)) {
+        ChartSaveResult result;
+        result.errors.append(error);
+        return result;
+    }
+    return exportReadChart(masterData, owner, index, chart, outputDirectory);
+}
+
+bool ChartExport::readMasterDataForTool(const Taccount_record& account, MasterData& masterData, QString& error) {
     QString report;
     const QString path = MasterData::masterDataFilePath(account);
     const qint16 read = masterData.ReadMasterData(path, report, MasterData::Repair::InMemory);
     // A file without items also gives 0; only a missing file stops here.
     const bool missing = read == MasterData::FileMissing && !QFileInfo(path).isFile();
     if (missing || read == MasterData::Unreadable) {
-        ChartSaveResult result;
-        result.errors.append(
-            missing ? QStringLiteral("%1: the master data file is missing").arg(path)
-                    : QStringLiteral("%1: the master data cannot be read\n%2").arg(path, masterData.errorString()));
-        return result;
+        error = missing ? QStringLiteral("%1: the master data file is missing").arg(path)
+                        : QStringLiteral("%1: the master data cannot be read\n%2").arg(path, masterData.errorString());
+        return false;
     }
-    return exportReadChart(masterData, owner, index, chart, outputDirectory);
+    return true;
 }

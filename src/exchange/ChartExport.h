@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/AtomicFile.h"
 #include "exchange/ChartSaveInput.h"
 #include "exchange/MasterData.h"
 
@@ -28,10 +29,13 @@ public:
     // none, and writes every file that is due into directory. A file that cannot be built or written
     // is reported and the other routes' files are still written.
     static ChartSaveResult writeChartFiles(const ChartSaveInput& chart, const MasterData& masterData,
-                                           const QString& directory);
+                                           const QString& directory, ExistingFile existing = ExistingFile::Replace);
 
     // A chart read by a tool, assigned to the driver or vehicle with this index of the master data
-    // (0-based, as the main window's lists give it), written into outputDirectory. For a reader's
+    // (0-based, as the main window's lists give it), written into outputDirectory. A file of the same name
+    // already there is kept and the chart reported as not written. When the master data was mended by
+    // blanking a line that moved or removed the entry at that index, nothing is written: the index no longer
+    // names the entry the operator sees in the file. For a reader's
     // "--cxdf OUTDIR --driver I" this is all there is to do:
     //     AccountMapping mapping;  mapping.ReadAccountMapping(AccountMapping::mappingFilePath(appData));
     //     ChartSaveInput chart;    // date, day start and end, activities and day totals of the reading
@@ -43,4 +47,7 @@ public:
     // rewriting the file even when it is damaged.
     static ChartSaveResult exportReadChart(const Taccount_record& account, ChartOwner owner, int index,
                                            const ChartSaveInput& chart, const QString& outputDirectory);
+    // The master data of an account as a tool reads it: mended in memory, never rewritten. False with the
+    // reason when it is missing or cannot be read.
+    static bool readMasterDataForTool(const Taccount_record& account, MasterData& masterData, QString& error);
 };

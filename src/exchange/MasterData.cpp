@@ -2,13 +2,15 @@
 
 #include "exchange/AccountMapping.h"
 
+#include "engine/AtomicFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -120,7 +122,7 @@ qint64 firstBadUtf8Line(const QByteArray& data) {
     if (encoding >= 0 && firstLine.mid(encoding + 10, 5) != "utf-8") {
         return 0;
     }
-    const QList<QByteArray> lines = data.split('\n');
+    const QList<QByteArray> lines = xmlLines(data);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString text = decoder(lines.at(i));
@@ -131,22 +133,11 @@ qint64 firstBadUtf8Line(const QByteArray& data) {
     return 0;
 }
 
-// The lines as the repair pass sees them: split at line feeds, without the carriage return before one.
-QList<QByteArray> repairLines(const QByteArray& data) {
-    QList<QByteArray> lines = data.split('\n');
-    for (QByteArray& text : lines) {
-        if (text.endsWith('\r')) {
-            text.chop(1);
-        }
-    }
-    return lines;
-}
-
 // True when `current` is `copy` with some of its lines blanked: what the repair pass of an earlier run
 // left of the file whose original the copy holds.
 bool isRepairOf(const QByteArray& current, const QByteArray& copy) {
-    const QList<QByteArray> now = repairLines(current);
-    const QList<QByteArray> before = repairLines(copy);
+    const QList<QByteArray> now = xmlLines(current);
+    const QList<QByteArray> before = xmlLines(copy);
     if (now.size() != before.size()) {
         return false;
     }
@@ -156,6 +147,12 @@ bool isRepairOf(const QByteArray& current, const QByteArray& copy) {
         }
     }
     return true;
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes, std::string& reason) {
+    return writeFileAtomically(QFile::encodeName(path).toStdString(),
+                               std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size()),
+                               &reason);
 }
 
 } // namespace
@@ -217,7 +214,7 @@ qint16 MasterData::ReadMasterData(const QString& filePath, QString& errorReport,
         // Blank the reported line and try again, as long as that gets the parser past the fault: a line
         // that is already blank, lies beyond the end, or an error that stays at or before the line
         // blanked last time ends the repair.
-        QList<QByteArray> lines = repairLines(data);
+        QList<QByteArray> lines = xmlLines(data);
         const qint64 line = error.line;
         if (line < 1 || line > lines.size() || isBlank(lines.at(line - 1)) ||
             (lastBlanked > 0 && line <= lastBlanked)) {
@@ -253,12 +250,23 @@ MasterData::WalkResult MasterData::walk(const QByteArray& data, XmlReadError& er
     QList<Tvehicle_record> vehicles;
     QList<Tfault_record> faults;
 
+    QList<qint64> driverLines;
+    QList<qint64> vehicleLines;
+    qint64 driverListLine = 0;
+    qint64 vehicleListLine = 0;
+    qint64 tokenLine = 1;
+    qint64 tokenColumn = 0;
+
     QXmlStreamReader xml(data);
     int depth = 0;
     ListKind list = ListKind::None;
     QStringList days; // working days under the current fourth-level element of a site
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token != QXmlStreamReader::Invalid) {
+            tokenLine = xml.lineNumber();
+            tokenColumn = xml.columnNumber();
+        }
         if (token == QXmlStreamReader::StartElement) {
             ++depth;
             if (depth == 3) {
@@ -271,9 +279,13 @@ MasterData::WalkResult MasterData::walk(const QByteArray& data, XmlReadError& er
                     break;
                 case ListKind::Drivers:
                     drivers.clear();
+                    driverLines.clear();
+                    driverListLine = xml.lineNumber();
                     break;
                 case ListKind::Vehicles:
                     vehicles.clear();
+                    vehicleLines.clear();
+                    vehicleListLine = xml.lineNumber();
                     break;
                 case ListKind::Faults:
                     faults.clear();
@@ -299,9 +311,11 @@ MasterData::WalkResult MasterData::walk(const QByteArray& data, XmlReadError& er
                 }
                 case ListKind::Drivers:
                     drivers.append(driverOf(attributes));
+                    driverLines.append(xml.lineNumber());
                     break;
                 case ListKind::Vehicles:
                     vehicles.append(vehicleOf(attributes));
+                    vehicleLines.append(xml.lineNumber());
                     break;
                 case ListKind::Faults:
                     faults.append(faultOf(attributes));
@@ -327,9 +341,13 @@ MasterData::WalkResult MasterData::walk(const QByteArray& data, XmlReadError& er
         }
     }
     if (xml.hasError()) {
-        error = XmlReadError::at(xml.errorString(), xml.lineNumber(), data);
+        error = XmlReadError::ofReader(xml, tokenLine, tokenColumn, data);
         return WalkResult::ParseError;
     }
+    m_driverLines = driverLines;
+    m_vehicleLines = vehicleLines;
+    m_driverListLine = driverListLine;
+    m_vehicleListLine = vehicleListLine;
     m_sites = sites;
     m_weeks = weeks;
     m_drivers = drivers;
@@ -338,7 +356,24 @@ MasterData::WalkResult MasterData::walk(const QByteArray& data, XmlReadError& er
     return WalkResult::Ok;
 }
 
+qint64 MasterData::blankedLineShifting(ItemList list, int index) const {
+    const QList<qint64>& lines = list == ItemList::Drivers ? m_driverLines : m_vehicleLines;
+    const qint64 listLine = list == ItemList::Drivers ? m_driverListLine : m_vehicleListLine;
+    // Past the end of the list every blanked line of the list may have taken the entry away.
+    const qint64 last = index >= 0 && index < lines.size() ? lines.at(index) : std::numeric_limits<qint64>::max();
+    for (const qint64 blanked : m_blankedLines) {
+        if (blanked >= listLine && blanked <= last) {
+            return blanked;
+        }
+    }
+    return 0;
+}
+
 void MasterData::clear() {
+    m_driverLines.clear();
+    m_vehicleLines.clear();
+    m_driverListLine = 0;
+    m_vehicleListLine = 0;
     m_sites.clear();
     m_weeks.clear();
     m_drivers.clear();
@@ -353,25 +388,20 @@ bool MasterData::keepDamagedCopy(const QString& filePath, const QByteArray& orig
     if (earlier.open(QIODevice::ReadOnly) && isRepairOf(original, earlier.readAll())) {
         return true;
     }
-    QSaveFile copy(damagedCopyPath(filePath));
-    // Unbuffered: a write the disk cuts short (a full disk) shows in write()'s count; a buffered write
-    // would only fail inside commit(), which then still renamed the cut file into place.
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || copy.write(original) != original.size() ||
-        !copy.commit()) {
+    std::string reason;
+    if (!writeWhole(damagedCopyPath(filePath), original, reason)) {
         m_errorString = QStringLiteral("%1: the damaged file could not be kept (%2); it was not rewritten")
-                            .arg(damagedCopyPath(filePath), copy.errorString());
+                            .arg(damagedCopyPath(filePath), QString::fromStdString(reason));
         return false;
     }
     return true;
 }
 
 bool MasterData::rewrite(const QString& filePath, const QByteArray& data) {
-    QSaveFile file(filePath);
-    // Unbuffered: a write the disk cuts short (a full disk) shows in write()'s count; a buffered write
-    // would only fail inside commit(), which then still renamed the cut file into place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(data) != data.size() || !file.commit()) {
-        m_errorString =
-            QStringLiteral("%1: the repaired file could not be written (%2)").arg(filePath, file.errorString());
+    std::string reason;
+    if (!writeWhole(filePath, data, reason)) {
+        m_errorString = QStringLiteral("%1: the repaired file could not be written (%2)")
+                            .arg(filePath, QString::fromStdString(reason));
         return false;
     }
     return true;

@@ -49,6 +49,12 @@ public:
     // Lines blanked by the last read's repair pass (1-based), in order.
     const QList<qint64>& blankedLines() const { return m_blankedLines; }
 
+    enum class ItemList { Drivers, Vehicles };
+    // A line blanked by the repair that may have removed or moved the entry `index` of the list: a blanked
+    // line within the list up to that entry's line, so that the entry is no longer the one at that place
+    // in the file as it stands. 0 when the entry is the file's own.
+    qint64 blankedLineShifting(ItemList list, int index) const;
+
     // Test and tool construction without a file.
     void setData(QList<Tsite_record> sites, QList<Tweek_record> weeks, QList<Tdriver_record> drivers,
                  QList<Tvehicle_record> vehicles, QList<Tfault_record> faults);
@@ -67,4 +73,10 @@ private:
     QList<Tfault_record> m_faults;
     QString m_errorString;
     QList<qint64> m_blankedLines;
+    // Where the entries of the last read stand in the repaired file (the line of each item's start tag)
+    // and where their list element starts.
+    QList<qint64> m_driverLines;
+    QList<qint64> m_vehicleLines;
+    qint64 m_driverListLine = 0;
+    qint64 m_vehicleListLine = 0;
 };

@@ -70,14 +70,6 @@ TFormLec::TFormLec(EngineState& state, Installation& installation, Messenger& me
     m_pages->setGeometry(4, 386, kMainWindowWidth - 8, 300);
     addHiddenLabels(this);
 
-    for (const QString& name : controlsWithHelpKeyword()) {
-        if (QWidget* w = findChild<QWidget*>(name)) {
-            w->installEventFilter(this);
-        }
-    }
-    m_results->distanceLabel()->installEventFilter(this);
-    m_choices->tachographGroup()->installEventFilter(this);
-
     connect(button("BtnOuvrir"), &QPushButton::clicked, this, &TFormLec::BtnOuvrirClick);
     connect(button("BtnLecture"), &QPushButton::clicked, this, &TFormLec::BtnLectureClick);
     connect(button("BtnClock"), &QPushButton::clicked, this, &TFormLec::BtnClockClick);
@@ -192,7 +184,8 @@ bool TFormLec::FormCreate(int screenHeight) {
     m_choices->setConsumptionCaptions(texts.consoNone, texts.conso2L, texts.conso5L);
     m_session.setTexts(texts);
 
-    // Keys and activation.
+    // Keys and activation. The one filter on the application sees the events of every widget, the panels'
+    // included: a filter on a widget as well would run each handler twice.
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
         if (s == Qt::ApplicationActive) {
@@ -488,13 +481,13 @@ void TFormLec::showHelp() {
     if (!m_help) {
         m_help = new HelpWindow(this);
         m_help->setWindowFlag(Qt::Window);
-        // At the right edge of the screen, beside the two windows of the client.
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            m_help->move(area.right() - m_help->width(), area.top());
-        }
     }
-    m_help->showTopic(m_installation.settings().helpDirectory(), m_helpKeyword);
+    // It opens beside the two windows of the client, covering neither.
+    QList<QRect> windows{frameGeometry()};
+    if (m_disk && m_disk->isVisible()) {
+        windows.append(m_disk->frameGeometry());
+    }
+    m_help->showTopic(m_installation.settings().helpDirectory(), m_helpKeyword, windows);
 }
 
 bool TFormLec::eventFilter(QObject* watched, QEvent* event) {

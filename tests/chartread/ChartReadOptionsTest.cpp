@@ -31,6 +31,11 @@ TEST(ChartReadOptionsTest, GoodCommandLines) {
     EXPECT_TRUE(parseChartReadArguments({"--help"}).options.help);
     EXPECT_EQ(plain.options.jobs, 0); // one per core
     EXPECT_EQ(parseChartReadArguments({"--jobs", "3", "a.bmp"}).options.jobs, 3);
+
+    const ChartReadArguments dated =
+        parseChartReadArguments({"--driver", "0", "--cxdf", "/out", "--date", "2024-02-29", "a.bmp"});
+    ASSERT_TRUE(dated.ok()) << dated.error;
+    EXPECT_EQ(dated.options.date, "2024-02-29");
 }
 
 TEST(ChartReadOptionsTest, BadCommandLinesSayWhy) {
@@ -51,6 +56,9 @@ TEST(ChartReadOptionsTest, BadCommandLinesSayWhy) {
         {{"--cxdf", "/out", "a.bmp"}, "a driver (--driver I) or a vehicle"},
         {{"--jobs", "0", "a.bmp"}, "--jobs"},
         {{"--jobs", "many", "a.bmp"}, "--jobs"},
+        {{"--driver", "0", "--cxdf", "/out", "--date", "2026-02-29", "a.bmp"}, "--date needs a date"},
+        {{"--driver", "0", "--cxdf", "/out", "--date", "6/3/2026", "a.bmp"}, "--date needs a date"},
+        {{"--date", "2026-03-06", "a.bmp"}, "give --cxdf"},
     };
     for (const Case& c : cases) {
         const ChartReadArguments parsed = parseChartReadArguments(c.arguments);
@@ -80,4 +88,25 @@ TEST(ChartReadOptionsTest, ReportsAreOneValidJsonObjectPerLine) {
     EXPECT_EQ(read.value("activities").toArray().size(), 2);
     EXPECT_EQ(read.value("activities").toArray().at(1).toObject().value("kind").toString(), "C");
     EXPECT_EQ(read.value("totals").toObject().value("driving").toInt(), 880);
+}
+
+// Every line is valid UTF-8: a file name holding bytes of an 8-bit code page has them escaped, well-formed
+// UTF-8 passes as it is. The note the table shows is in the JSON too.
+TEST(ChartReadOptionsTest, JsonIsValidUtf8AndCarriesTheNotes) {
+    ScanReport report;
+    report.file = "/scans/Andr\xE9 \xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xC3 \xED\xA0\x80 \xF0\x9F\x9A\x9A.bmp";
+    report.ok = true;
+    report.notes = {"no activity trace was found: the whole day reads as rest (is this a chart?)"};
+    const std::string line = report.toJson();
+    const QByteArray bytes = QByteArray::fromStdString(line);
+    EXPECT_TRUE(QString::fromUtf8(bytes).toUtf8() == bytes) << line; // no byte was replaced on decoding
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(bytes, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << line;
+    EXPECT_EQ(object.value("file").toString(),
+              QString::fromUtf8("/scans/Andr\u00e9 \u00e9t\u00e9 \u20ac \u00c3 \u00ed\u00a0\u0080 \U0001F69A.bmp"));
+    ASSERT_EQ(object.value("notes").toArray().size(), 1);
+    EXPECT_TRUE(object.value("notes").toArray().at(0).toString().contains("is this a chart?"));
+    report.notes.clear();
+    EXPECT_FALSE(QJsonDocument::fromJson(QByteArray::fromStdString(report.toJson())).object().contains("notes"));
 }

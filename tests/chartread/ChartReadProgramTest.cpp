@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/BmpCodec.h"
+
 #include <array>
 
 namespace {
@@ -45,6 +47,23 @@ protected:
     }
 
     QString path(const QString& relative) const { return m_folder.path() + QLatin1Char('/') + relative; }
+    QString scan(int number) const {
+        return path(QStringLiteral("accounts/PENNWAY01/Scans/SCAN%1.BMP").arg(number, 4, 10, QLatin1Char('0')));
+    }
+    QString masterData() const {
+        return path(QStringLiteral("accounts/PENNWAY01/Master Data/CXDF_PENNWAY01_MasterData.xml"));
+    }
+    // Replaces text in a file of the copy.
+    void edit(const QString& file, const QByteArray& from, const QByteArray& to) const {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray text = f.readAll();
+        f.close();
+        ASSERT_TRUE(text.contains(from)) << from.toStdString();
+        text.replace(from, to);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
 
     struct Run {
         int exitCode = -1;
@@ -199,4 +218,85 @@ TEST_F(DemoInstallation, SeveralWorkersGiveTheOutputAndFilesOfOneInTheOrderOfThe
     EXPECT_EQ(written(path(QStringLiteral("out4")), QStringLiteral("4")), alone);
     EXPECT_EQ(QDir(path(QStringLiteral("out4"))).entryList(QDir::Files),
               QDir(path(QStringLiteral("out1"))).entryList(QDir::Files));
+}
+
+// Two charts with the same name in one run: the second is a failure and the first file stays. With a date,
+// each chart takes the next date as Save and Next gives it (the driver's site works Monday to Friday).
+TEST_F(DemoInstallation, ChartDataFilesAreNeverReplaced) {
+    const QString out = path(QStringLiteral("out"));
+    const QStringList driver0{QStringLiteral("--json"), QStringLiteral("--driver"), QStringLiteral("0"),
+                              QStringLiteral("--cxdf"), out};
+    const Run clash = chartread(driver0 + QStringList{scan(1), scan(1)});
+    EXPECT_EQ(clash.exitCode, 1) << clash.errors.toStdString();
+    ASSERT_EQ(clash.lines.size(), 2);
+    EXPECT_TRUE(clash.lines[1].contains("already exists")) << clash.lines[1].toStdString();
+    const QStringList first = QDir(out).entryList({QStringLiteral("CXDF_*.XML")}, QDir::Files);
+    ASSERT_EQ(first.size(), 1);
+
+    const QString dated = path(QStringLiteral("dated"));
+    const Run run = chartread({QStringLiteral("--driver"), QStringLiteral("0"), QStringLiteral("--cxdf"), dated,
+                               QStringLiteral("--date"), QStringLiteral("2026-03-06"), scan(1), scan(1), scan(1)});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString() << run.lines.join('\n').toStdString();
+    QStringList files = QDir(dated).entryList({QStringLiteral("CXDF_*.XML")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_TRUE(files[0].startsWith("CXDF_03062026")) << files[0].toStdString(); // Friday
+    EXPECT_TRUE(files[1].startsWith("CXDF_03092026")) << files[1].toStdString(); // Monday
+    EXPECT_TRUE(files[2].startsWith("CXDF_03102026")) << files[2].toStdString(); // Tuesday
+
+    const Run badDate = chartread({QStringLiteral("--date"), QStringLiteral("2026-02-30"), QStringLiteral("--driver"),
+                                   QStringLiteral("0"), QStringLiteral("--cxdf"), dated, scan(1)});
+    EXPECT_EQ(badDate.exitCode, 2);
+}
+
+// A damaged line in the master data is left out of the lists read in memory. An index at or after it
+// would give the chart to another driver: the run refuses and names the line.
+TEST_F(DemoInstallation, ADriverMovedByTheRepairIsRefused) {
+    edit(masterData(), "Surname=\"HAWKSBY\"", "Surname=\"HAWK\x01SBY\""); // line 26
+    const QString out = path(QStringLiteral("out"));
+    for (const char* index : {"0", "1"}) {
+        const Run run = chartread({QStringLiteral("--json"), QStringLiteral("--driver"), QString::fromLatin1(index),
+                                   QStringLiteral("--cxdf"), out, scan(1)});
+        EXPECT_EQ(run.exitCode, 1) << index;
+        ASSERT_EQ(run.lines.size(), 1);
+        const QJsonObject line = QJsonDocument::fromJson(run.lines[0]).object();
+        EXPECT_TRUE(line.value("error").toString().contains("line 26")) << run.lines[0].toStdString();
+    }
+    EXPECT_TRUE(QDir(out).entryList({QStringLiteral("CXDF_*.XML")}, QDir::Files).isEmpty());
+    // A vehicle is not moved by a driver's line.
+    const Run vehicle =
+        chartread({QStringLiteral("--vehicle"), QStringLiteral("0"), QStringLiteral("--cxdf"), out, scan(1)});
+    EXPECT_EQ(vehicle.exitCode, 0) << vehicle.lines.join('\n').toStdString();
+}
+
+// Pictures padded to the size of a scan are no charts: a disc centre outside the picture fails the reading.
+TEST_F(DemoInstallation, PicturesThatAreNotChartsFail) {
+    QStringList files;
+    for (const auto& [width, height] : {std::pair{1, 1}, std::pair{8, 1461}}) {
+        std::vector<std::uint8_t> bytes = encodeBmp(MonoBitmap(width, height, true));
+        bytes.resize(266300, 0);
+        const QString file = path(QStringLiteral("picture%1x%2.bmp").arg(width).arg(height));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        files << file;
+    }
+    const Run run = chartread(QStringList{QStringLiteral("--json")} + files);
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_EQ(run.lines.size(), 2);
+    for (const QByteArray& line : run.lines) {
+        const QJsonObject report = QJsonDocument::fromJson(line).object();
+        EXPECT_FALSE(report.value("ok").toBool()) << line.toStdString();
+        EXPECT_TRUE(report.value("error").toString().contains("not a chart")) << line.toStdString();
+    }
+}
+
+// The demo installation in French: its yes/no values read the same, so the charts read as in English.
+TEST_F(DemoInstallation, TheFrenchInstallationReadsTheCharts) {
+    edit(path(QStringLiteral("appdata/CorvaneScannerClient/BREVILOX.INI")), "LANG=ENG", "LANG=FRA");
+    const Run run = chartread({QStringLiteral("--json"), scan(1), scan(2)});
+    EXPECT_EQ(run.exitCode, 0) << run.lines.join('\n').toStdString();
+    ASSERT_EQ(run.lines.size(), 2);
+    for (const QByteArray& line : run.lines) {
+        EXPECT_TRUE(QJsonDocument::fromJson(line).object().value("ok").toBool()) << line.toStdString();
+    }
 }

@@ -1,6 +1,8 @@
 #include "config/IniFile.h"
 #include "config/TFineIniFile.h"
 
+#include "../common/SmallDisk.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -97,6 +99,33 @@ TEST(IniFile, SavesAtomicallyOrReportsTheFailure) {
     QString reason;
     EXPECT_FALSE(nowhere.save(&reason));
     EXPECT_FALSE(reason.isEmpty());
+}
+
+// A disk that fills up while the file is written: the save fails and the old file stays whole.
+TEST(IniFile, AFullDiskKeepsTheOldFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("BREVILOX.INI");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[A]\r\nX=1\r\n");
+    }
+    IniFile ini(path);
+    ASSERT_TRUE(ini.load());
+    ini.writeString("A", "Long", QString(5000, QLatin1Char('x')));
+    QString reason;
+    bool saved = true;
+    {
+        test_support::SmallDisk disk(1000);
+        ASSERT_TRUE(disk.active());
+        saved = ini.save(&reason);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(reason.isEmpty());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[A]\r\nX=1\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"BREVILOX.INI"}));
 }
 
 TEST(IniFile, NeverSavesOverAFileItCouldNotRead) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
@@ -115,6 +117,65 @@ TEST_F(SettingsTest, ReadsTheGeneralOptionsAndTheCurrentSelection) {
     writeIni("[GENERAL]\r\nCheck Value=1\r\nAccuracy=1\r\n");
     EXPECT_FALSE(m_settings.ReadGeneralOptions()); // the tachograph count is missing
     EXPECT_EQ(g.currentTachograph, 2);
+}
+
+// Values far beyond any sensible setting are held to what the reading computes with, never wrapped round.
+TEST_F(SettingsTest, HugeValuesAreHeldInRange) {
+    start("ENG");
+    writeIni(kGeneral + "[GENERAL]\r\n");
+    IniFile ini = m_settings.openSettings();
+    ini.writeString("GENERAL", "Reading Minutes", "2000000000");
+    ini.writeString("GENERAL", "Resolution", "2147483647");
+    ASSERT_TRUE(m_settings.saveSettings(ini).ok);
+    m_settings.ReadGeneralOptions();
+    EXPECT_EQ(m_settings.general().readingMinutes, INT_MAX / 2 * 2);
+    EXPECT_EQ(m_settings.resolution(), 65535);
+
+    ini.writeString("GENERAL", "Reading Minutes", "-2000000000");
+    ini.writeString("GENERAL", "Resolution", "-5");
+    ASSERT_TRUE(m_settings.saveSettings(ini).ok);
+    m_settings.ReadGeneralOptions();
+    EXPECT_EQ(m_settings.general().readingMinutes, -(INT_MAX / 2) * 2);
+    EXPECT_EQ(m_settings.resolution(), 1);
+}
+
+// The settings file is 8-bit Windows-1252 text like the language files: an accented name reads as written
+// and a write leaves it byte for byte. Enclosing quotes are not part of a value.
+TEST_F(SettingsTest, TheFileIsWindows1252Text) {
+    start("FRA");
+    writeIni("[TACHOGRAPH 1]\r\nName=D\xE9p\xF4t \x80 24h\r\nQuoted=\" Standard \"\r\nSingle='x'\r\n"
+             "[ACCOUNT]\r\nLANG=FRA\r\n");
+    IniFile ini = m_settings.openSettings();
+    EXPECT_EQ(ini.readString("TACHOGRAPH 1", "Name", ""), QString::fromUtf8("D\u00e9p\u00f4t \u20ac 24h"));
+    EXPECT_EQ(ini.readString("TACHOGRAPH 1", "Quoted", ""), " Standard ");
+    EXPECT_EQ(ini.readString("TACHOGRAPH 1", "Single", ""), "x");
+
+    ini.writeString("TACHOGRAPH 2", "Name", QString::fromUtf8("Fourgon \u00e9lectrique"));
+    ASSERT_TRUE(m_settings.saveSettings(ini).ok);
+    const QByteArray bytes = readFile(iniPath());
+    EXPECT_TRUE(bytes.contains("Name=D\xE9p\xF4t \x80 24h\r\n"));
+    EXPECT_TRUE(bytes.contains("Name=Fourgon \xE9lectrique\r\n"));
+    EXPECT_EQ(m_settings.openSettings().readString("TACHOGRAPH 2", "Name", ""),
+              QString::fromUtf8("Fourgon \u00e9lectrique"));
+}
+
+// The demo installation's settings read the same in every shipped language.
+TEST_F(SettingsTest, DemoSettingsReadAlikeInEveryLanguage) {
+    const QByteArray demo = readFile(CORVANE_SOURCE_DIR "/data/demo/appdata/CorvaneScannerClient/BREVILOX.INI");
+    ASSERT_FALSE(demo.isEmpty());
+    for (const char* language : {"ENG", "FRA"}) {
+        writeIni(demo);
+        m_settings.setLanguageCode(language);
+        ASSERT_TRUE(m_settings.PrepareStartupFiles().ok);
+        m_settings.ReadGeneralOptions();
+        const GeneralOptions& g = m_settings.general();
+        EXPECT_TRUE(g.graphicAngCorrection) << language;
+        EXPECT_FALSE(g.readingSwitch) << language;
+        EXPECT_TRUE(g.kmEntry) << language;
+        EXPECT_FALSE(g.fixedKmBand) << language;
+        EXPECT_TRUE(g.fuel24h) << language;
+        EXPECT_TRUE(g.multiActivityChange) << language;
+    }
 }
 
 TEST_F(SettingsTest, YesLettersFollowTheLanguageInUse) {

@@ -133,7 +133,9 @@ TEST_F(TachographSettingsTest, GarbledNumbersGiveDefaultsOrBoundedValues) {
     general.replace("Accuracy=2", "Accuracy=two");
     ConfigResult result = load(general + kTachograph1 + kTachograph2 + kChartType + kRest);
     EXPECT_EQ(result.message->textNumber, 20); // the accuracy is missing
-    EXPECT_EQ(m_state.settings.options.readRadius, INT_MAX / 8 * 8);
+    // The resolution is held at 65535 dpi: the read radius of 4 cm is then 103200 pixels, far from overflowing.
+    EXPECT_EQ(m_installation.settings().resolution(), 65535);
+    EXPECT_EQ(m_state.settings.options.readRadius, Settings::lengthToPixels(4000, 65535) / 8 * 8);
 
     general = kGeneral;
     general.replace("Chart Type Count=1", "Chart Type Count=2000000000");

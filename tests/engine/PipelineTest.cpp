@@ -119,29 +119,32 @@ TEST_F(Pipeline, AutomaticReadingRunsBothPassesEndToEnd) {
     EXPECT_EQ(state.activityList(1).count(), 1);
 }
 
-TEST_F(Pipeline, WithoutAngleCorrectionAStaleSnapshotIsNeverRead) {
-    // An earlier chart left its snapshot behind.
+// Without the angle correction pass 0 keeps the disc unturned as its snapshot: pass 1 reads this chart, never
+// the snapshot an earlier chart left behind.
+TEST_F(Pipeline, WithoutAngleCorrectionPass1ReadsThisChartsSnapshot) {
     ASSERT_TRUE(writeBmpFile(data(kDiscSnapshotFile), TemplateBitmap("DISQUETIS0")));
     state.settings.options.graphicAngCorrection = false;
 
     const ChartReading reading = ReadNewImage(state, host);
     EXPECT_TRUE(reading);
-    EXPECT_FALSE(reading.listReady);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].box, EngineMessage::Box::Plain);
-    EXPECT_EQ(host.messages[0].text, "Error");
-    ASSERT_EQ(reading.messages.size(), 1u) << "the reading keeps the messages it raised";
-    EXPECT_EQ(reading.messages[0].text, "Error");
-    EXPECT_FALSE(fs::exists(data(kDiscSnapshotFile)));
-    EXPECT_FALSE(state.listStage);
-    EXPECT_TRUE(state.activityList(1).isEmpty());
+    EXPECT_TRUE(reading.listReady);
+    EXPECT_TRUE(reading.messages.empty()) << reading.messages[0].text;
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(state.listStage);
+    EXPECT_FALSE(state.activityList(1).isEmpty());
+    const BmpResult snapshot = readBmpFile(data(kDiscSnapshotFile));
+    ASSERT_TRUE(snapshot.ok());
+    EXPECT_EQ(snapshot.bitmap.width(), 1024);
+    // This chart's disc, with its dark centre hole, not the blank template.
+    EXPECT_NE(encodeBmp(snapshot.bitmap), encodeBmp(TemplateBitmap("DISQUETIS0")));
 }
 
 TEST_F(Pipeline, MissingOrDamagedScanIsRefusedWithAMessage) {
     host.file = m_dir / "none.bmp";
     EXPECT_FALSE(LoadChartImage(state, host));
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "Error");
+    // The box says what failed.
+    EXPECT_EQ(host.messages[0].text, "Error\r\nthe scan " + host.file.string() + " does not exist");
     EXPECT_EQ(state.chartCount, 0);
     EXPECT_TRUE(state.workingImage.isEmpty());
 
@@ -173,6 +176,7 @@ TEST_F(Pipeline, SnapshotThatCannotBeWrittenIsReportedAndTheReadingGoesOn) {
     // The disc is turned in pass 0 only when there is an offset; a folder in the snapshot's place makes the
     // write fail.
     ASSERT_TRUE(LoadChartImage(state, host));
+    fs::remove(data(kDiscSnapshotFile));
     fs::create_directories(data(kDiscSnapshotFile));
     fs::create_directories(data(kDiscSnapshotFile) / "keep");
     TDisque& chart = state.chart(1);
@@ -199,6 +203,24 @@ TEST_F(Pipeline, EmptyImageListShowsTheTemplateWithoutReading) {
     EXPECT_TRUE(state.chartFileName.empty());
     EXPECT_TRUE(state.sampleList(1).isEmpty());
     EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(state.chart(1).displayBitmap.pixel(472, 472), RgbRaster::kWhite);
+}
+
+// After the last chart of the queue has gone, the blank template shows white in both passes, whatever the
+// polarity of the scan read before it.
+TEST_F(Pipeline, TheBlankTemplateIsWhiteAfterAChart) {
+    ASSERT_TRUE(ReadNewImage(state, host));
+    host.present = false;
+    ASSERT_TRUE(ReadNewImage(state, host));
+    const RgbRaster& display = state.chart(1).displayBitmap;
+    ASSERT_FALSE(display.isEmpty());
+    int black = 0;
+    for (int y = 0; y < display.height(); y += 8) {
+        for (int x = 0; x < display.width(); x += 8) {
+            black += display.pixel(x, y) == RgbRaster::kBlack ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(black, 0);
 }
 
 TEST_F(Pipeline, DarkScanRuleCountsZeroBytesPerPass) {

@@ -2,6 +2,8 @@
 
 #include "ExchangeFixture.h"
 
+#include "../common/SmallDisk.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -339,6 +341,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadChartCase{"routePastTheLast", [](ChartSaveInput& c) { c.routes[1].lastRow = 6; }, 2, 2, "of 5"},
         BadChartCase{"moreFilesThanRoutes", [](ChartSaveInput&) {}, 3, 3, "does not match the chart's 2 routes"}),
     [](const ::testing::TestParamInfo<BadChartCase>& param) { return std::string(param.param.name); });
+
+// A disk that fills up during the write: the save fails with the reason and leaves no file, not even an
+// empty one, where an earlier chart's file stays untouched.
+TEST(ChartDataFile, AFullDiskFailsTheSave) {
+    QTemporaryDir dir;
+    const QString chartData = dir.filePath("Chart Data");
+    ChartDataFile file(sampleMasterData());
+    ASSERT_TRUE(file.NewChartDocument());
+    ASSERT_TRUE(file.WriteChartFile(sampleChart(), 1, 1));
+    ASSERT_TRUE(QDir().mkpath(chartData));
+    const QString earlier = QDir(chartData).filePath(file.fileName());
+    ASSERT_TRUE(writeFile(earlier, "an earlier chart"));
+    bool saved = true;
+    {
+        test_support::SmallDisk disk(200);
+        ASSERT_TRUE(disk.active());
+        saved = file.SaveChartDocument(chartData);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(file.errorString().isEmpty());
+    EXPECT_EQ(readFile(earlier), "an earlier chart");
+    EXPECT_EQ(QDir(chartData).entryList(QDir::Files | QDir::Hidden), QStringList({file.fileName()}));
+}
 
 TEST(ChartDataFile, SaveFailureLeavesNothing) {
     QTemporaryDir dir;

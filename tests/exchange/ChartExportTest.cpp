@@ -196,6 +196,58 @@ TEST(ChartExport, ReadChartForADriverOrVehicleIndex) {
     EXPECT_EQ(result.reasons(), "driver index -1 is outside the master data's 5 drivers");
 }
 
+// A damaged line is left out of the lists read in memory; an index at or after it would name another entry
+// than the one at that place in the file, so the tool refuses it and names the line.
+TEST(ChartExport, ReadChartRefusesAnIndexMovedByTheRepair) {
+    QTemporaryDir dir;
+    Taccount_record account;
+    account.identifier = "ACME01";
+    account.baseDirectory = dir.filePath("ACME01");
+    ASSERT_TRUE(QDir(dir.path()).mkpath("ACME01/Master Data"));
+    const QByteArray file = "<CXDF>\n<MasterData>\n<DriverList>\n"
+                            "<Driver RefID=\"D0\" Surname=\"ZERO\"/>\n"
+                            "<Driver RefID=\"D1\" Surname=\"ON\x01E\"/>\n" // a control character: line 5
+                            "<Driver RefID=\"D2\" Surname=\"TWO\"/>\n"
+                            "</DriverList>\n<VehicleList>\n"
+                            "<Vehicle RefID=\"V0\" Registration=\"AB1\"/>\n"
+                            "</VehicleList>\n</MasterData>\n</CXDF>\n";
+    ASSERT_TRUE(writeFile(MasterData::masterDataFilePath(account), file));
+    const ChartSaveInput chart = sampleChart();
+    const QString out = dir.filePath("out");
+
+    ChartSaveResult result = ChartExport::exportReadChart(account, ChartOwner::Driver, 1, chart, out);
+    EXPECT_TRUE(result.paths.isEmpty());
+    EXPECT_TRUE(result.reasons().contains("line 5 of the master data")) << result.reasons().toStdString();
+    result = ChartExport::exportReadChart(account, ChartOwner::Driver, 2, chart, out);
+    EXPECT_TRUE(result.paths.isEmpty());
+    EXPECT_TRUE(result.reasons().contains("line 5")) << result.reasons().toStdString();
+
+    // Entries before the damaged line, and other lists, keep their places.
+    result = ChartExport::exportReadChart(account, ChartOwner::Driver, 0, chart, out);
+    EXPECT_EQ(names(result.paths), "CXDF_030520260630_D_0_ZERO_.XML") << result.reasons().toStdString();
+    result = ChartExport::exportReadChart(account, ChartOwner::Vehicle, 0, chart, out);
+    EXPECT_EQ(names(result.paths), "CXDF_030520260630_V_0_AB1.XML") << result.reasons().toStdString();
+}
+
+// A tool never replaces a chart data file: a second chart with the same name is reported, the first stays.
+TEST(ChartExport, ReadChartKeepsAFileOfTheSameName) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out");
+    ChartSaveInput chart = sampleChart();
+    ChartSaveResult result = ChartExport::exportReadChart(sampleMasterData(), ChartOwner::Driver, 4, chart, out);
+    ASSERT_TRUE(result.ok()) << result.reasons().toStdString();
+    const QByteArray first = readFile(result.paths.value(0));
+
+    chart.comment = "another chart of the same day";
+    result = ChartExport::exportReadChart(sampleMasterData(), ChartOwner::Driver, 4, chart, out);
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.paths.isEmpty());
+    EXPECT_TRUE(result.reasons().contains("already exists")) << result.reasons().toStdString();
+    const QStringList files = QDir(out).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(readFile(QDir(out).filePath(files.first())), first);
+}
+
 TEST(ChartExport, ReadChartWithAnAccountsMasterData) {
     QTemporaryDir dir;
     Taccount_record account;

@@ -2,6 +2,8 @@
 
 #include "ExchangeFixture.h"
 
+#include "../common/SmallDisk.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -283,6 +285,29 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    ""},
         RepairCase{"empty", "", 999, {}, "Premature end"},
+        // The reader counts a lone CR as a line end; so does the repair.
+        RepairCase{"carriageReturnsOnly",
+                   "<R><M><DriverList>\r<D a=\"1\"/>\r<D a=2/>\r<D a=\"3\"/>\r</DriverList></M></R>\r",
+                   2,
+                   {3},
+                   "- line :: 3\r\n<D a=2/>"},
+        // A tag or value left open is noticed on the next line; the fault is the line that opened it, and
+        // the good lines after it stay.
+        RepairCase{"tagLeftOpen",
+                   "<R><M><DriverList>\n<D a=\"1\"\n<D a=\"2\"/>\n<D a=\"3\"/>\n<D a=\"4\"/>\n</DriverList></M></R>\n",
+                   3,
+                   {2},
+                   "- line :: 2\r\n<D a=\"1\""},
+        RepairCase{"valueLeftOpen",
+                   "<R><M><DriverList>\n  <D a=\"1\n  <D a=\"2\"/>\n  <D a=\"3\"/>\n</DriverList></M></R>\n",
+                   2,
+                   {2},
+                   "- line :: 2"},
+        RepairCase{"tagEndsAtTheLineEnd",
+                   "<R><M><DriverList>\n<D a=\"1\"/>\n<D a=\"2\"/\n\n\n<D a=\"3\"/>\n</DriverList></M></R>\n",
+                   2,
+                   {3},
+                   "- line :: 3"},
         RepairCase{"itemWithoutAttributes",
                    "<R><M>\n<VehicleList>\n<V/>\n</VehicleList></M></R>",
                    999,
@@ -290,6 +315,51 @@ INSTANTIATE_TEST_SUITE_P(
                    "item element <V> carries no attribute\r\n- line :: 3\r\n<V/>"},
         RepairCase{"noItems", "<R><M><DriverList/></M></R>", 0, {}, ""}),
     [](const ::testing::TestParamInfo<RepairCase>& param) { return std::string(param.param.name); });
+
+// A full disk refuses the copy of the damaged file: nothing is replaced by an empty file, the repair goes on
+// in memory and the operator learns that the file was not rewritten.
+TEST(MasterData, AFullDiskLeavesTheFileAsItWas) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("CXDF_A_MasterData.xml");
+    ASSERT_TRUE(writeFile(path, damagedFile));
+    MasterData data;
+    QString report;
+    qint16 result = 0;
+    {
+        test_support::SmallDisk disk(64);
+        ASSERT_TRUE(disk.active());
+        result = data.ReadMasterData(path, report);
+    }
+    EXPECT_EQ(result, 5);
+    EXPECT_EQ(readFile(path), damagedFile);
+    EXPECT_FALSE(QFileInfo::exists(MasterData::damagedCopyPath(path)));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"CXDF_A_MasterData.xml"});
+    EXPECT_TRUE(data.errorString().contains("could not be kept")) << data.errorString().toStdString();
+}
+
+// The damaged copy fits but the repaired file does not: the live file stays whole.
+TEST(MasterData, AFullDiskDuringTheRewriteKeepsTheLiveFile) {
+    // Forty good lines and a short bad one: written back with CR LF line ends, the file grows.
+    QByteArray file = "<R><M><DriverList>\n";
+    for (int i = 0; i < 40; ++i) {
+        file += QByteArray("<D a=\"") + QByteArray::number(i) + "\"/>\n" + (i == 19 ? "<D a=2/>\n" : "");
+    }
+    file += "</DriverList></M></R>\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("CXDF_A_MasterData.xml");
+    ASSERT_TRUE(writeFile(path, file));
+    MasterData data;
+    QString report;
+    {
+        test_support::SmallDisk disk(static_cast<std::size_t>(file.size()) + 10);
+        ASSERT_TRUE(disk.active());
+        EXPECT_EQ(data.ReadMasterData(path, report), 40);
+    }
+    EXPECT_EQ(data.blankedLines(), QList<qint64>({22}));
+    EXPECT_EQ(readFile(path), file);
+    EXPECT_EQ(readFile(MasterData::damagedCopyPath(path)), file);
+    EXPECT_TRUE(data.errorString().contains("could not be written")) << data.errorString().toStdString();
+}
 
 TEST(MasterData, MissingFileGivesZero) {
     MasterData data;

@@ -19,14 +19,18 @@
 namespace {
 
 // One scan read and turned into its output; the chart data files are written only when the scan's turn
-// has come, so that they are written in the order of the scans, as one reader would write them.
+// has come, so that they are written in the order of the scans, as one reader would write them. The chart
+// date moves on from chart to chart whichever reader writes: it is handed from one to the next.
 ChartBatch::Output readOne(ChartReader& reader, const ChartReadOptions& options, const std::string& scan,
-                           const std::function<void()>& waitForTurn) {
+                           const std::function<void()>& waitForTurn, QDate& chartDate) {
     ChartBatch::Output output;
     ScanReport report = reader.read(scan);
     if (report.ok && !options.cxdfDir.empty()) {
         waitForTurn();
-        if (reader.writeChartData(report) && options.json) {
+        reader.setChartDate(chartDate);
+        const bool written = reader.writeChartData(report);
+        chartDate = reader.chartDate();
+        if (written && options.json) {
             for (const std::string& path : report.writtenFiles) {
                 output.notes += "chartread: wrote " + path + "\n";
             }
@@ -66,9 +70,11 @@ int ChartBatch::run(const ChartReadOptions& options, const std::string& defaultP
     }
 
     bool allRead = true;
+    // Written only by the reader whose turn it is to write.
+    QDate chartDate = readers.front()->chartDate();
     if (workers == 1) {
         for (const std::string& scan : options.scans) {
-            const Output output = readOne(*readers.front(), options, scan, [] {});
+            const Output output = readOne(*readers.front(), options, scan, [] {}, chartDate);
             allRead = allRead && output.ok;
             sink(output);
         }
@@ -101,7 +107,7 @@ int ChartBatch::run(const ChartReadOptions& options, const std::string& defaultP
             };
             Output output;
             try {
-                output = readOne(reader, options, options.scans[index], waitForTurn);
+                output = readOne(reader, options, options.scans[index], waitForTurn, chartDate);
             } catch (const std::exception& e) {
                 output.ok = false;
                 output.text = options.scans[index] + ": the reading failed: " + e.what() + "\n";

@@ -1,10 +1,11 @@
 #include "chartread/ChartReadOptions.h"
 
 #include <charconv>
+#include <chrono>
 
 const char* const kChartReadUsage =
     "Usage: chartread [--program-dir DIR] [--appdata DIR] [--account N] [--driver I] [--vehicle I]\n"
-    "                 [--json] [--cxdf OUTDIR] [--jobs N] SCAN.bmp...\n"
+    "                 [--json] [--cxdf OUTDIR] [--date YYYY-MM-DD] [--jobs N] SCAN.bmp...\n"
     "Reads tachograph chart scans as the client does when it opens them, with the settings and language\n"
     "files of an installation, and prints each chart's activities and day totals.\n"
     "  --program-dir DIR  folder holding LANG/ (default: beside this program)\n"
@@ -13,7 +14,10 @@ const char* const kChartReadUsage =
     "  --driver I         with --cxdf: the charts are the driver's with master data index I (0 for the first)\n"
     "  --vehicle I        with --cxdf: the charts are the vehicle's with master data index I\n"
     "  --json             one JSON object per scan and line; times in half-minutes\n"
-    "  --cxdf OUTDIR      write each chart's chart data file into OUTDIR, as Save and Next would\n"
+    "  --cxdf OUTDIR      write each chart's chart data file into OUTDIR, as Save and Next would; a file\n"
+    "                     of the same name already there is kept and the chart reported as failed\n"
+    "  --date YYYY-MM-DD  with --cxdf: the date of the first chart (default: today); each further chart\n"
+    "                     takes the next date as Save and Next gives it (the next working day of the site)\n"
     "  --jobs N           read N scans at once (default: one per processor core); the output keeps the\n"
     "                     order of the scans\n"
     "Exit status: 0 when every scan was read, 1 when any failed (the others are still read), 2 on bad\n"
@@ -26,6 +30,23 @@ bool parseIndex(const std::string& text, int minimum, int& value) {
     const char* last = first + text.size();
     const auto [end, error] = std::from_chars(first, last, value);
     return error == std::errc() && end == last && value >= minimum;
+}
+
+// A calendar date written YYYY-MM-DD.
+bool isIsoDate(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return false;
+    }
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (!parseIndex(text.substr(0, 4), 1, year) || !parseIndex(text.substr(5, 2), 1, month) ||
+        !parseIndex(text.substr(8, 2), 1, day)) {
+        return false;
+    }
+    return std::chrono::year_month_day(std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                                       std::chrono::day(static_cast<unsigned>(day)))
+        .ok();
 }
 
 } // namespace
@@ -53,7 +74,7 @@ ChartReadArguments parseChartReadArguments(const std::vector<std::string>& argum
             continue;
         }
         const bool takesValue = a == "--program-dir" || a == "--appdata" || a == "--account" || a == "--driver" ||
-                                a == "--vehicle" || a == "--cxdf" || a == "--jobs";
+                                a == "--vehicle" || a == "--cxdf" || a == "--date" || a == "--jobs";
         if (!takesValue) {
             result.error = "unknown option " + a;
             return result;
@@ -76,6 +97,12 @@ ChartReadArguments parseChartReadArguments(const std::vector<std::string>& argum
                 return result;
             }
             o.jobs = number;
+        } else if (a == "--date") {
+            if (!isIsoDate(value)) {
+                result.error = "--date needs a date YYYY-MM-DD, not \"" + value + "\"";
+                return result;
+            }
+            o.date = value;
         } else if (a == "--account") {
             if (!parseIndex(value, 1, number)) {
                 result.error = "--account needs a number from 1, not \"" + value + "\"";
@@ -97,6 +124,8 @@ ChartReadArguments parseChartReadArguments(const std::vector<std::string>& argum
         result.error = "give either --driver or --vehicle, not both";
     } else if (!o.cxdfDir.empty() && !o.driver && !o.vehicle) {
         result.error = "--cxdf needs a driver (--driver I) or a vehicle (--vehicle I) to write the chart data for";
+    } else if (!o.date.empty() && o.cxdfDir.empty()) {
+        result.error = "--date dates the chart data files of --cxdf; give --cxdf OUTDIR too";
     } else if (o.scans.empty()) {
         result.error = "no scan given";
     }

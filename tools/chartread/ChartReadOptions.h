@@ -14,6 +14,7 @@ struct ChartReadOptions {
     bool json = false;
     std::string cxdfDir; // write chart data files here; empty: none
     int jobs = 0;        // scans read at once; 0: one per processor core
+    std::string date;    // YYYY-MM-DD of the first chart; empty: today
     std::vector<std::string> scans;
     bool help = false;
 };

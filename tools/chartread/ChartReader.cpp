@@ -8,6 +8,7 @@
 #include "engine/ScanFile.h"
 #include "engine/TimeReference.h"
 #include "exchange/ChartExport.h"
+#include "exchange/NextChartDate.h"
 
 #include <QDate>
 #include <QDir>
@@ -84,6 +85,8 @@ ChartReader::SetUp ChartReader::setUp(const ChartReadOptions& options, const std
         settings.accounts().push_back(values);
     }
     settings.ReadAccountSettings();
+    m_chartDate = options.date.empty() ? QDate::currentDate()
+                                       : QDate::fromString(QString::fromStdString(options.date), Qt::ISODate);
     m_account = options.account ? *options.account - 1 : settings.selectedAccount();
     if (m_account < 0 || m_account >= static_cast<int>(settings.accounts().size())) {
         error = "there is no account " + std::to_string(m_account + 1) + ": the account mapping lists " +
@@ -154,8 +157,16 @@ void ChartReader::readInto(ScanReport& report) {
         return;
     }
 
+    // A disc whose centre lies outside the picture is no disc that was read: the picture is not a chart.
+    const PixelPoint centre = reading.centre;
+    if (centre.x < 0 || centre.y < 0 || centre.x >= bitmap.bitmap.width() || centre.y >= bitmap.bitmap.height()) {
+        report.error = "not a chart scan: the disc centre found (" + std::to_string(centre.x) + "," +
+                       std::to_string(centre.y) + ") lies outside the " + std::to_string(bitmap.bitmap.width()) +
+                       " x " + std::to_string(bitmap.bitmap.height()) + " picture";
+        return;
+    }
     report.ok = true;
-    report.centre = {reading.centre.x, reading.centre.y};
+    report.centre = {centre.x, centre.y};
     report.offset = reading.timeOffset;
     report.dayStart = reading.dayStart;
     report.dayEnd = reading.dayEnd;
@@ -189,12 +200,20 @@ bool ChartReader::writeChartData(ScanReport& report) {
     }
     Taccount_record account = *record;
     AccountMapping::deriveDirectories(account);
+    if (!m_masterDataRead) {
+        QString error;
+        if (!ChartExport::readMasterDataForTool(account, m_masterData, error)) {
+            report.ok = false;
+            report.error = "no chart data file: " + toUtf8(error);
+            return false;
+        }
+        m_masterDataRead = true;
+    }
 
-    const TDisque& chart = m_state->chart(1);
     ChartSaveInput input;
-    // The date field of a freshly opened main window shows today.
-    input.date =
-        chart.date.empty() ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) : fromUtf8(chart.date);
+    // As in the main window: the first chart takes the date given (today by default), each one saved moves
+    // the date on as Save and Next does.
+    input.date = m_chartDate.toString(QStringLiteral("dd/MM/yyyy"));
     input.dayStart = report.dayStart;
     input.dayEnd = report.dayEnd;
     for (const ScanReport::Activity& a : report.activities) {
@@ -211,7 +230,7 @@ bool ChartReader::writeChartData(ScanReport& report) {
     }
     const ChartOwner owner = m_options.driver ? ChartOwner::Driver : ChartOwner::Vehicle;
     const int index = m_options.driver ? *m_options.driver : m_options.vehicle.value_or(0);
-    const ChartSaveResult saved = ChartExport::exportReadChart(account, owner, index, input, folder);
+    const ChartSaveResult saved = ChartExport::exportReadChart(m_masterData, owner, index, input, folder);
     for (const QString& p : saved.paths) {
         report.writtenFiles.push_back(toUtf8(p));
     }
@@ -220,5 +239,9 @@ bool ChartReader::writeChartData(ScanReport& report) {
         report.error = "no chart data file: " + toUtf8(saved.reasons());
         return false;
     }
+    const Tdriver_record* driver = m_options.driver ? m_masterData.driver(index) : nullptr;
+    const Tvehicle_record* vehicle = m_options.driver ? nullptr : m_masterData.vehicle(index);
+    const QString siteRefId = driver ? driver->siteRefId : vehicle ? vehicle->siteRefId : QString();
+    m_chartDate = NextChartDate(m_chartDate, siteRefId, m_masterData);
     return true;
 }

@@ -6,6 +6,9 @@
 #include "engine/EngineState.h"
 #include "engine/HeadlessHost.h"
 #include "exchange/AccountMapping.h"
+#include "exchange/MasterData.h"
+
+#include <QDate>
 
 #include <QTemporaryDir>
 
@@ -31,6 +34,9 @@ public:
     // Writes the chart data file of the chart just read into the options' folder; false with the reason in
     // the report when it cannot.
     bool writeChartData(ScanReport& report);
+    // The date the next chart data file takes; readers that share one sequence of charts hand it on.
+    QDate chartDate() const { return m_chartDate; }
+    void setChartDate(const QDate& date) { m_chartDate = date; }
 
     const TextSource& texts() { return m_installation.settings().texts(); }
 
@@ -43,6 +49,10 @@ private:
     AccountMapping m_mapping;
     ChartReadOptions m_options;
     int m_account = -1; // 0-based index into the mapping, -1 when none was read
+    // The account's master data, read at the first chart data file; the date the next chart takes.
+    MasterData m_masterData;
+    bool m_masterDataRead = false;
+    QDate m_chartDate;
     // The engine's work files (the temporary image and the disc snapshot) go here, never into the
     // installation's data folder, where a running client keeps its own.
     QTemporaryDir m_workFolder;

@@ -34,8 +34,8 @@ struct ScanReport {
     int conso = 0;
     std::vector<std::string> writtenFiles; // chart data files
 
-    // One JSON object on one line: file, ok, error (when not ok), centre, offset, dayStart, dayEnd,
-    // activities, totals.
+    // One JSON object on one line: file, ok, error (when not ok), notes (when there are any), centre,
+    // offset, dayStart, dayEnd, activities, totals.
     std::string toJson() const;
     // A readable table; kind names from the language texts.
     std::string toText(const TextSource& texts) const;

@@ -1,0 +1,90 @@
+#pragma once
+
+// A file system that breaks where a full or failing disk does, for the checked write path: the writes
+// of a file stop being accepted after a number of bytes (as a full disk gives ENOSPC), or the flush, the
+// close or the rename fails. Everything it lets through goes to the real disk.
+
+#include "engine/AtomicFile.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace test_support {
+
+class FailingFileSystem final : public WriteFileSystem {
+public:
+    enum class Step { None, Write, Flush, Close, Rename };
+
+    // Fails at `step`; for Write, once more than `bytesAccepted` bytes were written to the file.
+    explicit FailingFileSystem(Step step, std::size_t bytesAccepted = 0) : m_step(step), m_accepted(bytesAccepted) {}
+
+    std::unique_ptr<FileSink> create(const std::filesystem::path& path, std::string& error) override {
+        std::unique_ptr<FileSink> real = diskFileSystem().create(path, error);
+        if (!real) {
+            return nullptr;
+        }
+        ++createdFiles;
+        return std::make_unique<Sink>(std::move(real), *this);
+    }
+    bool rename(const std::filesystem::path& from, const std::filesystem::path& to, bool replace,
+                std::string& error) override {
+        if (m_step == Step::Rename) {
+            error = "cannot replace " + to.string() + ": Input/output error";
+            return false;
+        }
+        return diskFileSystem().rename(from, to, replace, error);
+    }
+    void remove(const std::filesystem::path& path) override { diskFileSystem().remove(path); }
+
+    int createdFiles = 0;
+
+private:
+    class Sink final : public FileSink {
+    public:
+        Sink(std::unique_ptr<FileSink> real, FailingFileSystem& owner) : m_real(std::move(real)), m_owner(owner) {}
+        bool write(std::span<const std::uint8_t> bytes, std::string& error) override {
+            if (m_owner.m_step == Step::Write) {
+                // The part that still fits goes out, as on a real disk; the rest is refused.
+                const std::size_t room = m_owner.m_accepted > m_written ? m_owner.m_accepted - m_written : 0;
+                if (bytes.size() > room) {
+                    std::string ignored;
+                    m_real->write(bytes.first(room), ignored);
+                    m_written += room;
+                    error = "cannot write: No space left on device";
+                    return false;
+                }
+            }
+            m_written += bytes.size();
+            return m_real->write(bytes, error);
+        }
+        bool flush(std::string& error) override {
+            if (m_owner.m_step == Step::Flush) {
+                std::string ignored;
+                m_real->flush(ignored);
+                error = "cannot write: No space left on device";
+                return false;
+            }
+            return m_real->flush(error);
+        }
+        bool close(std::string& error) override {
+            const bool closed = m_real->close(error);
+            if (m_owner.m_step == Step::Close) {
+                error = "cannot close: Input/output error";
+                return false;
+            }
+            return closed;
+        }
+
+    private:
+        std::unique_ptr<FileSink> m_real;
+        FailingFileSystem& m_owner;
+        std::size_t m_written = 0;
+    };
+
+    Step m_step;
+    std::size_t m_accepted;
+};
+
+} // namespace test_support
