@@ -328,14 +328,7 @@ void SyncRoutesWithActivities(TDisque& chart, const TRecap& activities) {
     for (int i = 0; i + 1 < activities.count(); ++i) {
         chart.routeActivities.add(activities.at(i));
     }
-    const int n = chart.routeActivities.count();
-    if (before == 0 || n == before) {
-        return;
-    }
-    std::erase_if(chart.routes, [n](const std::unique_ptr<TTournee>& r) { return r->firstRow > n; });
-    for (const auto& route : chart.routes) {
-        route->lastRow = std::min(route->lastRow, n);
-    }
+    chart.fitRoutesToRows(before, chart.routeActivities.count());
 }
 
 MarkerRange SelectionMarker(const TRecap& activities, int i, int j, int timeOffset) {
