@@ -187,7 +187,8 @@ void TParamDlg::build() {
         }
         return e;
     };
-    m_name = field(QStringLiteral("EditNom"), 10, false);
+    // Names of up to 20 characters are kept: a shorter field would cut them at the next OK.
+    m_name = field(QStringLiteral("EditNom"), 20, false);
     m_driving = field(QStringLiteral("EditConduite"), 3, true);
     m_work = field(QStringLiteral("EditTravail"), 3, true);
     m_available = field(QStringLiteral("EditDispo"), 3, true);

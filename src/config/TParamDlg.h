@@ -60,6 +60,9 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+public:
+    // Without a chosen language the dialog only ends through OK on the General tab.
     void reject() override;
 
 private slots:

@@ -126,11 +126,13 @@ TEST_F(SettingsDialogsTest, ADrivingThresholdOfZeroKeepsTheTachographTabAndOkDoe
     tabs->setCurrentIndex(1);
     EXPECT_EQ(tabs->currentIndex(), 0);
 
-    // Cancel shows the stored values again; then the tab changes and shows type 2.
-    child<QPushButton>(&dlg, "BtnCancelTachy")->click();
-    EXPECT_EQ(driving->text(), "102");
+    // Valid again: the tab changes and shows type 2; Cancel shows its stored values again.
+    driving->setText("102");
     tabs->setCurrentIndex(1);
     EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(driving->text(), "85");
+    driving->setText("99");
+    child<QPushButton>(&dlg, "BtnCancelTachy")->click();
     EXPECT_EQ(driving->text(), "85");
     EXPECT_EQ(child<QLineEdit>(&dlg, "EditNom")->text(), "Compact 24h 300 dpi");
 }
