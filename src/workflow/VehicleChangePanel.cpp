@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -191,14 +192,14 @@ void VehicleChangePanel::setMarker(std::function<void(int, int)> draw, std::func
     m_clearMarker = std::move(clear);
 }
 
-void VehicleChangePanel::fillVehicleBoxes(const MasterData& data) {
-    m_masterData = &data;
+void VehicleChangePanel::fillVehicleBoxes(const MasterData& masterData) {
+    m_masterData = &masterData;
     const QSignalBlocker quiet(m_site);
     m_site->clear();
     m_site->addItem(QString(), QString());
     QList<std::pair<QString, int>> sites;
-    for (int i = 0; i < data.sites().size(); ++i) {
-        sites.append({data.sites().at(i).siteName, i});
+    for (int i = 0; i < masterData.sites().size(); ++i) {
+        sites.append({masterData.sites().at(i).siteName, i});
     }
     std::sort(sites.begin(), sites.end(),
               [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });

@@ -53,7 +53,7 @@ public:
     void setRouteDialog(std::function<void(TTournee&, const QString&)> dialog) { m_dialog = std::move(dialog); }
     // Fills the Vehicle page's boxes: an empty entry, then the sites, vehicle codes and registrations of the
     // master data (the twins hold the record indices).
-    void fillVehicleBoxes(const MasterData& data);
+    void fillVehicleBoxes(const MasterData& masterData);
     // Takes the translated hidden labels into the route texts.
     void takeTexts();
 

@@ -46,6 +46,7 @@ protected:
         m_state.cropRadius = 512;
     }
 
+    QApplication& m_app = testApplication(); // before the windows
     EngineState m_state;
     QWidget m_chartWindow;
 };

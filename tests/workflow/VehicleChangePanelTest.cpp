@@ -99,6 +99,7 @@ protected:
         return lines;
     }
 
+    QApplication& m_app = application(); // before the windows
     QTemporaryDir m_tmp;
     EngineState m_state;
     Installation m_installation{m_state};
