@@ -1,4 +1,4 @@
-#include "QtApplication.h"
+#include "common/TestApplication.h"
 
 #include "engine/BmpCodec.h"
 #include "engine/EngineState.h"
