@@ -366,6 +366,7 @@ void TFormDisk::redrawDialMarks() {
 }
 
 void TFormDisk::EnterModificationMode() {
+    emit rearViewCloseRequested();
     // The activity overlay is not part of this window yet.
 }
 
@@ -530,6 +531,7 @@ void TFormDisk::pictureMove(Qt::MouseButtons, QPoint at) {
 }
 
 void TFormDisk::pictureUp(Qt::MouseButton, QPoint) {
+    emit rearViewCloseRequested();
     if (m_tool.active()) {
         endCalibration();
     } else if (!IsInModificationMode() && m_zoomMode) {

@@ -61,6 +61,9 @@ public:
     // images: what the first activation and an account reload have in common.
     void activateAccount();
     const AccountSettings& activeAccount() const { return m_account; }
+    const MasterData& masterData() const { return m_masterData; }
+    // Ends the client as Quit does and starts it again through the relauncher.
+    void restartProgram() { quitAndRestart(); }
 
     // --- commands ---
     void runQueueCommand(QueueCommand command);
@@ -121,7 +124,7 @@ public:
     void setImageCurrent(bool current) override { m_imageCurrent = current; }
     void resetCalibration() override;
     void clearFaultSelections() override {}
-    void closeRearView() override {}
+    void closeRearView() override { emit rearViewCloseRequested(); }
     void clearChartModified() override {}
     void automaticFirstReading() override;
     bool clockDialShown() override;
@@ -155,6 +158,11 @@ signals:
     void drawingStateReset();
     // The program ends with this exit code (after a restart through the relauncher: 0).
     void programEndRequested(int code);
+    // The settings name no language: the parameters dialog must choose one (it ends in a restart).
+    void languageChoiceNeeded();
+    // The rear-of-chart view shows the next (or the previous) image of the queue; or it closes.
+    void rearViewRequested(bool next);
+    void rearViewCloseRequested();
 
 private:
     class TotalsRecorder : public DayTotalsView {

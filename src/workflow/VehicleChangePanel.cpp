@@ -81,7 +81,9 @@ VehicleChangePanel::VehicleChangePanel(TDisque& chart, const TRecap& activities,
 VehicleChangePanel::~VehicleChangePanel() = default;
 
 void VehicleChangePanel::build() {
-    auto* layout = new QHBoxLayout(this);
+    // The main window is narrow: the modes list above, the vehicle list and the buttons below.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
     m_groupList = new QGroupBox(QStringLiteral("&Modes List "), this);
     m_groupList->setObjectName(QStringLiteral("GroupListActi"));
     auto* listLayout = new QVBoxLayout(m_groupList);
@@ -141,8 +143,10 @@ void VehicleChangePanel::build() {
     m_valid = new QPushButton(QStringLiteral("Vehicle C&hanged"), this);
     m_valid->setObjectName(QStringLiteral("BtnValid"));
     m_valid->setToolTip(QStringLiteral("Validate route and vehicle"));
-    right->addWidget(m_selectAll);
-    right->addWidget(m_valid);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_selectAll);
+    buttons->addWidget(m_valid);
+    right->addLayout(buttons);
     layout->addLayout(right, 2);
 
     for (const auto& hidden : kHidden) {
