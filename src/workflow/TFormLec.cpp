@@ -506,6 +506,11 @@ void TFormLec::BtnImprimerClick() {}
 void TFormLec::createDialogs() {
     m_paramDlg = new TParamDlg(m_installation, this);
     m_selectCompany = new TFormSelectCompany(m_installation.settings(), this);
+    const auto inform = [this](const QString& text) { m_messenger.show(Messenger::Icon::Information, kTitle, text); };
+    m_paramDlg->setInformer(inform);
+    m_selectCompany->setInformer(inform);
+    m_vehicleChange->setMessenger(
+        [this](const QString& text) { m_messenger.show(Messenger::Icon::None, kTitle, text); });
     const auto help = [this](const QString& keyword) {
         m_helpKeyword = keyword;
         showHelp();
