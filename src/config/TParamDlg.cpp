@@ -258,7 +258,7 @@ void TParamDlg::inform(const QString& labelName) {
     m_inform(hiddenText(labelName));
 }
 
-bool TParamDlg::written(const ConfigResult& result) {
+bool TParamDlg::written(const Outcome& result) {
     if (!result.ok && result.message) {
         m_inform(result.message->text);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/Outcome.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -88,7 +90,7 @@ private:
     void paintSquare(int kindIndex);
     bool storeTachographFields(int index);
     void inform(const QString& labelName);
-    bool written(const struct ConfigResult& result);
+    bool written(const Outcome& result);
 
     Installation& m_installation;
     bool m_languageChosen = true;

@@ -308,6 +308,10 @@ void VehicleChangePanel::FillModesGrid() {
     m_chart.routeActivities.FillGrid(grid, 1, 0, m_gridTexts);
     setColumnWidths();
     m_routes->EnsureDefaultRoute();
+    // Like any grid with a current cell, the list always has a selected row.
+    if (m_grid->selectedRanges().isEmpty() && m_grid->rowCount() > 0) {
+        selectRows(1, 1);
+    }
     int top = 0;
     int bottom = 0;
     readSelection(top, bottom);
