@@ -47,7 +47,7 @@ QString ChartSession::text(int number) const {
 }
 
 void ChartSession::warn(const QString& text) {
-    emit message(OperatorMessage{OperatorMessage::Box::Warning, programTitle(), text});
+    emit message(OperatorMessage{OperatorMessage::Box::Warning, programTitle(), text, -1, {}});
 }
 
 // --- start-up ---
@@ -313,9 +313,9 @@ void ChartSession::showMessage(const EngineMessage& engineMessage) {
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (engineMessage.box == EngineMessage::Box::Error) {
         const QString title = engineMessage.title.empty() ? programTitle() : fromStd(engineMessage.title);
-        emit message(OperatorMessage{OperatorMessage::Box::Error, title, body});
+        emit message(OperatorMessage{OperatorMessage::Box::Error, title, body, -1, {}});
     } else {
-        emit message(OperatorMessage{OperatorMessage::Box::Plain, programTitle(), body});
+        emit message(OperatorMessage{OperatorMessage::Box::Plain, programTitle(), body, -1, {}});
     }
 }
 
@@ -353,7 +353,7 @@ void ChartSession::toggleClockFlags() {
 }
 
 void ChartSession::showMessage(const QString& text) {
-    emit message(OperatorMessage{OperatorMessage::Box::Plain, programTitle(), text});
+    emit message(OperatorMessage{OperatorMessage::Box::Plain, programTitle(), text, -1, {}});
 }
 
 // --- the Results box ---
