@@ -124,17 +124,23 @@ void TFormImageRear::showRear() {
         ImportBitmap(m_full, loaded.bitmap, false, m_state.imported);
     }
     SetImageWidth(m_full, static_cast<std::uint16_t>(m_state.imported.rowSize * 8));
-    showMemImage(m_full);
+    // The scan itself, in its own colours, until it is cropped.
+    m_image = QImage(m_file);
+    if (m_image.isNull()) {
+        showMemImage(m_full);
+    } else {
+        m_picture->setPixmap(QPixmap::fromImage(m_image));
+    }
     m_picture->show();
     show();
     raise();
 }
 
 void TFormImageRear::showMemImage(const TMemImage& image) {
-    // A set bit is ink: black on white paper.
+    // A one-bit picture with the usual palette: a set bit is white.
     QImage shown(image.width(), image.height(), QImage::Format_Mono);
-    shown.setColor(0, qRgb(255, 255, 255));
-    shown.setColor(1, qRgb(0, 0, 0));
+    shown.setColor(0, qRgb(0, 0, 0));
+    shown.setColor(1, qRgb(255, 255, 255));
     const int bytes = image.rowSize();
     for (int y = 0; y < image.height(); ++y) {
         std::memcpy(shown.scanLine(y), image.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(bytes),

@@ -97,6 +97,7 @@ TEST_F(WiredWindowsTest, TwoVehiclesOnTheVehicleChangePageWithTheMarkerOnTheDisc
     EXPECT_TRUE(disk.activityMarkerShown());
     EXPECT_NE(disk.canvas().image(), before);
     EXPECT_EQ(panel.routeList()->count(), 2);
+    panel.findChild<QTabWidget*>("PgCtrlInfo")->setCurrentIndex(1);
     screenshot("vehicle-change");
 
     // Back to the centre field page: the marker goes.
