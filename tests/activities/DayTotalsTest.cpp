@@ -13,16 +13,10 @@ using Result = DayTotalsView::Result;
 // Records what the main window would show.
 class RecordingView : public DayTotalsView {
 public:
-    void keepDaySpan(std::uint16_t dayStart, std::uint16_t dayEnd) override {
-        keptStart = dayStart;
-        keptEnd = dayEnd;
-    }
     void showDayStart(const std::string& text) override { startText = text; }
     void showDayEnd(const std::string& text) override { endText = text; }
     void showResult(Result which, const std::string& text) override { results[which] = text; }
 
-    int keptStart = -1;
-    int keptEnd = -1;
     std::string startText;
     std::string endText;
     std::map<Result, std::string> results;
@@ -54,8 +48,6 @@ TEST_F(DayTotalsTest, TotalsByKindAndTheWorkingDay) {
     // Leading and trailing rest lie outside the working day.
     EXPECT_EQ(dayStart, 600);
     EXPECT_EQ(dayEnd, 1320);
-    EXPECT_EQ(view.keptStart, 600);
-    EXPECT_EQ(view.keptEnd, 1320);
     EXPECT_EQ(view.startText, "05:00");
     EXPECT_EQ(view.endText, "11:00");
     EXPECT_EQ(list.current(), list.at(2));
