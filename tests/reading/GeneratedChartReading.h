@@ -125,7 +125,7 @@ public:
     const std::filesystem::path& scan() const { return m_scan; }
 
     // Opens the scan as the client does; false when the load failed.
-    bool run() { return ReadNewImage(*state, host); }
+    bool run() { return static_cast<bool>(ReadNewImage(*state, host)); }
     Comparison compare() { return generated::compare(m_truth, state->activityList(1)); }
 
     std::unique_ptr<EngineState> state = std::make_unique<EngineState>();
