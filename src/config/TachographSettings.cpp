@@ -66,6 +66,15 @@ bool TachographSettings::ReadTachographTypes() {
     return true;
 }
 
+void TachographSettings::refreshTachographNames() {
+    m_tachographNames.clear();
+    const int count = std::min(m_settings.general().tachographCount, EngineSettings::kTachographSlots);
+    for (int n = 1; n <= count; ++n) {
+        m_tachographNames.append(
+            QString::fromStdString(m_settings.engine().tachographs[static_cast<std::size_t>(n - 1)].name));
+    }
+}
+
 ConfigResult TachographSettings::WriteTachographType(int n) {
     if (n < 1 || n > EngineSettings::kTachographSlots)
         return ConfigResult::success();

@@ -40,6 +40,8 @@ public:
 
     // The tachograph type names in the order of their numbers (main window and parameters dialog).
     const QStringList& tachographNames() const { return m_tachographNames; }
+    // Takes the names again from the engine's tachograph types 1..N after the parameters dialog changed them.
+    void refreshTachographNames();
     // The chart type names, "24 EC 4B" first.
     const QStringList& chartTypeNames() const { return m_chartTypeNames; }
 

@@ -394,6 +394,7 @@ void ReadChart(EngineState& state, EngineHost& host, bool keepDisplay) {
     }
     state.dayTotals(slot) = DayTotals();
     // The route activities point into the activity list that is freed here; they must not outlive it.
+    const int routeRowsBefore = chart.routeActivities.count();
     chart.clearRouteActivities();
     ClearLists(state.sampleList(slot), state.activityList(slot));
     {
@@ -405,6 +406,7 @@ void ReadChart(EngineState& state, EngineHost& host, bool keepDisplay) {
         for (int i = 0; i + 1 < activities.count(); ++i) {
             chart.routeActivities.add(activities.at(i));
         }
+        chart.fitRoutesToRows(routeRowsBefore, chart.routeActivities.count());
         if (state.calibrationPass == 1) {
             host.prepareAssignment();
         }

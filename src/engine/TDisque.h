@@ -43,6 +43,10 @@ public:
 
     // Frees the route activities when they are owned copies (the previous chart record), then empties them.
     void clearRouteActivities();
+    // After the number of route activities changed from `before` to `rows`: routes that start after the
+    // last row are dropped, routes that end after it end there. Nothing changes when the routes were not
+    // yet bound to rows (before 0) or the number stayed the same.
+    void fitRoutesToRows(int before, int rows);
     // Replaces the overlay; the record frees the old one with its activities.
     void setOverlay(std::unique_ptr<TRecap> overlay);
     TRecap* overlay() const { return m_overlay.get(); }

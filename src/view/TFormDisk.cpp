@@ -427,6 +427,7 @@ void TFormDisk::ensureEditor() {
 }
 
 void TFormDisk::EnterModificationMode() {
+    emit rearViewCloseRequested();
     if (!m_editing.chartLoaded || !m_editing.chartLoaded()) {
         return;
     }
@@ -737,6 +738,7 @@ void TFormDisk::pictureMove(Qt::MouseButtons, QPoint at) {
 }
 
 void TFormDisk::pictureUp(Qt::MouseButton button, QPoint at) {
+    emit rearViewCloseRequested();
     if (m_tool.active()) {
         endCalibration();
     } else if (IsInModificationMode() && m_editor != nullptr) {

@@ -135,6 +135,8 @@ public:
 
 signals:
     void queueCommand(QueueCommand command);
+    // A mouse-button release on the picture and the modification mode close the rear-of-chart view.
+    void rearViewCloseRequested();
     void invertToggled(bool invert);
     // The calibration cross was let go; the receiver asks the operator and reads again, or restores the chart.
     void centreChosen(const CentreChoice& choice);

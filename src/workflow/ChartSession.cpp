@@ -129,8 +129,11 @@ void ChartSession::FirstActivation() {
     m_firstActivationDone = true;
     m_imageCurrent = false;
     emit mainWindowRefresh();
-    // Without a chosen language the parameters dialog would open here and restart the program; that
-    // dialog is not part of this client yet, so the base language stays in use.
+    // Without a chosen language the parameters dialog opens first; it ends in a restart.
+    if (!m_languageChosen) {
+        emit languageChoiceNeeded();
+        return;
+    }
     activateAccount();
 }
 
@@ -233,14 +236,13 @@ void ChartSession::runQueueCommand(QueueCommand command) {
         // Saving is not part of this client yet.
         break;
     case QueueCommand::NextRightClick:
-        // The rear-of-chart view is not part of this client yet: the rules are checked and nothing opens.
-        if (!m_queue.rightClickNextIgnored()) {
-            (void)m_queue.mayShowNextImage(calibrated);
+        if (!m_queue.rightClickNextIgnored() && m_queue.mayShowNextImage(calibrated)) {
+            emit rearViewRequested(true);
         }
         break;
     case QueueCommand::BackRightClick:
-        if (!m_queue.rightClickBackIgnored()) {
-            (void)m_queue.mayShowPreviousImage(calibrated);
+        if (!m_queue.rightClickBackIgnored() && m_queue.mayShowPreviousImage(calibrated)) {
+            emit rearViewRequested(false);
         }
         break;
     }

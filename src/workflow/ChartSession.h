@@ -61,6 +61,9 @@ public:
     // images: what the first activation and an account reload have in common.
     void activateAccount();
     const AccountSettings& activeAccount() const { return m_account; }
+    const MasterData& masterData() const { return m_masterData; }
+    // Ends the client as Quit does and starts it again through the relauncher.
+    void restartProgram() { quitAndRestart(); }
 
     // --- commands ---
     void runQueueCommand(QueueCommand command);
@@ -135,7 +138,7 @@ public:
     void setImageCurrent(bool current) override { m_imageCurrent = current; }
     void resetCalibration() override;
     void clearFaultSelections() override {}
-    void closeRearView() override {}
+    void closeRearView() override { emit rearViewCloseRequested(); }
     void clearChartModified() override { m_chartModified = false; }
     void readSelectedImage() override;
     bool clockDialShown() override;
@@ -171,6 +174,11 @@ signals:
     void programEndRequested(int code);
     // The chart's activities were replaced by confirmed edits.
     void activitiesEdited();
+    // The settings name no language: the parameters dialog must choose one (it ends in a restart).
+    void languageChoiceNeeded();
+    // The rear-of-chart view shows the next (or the previous) image of the queue; or it closes.
+    void rearViewRequested(bool next);
+    void rearViewCloseRequested();
 
 private:
     class TotalsRecorder : public DayTotalsView {

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 namespace {
@@ -258,11 +259,39 @@ AssignmentTabs::AssignmentTabs(QWidget* parent) : QTabWidget(parent) {
     change->setObjectName(QStringLiteral("TabSVehicleChange"));
     addTab(centre, QStringLiteral("&CentreField"));
     addTab(change, QStringLiteral("VehicleCh&ange"));
+    connect(this, &QTabWidget::currentChanged, this, &AssignmentTabs::pageChanged);
+}
+
+void AssignmentTabs::setVehicleChangePage(QWidget* page) {
+    QWidget* placeholder = widget(1);
+    const QString caption = tabText(1);
+    const QSignalBlocker quiet(this);
+    removeTab(1);
+    insertTab(1, page, caption);
+    setCurrentIndex(m_shown);
+    delete placeholder;
+}
+
+void AssignmentTabs::pageChanged(int index) {
+    if (m_reverting || index == m_shown) {
+        return;
+    }
+    if (m_guard && !m_guard(m_shown)) {
+        // The change is refused: the page that was shown stays.
+        m_reverting = true;
+        setCurrentIndex(m_shown);
+        m_reverting = false;
+        return;
+    }
+    m_shown = index;
 }
 
 void AssignmentTabs::applyMode(const QString& mode) {
     if (currentIndex() == 1) {
+        // Back to the first page without asking.
+        const QSignalBlocker quiet(this);
         setCurrentIndex(0);
+        m_shown = 0;
     }
     if (mode == QStringLiteral("no")) {
         setEnabled(false);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 
 class QComboBox;
@@ -99,4 +100,15 @@ public:
     explicit AssignmentTabs(QWidget* parent);
     // "null": back to the first page; "no": disabled; "yes": enabled.
     void applyMode(const QString& mode);
+    // The VehicleChange page's contents.
+    void setVehicleChangePage(QWidget* page);
+    // Asked before the operator's tab change with the index of the page being left; false keeps it.
+    void setChangeGuard(std::function<bool(int leaving)> guard) { m_guard = std::move(guard); }
+
+private:
+    void pageChanged(int index);
+
+    std::function<bool(int)> m_guard;
+    int m_shown = 0;
+    bool m_reverting = false;
 };

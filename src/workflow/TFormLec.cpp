@@ -4,19 +4,25 @@
 #include "activities/SilentAbort.h"
 #include "config/Installation.h"
 #include "config/LocaliseForm.h"
+#include "config/TFormSelectCompany.h"
+#include "config/TParamDlg.h"
 #include "engine/EngineState.h"
 #include "engine/TDisque.h"
 #include "view/TFormDisk.h"
+#include "view/TFormImageRear.h"
 #include "workflow/HelpWindow.h"
 #include "workflow/MainWindowPanels.h"
 #include "workflow/MainWindowTexts.h"
 #include "workflow/ProgramLaunch.h"
+#include "workflow/VehicleChangePanel.h"
+#include "workflow/routes/PageChange.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -54,6 +60,45 @@ Messenger::Icon iconOf(OperatorMessage::Box box) {
     return Messenger::Icon::None;
 }
 
+// The steps of a tab change of the assignment panel, carried out by the main window's parts.
+class AssignmentPageChange : public PageChangeHost {
+public:
+    AssignmentPageChange(TFormLec& lec, ChartSession& session, TFormDisk* disk, VehicleChangePanel& panel)
+        : m_lec(lec), m_session(session), m_disk(disk), m_panel(panel) {}
+
+    void closeRearView() override { m_lec.closeRearView(); }
+    bool modificationShown() const override { return m_disk && m_disk->modificationDisplay(); }
+    bool imageCurrent() const override { return m_session.imageCurrent(); }
+    void vehicleCodeClick() override { m_panel.ComboImVExit(); }
+    void clearActivityMarker() override { m_panel.clearMarker(); }
+    // The centre field page has nothing to take over yet: the chart record already holds the assignment.
+    void commitAssignment() override {}
+    void fillModesGrid() override { m_panel.FillModesGrid(); }
+    void gridSelection(int& top, int& bottom) const override { m_panel.readSelection(top, bottom); }
+    void showSelectionOnDisc(int i, int j) override { m_panel.ShowSelectionOnDisc(i, j); }
+    void showSelectionInfo(int a, int b) override { m_panel.ShowSelectionInfo(a, b); }
+    int selectedRoute() const override {
+        return m_panel.routeList()->selectedItems().isEmpty() ? -1 : m_panel.routeList()->currentRow();
+    }
+    void selectRoute(int index) override { m_panel.routeList()->setCurrentRow(index); }
+    void routeListClick() override { m_panel.ListTournClick(); }
+    bool routeRows(int index, int& first, int& last) const override {
+        const auto& routes = m_session.chart().routes;
+        if (index < 0 || index >= static_cast<int>(routes.size())) {
+            return false;
+        }
+        first = routes[static_cast<std::size_t>(index)]->firstRow;
+        last = routes[static_cast<std::size_t>(index)]->lastRow;
+        return true;
+    }
+
+private:
+    TFormLec& m_lec;
+    ChartSession& m_session;
+    TFormDisk* m_disk;
+    VehicleChangePanel& m_panel;
+};
+
 } // namespace
 
 TFormLec::TFormLec(EngineState& state, Installation& installation, Messenger& messenger, QWidget* parent)
@@ -68,6 +113,9 @@ TFormLec::TFormLec(EngineState& state, Installation& installation, Messenger& me
     m_choices->setGeometry(0, 276, kMainWindowWidth, 106);
     m_pages = new AssignmentTabs(this);
     m_pages->setGeometry(4, 386, kMainWindowWidth - 8, 300);
+    m_vehicleChange = new VehicleChangePanel(m_state.chart(1), m_state.activityList(1));
+    m_pages->setVehicleChangePage(m_vehicleChange);
+    m_pages->setChangeGuard([this](int leaving) { return assignmentPageChanging(leaving); });
     addHiddenLabels(this);
 
     connect(button("BtnOuvrir"), &QPushButton::clicked, this, &TFormLec::BtnOuvrirClick);
@@ -131,6 +179,11 @@ void TFormLec::connectSession() {
     });
     connect(s, &ChartSession::clockCommand, this, &TFormLec::BtnClockClick);
     connect(s, &ChartSession::programEndRequested, this, &TFormLec::endProgram);
+    connect(s, &ChartSession::languageChoiceNeeded, this, &TFormLec::BtnglobalConfigClick);
+    connect(s, &ChartSession::rearViewRequested, this, &TFormLec::showRearView);
+    connect(s, &ChartSession::rearViewCloseRequested, this, &TFormLec::closeRearView);
+    connect(s, &ChartSession::accountActivated, this,
+            [this] { m_vehicleChange->fillVehicleBoxes(m_session.masterData()); });
 }
 
 void TFormLec::connectChartWindow() {
@@ -172,6 +225,19 @@ void TFormLec::connectChartWindow() {
         m_session.clearChartModified();
     });
     connect(d, &TFormDisk::readAgainRequested, this, &TFormLec::BtnLectureClick);
+    connect(d, &TFormDisk::rearViewCloseRequested, this, &TFormLec::closeRearView);
+    m_vehicleChange->setMarker(
+        [d](int p1, int p2) {
+            d->SetMarkerPen();
+            d->DrawActivityMarker(p1, p2);
+        },
+        [d] { d->ClearActivityMarker(); });
+    m_rear = new TFormImageRear(m_state, d, this);
+    m_rear->setWindowFlag(Qt::Window);
+    connect(m_rear, &TFormImageRear::helpRequested, this, [this](const QString& keyword) {
+        m_helpKeyword = keyword;
+        showHelp();
+    });
 }
 
 bool TFormLec::FormCreate(int screenHeight) {
@@ -183,6 +249,13 @@ bool TFormLec::FormCreate(int screenHeight) {
     const SessionTexts texts = hiddenLabelTexts(this);
     m_choices->setConsumptionCaptions(texts.consoNone, texts.conso2L, texts.conso5L);
     m_session.setTexts(texts);
+    ActivityGridTexts names;
+    names.drive = texts.drive.toStdString();
+    names.active = texts.active.toStdString();
+    names.passive = texts.passive.toStdString();
+    names.rest = texts.rest.toStdString();
+    m_vehicleChange->setActivityTexts(names);
+    m_vehicleChange->takeTexts();
 
     // Keys and activation. The one filter on the application sees the events of every widget, the panels'
     // included: a filter on a widget as well would run each handler twice.
@@ -199,6 +272,8 @@ bool TFormLec::FormCreate(int screenHeight) {
     // At the top left, the height of the screen.
     setFixedSize(kMainWindowWidth, std::max(600, screenHeight - style()->pixelMetric(QStyle::PM_TitleBarHeight)));
     move(0, 0);
+    m_pages->setGeometry(4, 386, kMainWindowWidth - 8, std::max(300, height() - 390));
+    createDialogs();
     m_helpKeyword = QStringLiteral("Idh_MainWindow");
     m_scannerLaunched = false;
     CollectAccelerators();
@@ -306,6 +381,7 @@ void TFormLec::SetAssignmentPanel(const QString& mode) {
 
 void TFormLec::BtnOuvrirClick() {
     guarded([this] {
+        closeRearView();
         const SessionTexts& t = m_session.texts();
         const ScannerProgram& s = m_installation.settings().scanner();
         const QString file = QDir(s.directory).filePath(s.exeName);
@@ -360,21 +436,99 @@ void TFormLec::BtnAboutClick() {
     }
 }
 
-// The fault list, linear graph, time-lag, parameters, print and account windows are not part of
-// this client yet: their buttons follow the enabling rules and do nothing.
+// The fault list, linear graph, time-lag and print windows are not part of this client yet: their buttons
+// follow the enabling rules and do nothing.
 void TFormLec::BtnTableClick() {}
 void TFormLec::BtnGrapheClick() {}
 void TFormLec::BtnCircCalageClick() {
     SetAssignmentPanel(QStringLiteral("null"));
 }
-void TFormLec::BtnglobalConfigClick() {}
 void TFormLec::BtnManuClick() {
     if (m_disk) {
         guarded([this] { m_disk->EnterModificationMode(); });
     }
 }
 void TFormLec::BtnImprimerClick() {}
-void TFormLec::BtnAffDiskClick() {}
+
+void TFormLec::createDialogs() {
+    m_paramDlg = new TParamDlg(m_installation, this);
+    m_selectCompany = new TFormSelectCompany(m_installation.settings(), this);
+    const auto inform = [this](const QString& text) { m_messenger.show(Messenger::Icon::Information, kTitle, text); };
+    m_paramDlg->setInformer(inform);
+    m_selectCompany->setInformer(inform);
+    m_vehicleChange->setMessenger(
+        [this](const QString& text) { m_messenger.show(Messenger::Icon::None, kTitle, text); });
+    const auto help = [this](const QString& keyword) {
+        m_helpKeyword = keyword;
+        showHelp();
+    };
+    connect(m_paramDlg, &TParamDlg::helpRequested, this, help);
+    connect(m_selectCompany, &TFormSelectCompany::helpRequested, this, help);
+    connect(m_paramDlg, &TParamDlg::analysisApplied, this, &TFormLec::showChoicesFromSettings);
+    connect(m_paramDlg, &TParamDlg::tachographsApplied, this, [this] {
+        m_choices->setTachographNames(m_installation.tachographs().tachographNames());
+        const auto& colours = m_installation.settings().colours();
+        m_results->showColours({colours.activity(0), colours.activity(1), colours.activity(2), colours.activity(3)});
+        const TDisque& c = m_session.chart();
+        m_choices->showChartValues(c.tachographType, std::max(1, c.accuracy / 2));
+    });
+    connect(m_selectCompany, &TFormSelectCompany::navigationHintsChanged, this, [this] {
+        if (m_disk) {
+            m_disk->setNavigationHints(m_session.queueOptions());
+        }
+    });
+    connect(m_selectCompany, &TFormSelectCompany::reloadAccount, this,
+            [this] { guarded([this] { m_session.ReloadAccount(); }); });
+}
+
+void TFormLec::showChoicesFromSettings() {
+    const GeneralOptions& g = m_installation.settings().general();
+    m_choices->showChartValues(g.currentTachograph, g.accuracy);
+    m_choices->showConsumption(g.conso == 0 ? 0 : (g.twoLitreScale != 0 ? 1 : 2));
+}
+
+void TFormLec::BtnglobalConfigClick() {
+    guarded([this] {
+        closeRearView();
+        Settings& settings = m_installation.settings();
+        const QString before = settings.languageCode();
+        m_paramDlg->setLanguageChosen(m_session.languageChosen());
+        m_paramDlg->exec();
+        // A new language, or the first one, takes effect with a fresh start.
+        if (settings.languageCode() == before && m_session.languageChosen()) {
+            return;
+        }
+        m_session.restartProgram();
+    });
+}
+
+void TFormLec::BtnAffDiskClick() {
+    guarded([this] {
+        closeRearView();
+        m_selectCompany->exec();
+    });
+}
+
+void TFormLec::closeRearView() {
+    if (m_rear && m_rear->isVisible()) {
+        m_rear->close();
+    }
+}
+
+void TFormLec::showRearView(bool next) {
+    if (!m_rear) {
+        return;
+    }
+    const ImageQueue& queue = m_session.queue();
+    m_rear->setImageList(m_session.activeAccount().chartImageDirectory, queue.entries(), queue.position());
+    m_rear->setDirection(next ? TFormImageRear::Direction::Next : TFormImageRear::Direction::Previous);
+    m_rear->showRear();
+}
+
+bool TFormLec::assignmentPageChanging(int leaving) {
+    AssignmentPageChange host(*this, m_session, m_disk, *m_vehicleChange);
+    return PageCentreFieldChanging(host, leaving == 1 ? AssignmentPage::VehicleChange : AssignmentPage::CentreField);
+}
 
 void TFormLec::BtnAideClick() {
     m_helpKeyword = QStringLiteral("idh_helpindex");

@@ -22,6 +22,10 @@ class QLabel;
 class QPushButton;
 class ResultsPanel;
 class TFormDisk;
+class TFormImageRear;
+class TFormSelectCompany;
+class TParamDlg;
+class VehicleChangePanel;
 struct CentreChoice;
 
 // The main window, assembled from its panels: the button bar, the Results box, the accuracy, tachograph and
@@ -59,6 +63,12 @@ public:
     bool altShortcut(int key);
 
     QPushButton* button(const QString& name) const;
+    TParamDlg* parametersDialog() const { return m_paramDlg; }
+    TFormSelectCompany* accountDialog() const { return m_selectCompany; }
+    VehicleChangePanel* vehicleChangePanel() const { return m_vehicleChange; }
+    TFormImageRear* rearView() const { return m_rear; }
+    // Closes the rear-of-chart view when it is shown.
+    void closeRearView();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,6 +107,10 @@ private:
     void showHelp();
     void endProgram(int code);
     QString text(int number) const;
+    void createDialogs();
+    void showRearView(bool next);
+    bool assignmentPageChanging(int leaving);
+    void showChoicesFromSettings();
 
     EngineState& m_state;
     Installation& m_installation;
@@ -109,6 +123,10 @@ private:
     ResultsPanel* m_results = nullptr;
     ChoicesPanel* m_choices = nullptr;
     AssignmentTabs* m_pages = nullptr;
+    VehicleChangePanel* m_vehicleChange = nullptr;
+    TParamDlg* m_paramDlg = nullptr;
+    TFormSelectCompany* m_selectCompany = nullptr;
+    TFormImageRear* m_rear = nullptr;
     QHash<QChar, QWidget*> m_accelerators;
 
     bool m_scannerLaunched = false;

@@ -1,0 +1,286 @@
+#include "config/TFormSelectCompany.h"
+
+#include "config/FormLanguage.h"
+#include "config/Settings.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kHidden[][2] = {
+    {"LabelConfirmOK", "Selected Setting have been Saved Successfully"},
+    {"LabelConfirmCancel", "Selected changes made since last save should be discarded"},
+    {"LabelBlack", "Black"},
+    {"LabelWhite", "White"},
+    {"LabelFalse", "False"},
+    {"LabelTrue", "True"},
+    {"LabelFont", "Font-Rear-Font-..."},
+    {"LabelRear", "Rear-Font-Rear-..."},
+    {"LabelSortName", "Name"},
+    {"LabelSortDate", "Date"},
+};
+
+constexpr qint16 kCentringBlack = 81;
+constexpr qint16 kCentringWhite = 79;
+
+} // namespace
+
+TFormSelectCompany::TFormSelectCompany(Settings& settings, QWidget* parent) : QDialog(parent), m_settings(settings) {
+    setObjectName(QStringLiteral("FormSelectCompany"));
+    setWindowTitle(QStringLiteral("Account Selection"));
+    setModal(true);
+    m_inform = [this](const QString& text) {
+        QMessageBox::information(this, QStringLiteral("Corvane Scanner Client"), text);
+    };
+    m_chooseFile = [this](const QString& start) { return QFileDialog::getOpenFileName(this, QString(), start); };
+    build();
+    PrepareFormLanguage(this, m_settings);
+}
+
+void TFormSelectCompany::build() {
+    auto* layout = new QVBoxLayout(this);
+    auto* group = new QGroupBox(QStringLiteral("&Account"), this);
+    group->setObjectName(QStringLiteral("GroupAccount"));
+    auto* groupLayout = new QVBoxLayout(group);
+    auto* accountRow = new QFormLayout;
+    m_account = new QComboBox(group);
+    m_account->setObjectName(QStringLiteral("ComboAccount"));
+    auto* accountLabel = new QLabel(QStringLiteral("Account"), group);
+    accountLabel->setObjectName(QStringLiteral("LabelAccount"));
+    accountRow->addRow(accountLabel, m_account);
+    groupLayout->addLayout(accountRow);
+
+    m_tabs = new QTabWidget(group);
+    m_tabs->setObjectName(QStringLiteral("PageAccount"));
+    const auto label = [](const QString& name, const QString& caption, QWidget* parent) {
+        auto* l = new QLabel(caption, parent);
+        l->setObjectName(name);
+        return l;
+    };
+
+    auto* directory = new QWidget;
+    directory->setObjectName(QStringLiteral("TabDirectory"));
+    auto* directoryForm = new QFormLayout(directory);
+    m_base = new QLineEdit(directory);
+    m_base->setObjectName(QStringLiteral("EditBaseDirectory"));
+    m_base->setReadOnly(true);
+    m_images = new QLineEdit(directory);
+    m_images->setObjectName(QStringLiteral("EditImageDirectory"));
+    m_images->setReadOnly(true);
+    m_select = new QPushButton(QStringLiteral("Select the directory"), directory);
+    m_select->setObjectName(QStringLiteral("BtnSelectDirectory"));
+    auto* imageRow = new QHBoxLayout;
+    imageRow->addWidget(m_images);
+    imageRow->addWidget(m_select);
+    directoryForm->addRow(label(QStringLiteral("LabelBase"), QStringLiteral("&CORVANE Directory"), directory), m_base);
+    directoryForm->addRow(label(QStringLiteral("LabelImages"), QStringLiteral("&Chart Image Directory"), directory),
+                          imageRow);
+    m_tabs->addTab(directory, QStringLiteral("Directory"));
+
+    auto* background = new QWidget;
+    background->setObjectName(QStringLiteral("TabBackground"));
+    auto* backgroundForm = new QFormLayout(background);
+    m_background = new QComboBox(background);
+    m_background->setObjectName(QStringLiteral("ComboBackground"));
+    m_sort = new QComboBox(background);
+    m_sort->setObjectName(QStringLiteral("ComboSort"));
+    backgroundForm->addRow(label(QStringLiteral("LabelBackground"), QStringLiteral("Background color"), background),
+                           m_background);
+    backgroundForm->addRow(label(QStringLiteral("LabelSort"), QStringLiteral("Images sorted by "), background), m_sort);
+    m_tabs->addTab(background, QStringLiteral("Background color"));
+
+    auto* rear = new QWidget;
+    rear->setObjectName(QStringLiteral("TabRear"));
+    auto* rearForm = new QFormLayout(rear);
+    m_rear = new QComboBox(rear);
+    m_rear->setObjectName(QStringLiteral("ComboRear"));
+    m_sequence = new QComboBox(rear);
+    m_sequence->setObjectName(QStringLiteral("ComboSequence"));
+    m_sequenceLabel = label(QStringLiteral("LabelSequence"), QStringLiteral("sequence"), rear);
+    rearForm->addRow(label(QStringLiteral("LabelRearScan"), QStringLiteral("Scan Rear of the chart"), rear), m_rear);
+    rearForm->addRow(m_sequenceLabel, m_sequence);
+    m_tabs->addTab(rear, QStringLiteral("Rear Bitmap"));
+    groupLayout->addWidget(m_tabs);
+    layout->addWidget(group);
+
+    auto* buttons = new QHBoxLayout;
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_ok->setObjectName(QStringLiteral("BtnOk"));
+    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("BtnCancel"));
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    layout->addLayout(buttons);
+
+    for (const auto& hidden : kHidden) {
+        auto* l = new QLabel(QString::fromUtf8(hidden[1]), this);
+        l->setObjectName(QString::fromLatin1(hidden[0]));
+        l->hide();
+    }
+
+    connect(m_account, &QComboBox::activated, this, &TFormSelectCompany::ComboAccountChange);
+    connect(m_select, &QPushButton::clicked, this, &TFormSelectCompany::BtnSelectDirectoryClick);
+    connect(m_background, &QComboBox::activated, this, &TFormSelectCompany::ComboBackgroundChange);
+    connect(m_sort, &QComboBox::activated, this, &TFormSelectCompany::ComboSortChange);
+    connect(m_rear, &QComboBox::activated, this, &TFormSelectCompany::ComboRearChange);
+    connect(m_sequence, &QComboBox::activated, this, &TFormSelectCompany::ComboSequenceChange);
+    connect(m_ok, &QPushButton::clicked, this, &TFormSelectCompany::BtnOkClick);
+    connect(m_cancel, &QPushButton::clicked, this, &TFormSelectCompany::BtnCancelClick);
+}
+
+QString TFormSelectCompany::hiddenText(const QString& name) const {
+    const auto* l = findChild<QLabel*>(name);
+    return l ? l->text() : QString();
+}
+
+AccountSettings* TFormSelectCompany::shownRecord() {
+    auto& accounts = m_settings.accounts();
+    if (m_shown < 0 || m_shown >= static_cast<int>(accounts.size())) {
+        return nullptr;
+    }
+    return &accounts[static_cast<std::size_t>(m_shown)];
+}
+
+void TFormSelectCompany::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TFormSelectCompany::FormShow() {
+    const QSignalBlocker quiet(m_account);
+    m_account->clear();
+    for (const AccountSettings& a : m_settings.accounts()) {
+        m_account->addItem(a.identifier);
+    }
+    m_background->clear();
+    m_background->addItems({hiddenText(QStringLiteral("LabelBlack")), hiddenText(QStringLiteral("LabelWhite"))});
+    m_sort->clear();
+    m_sort->addItems({hiddenText(QStringLiteral("LabelSortName")), hiddenText(QStringLiteral("LabelSortDate"))});
+    m_rear->clear();
+    m_rear->addItems({hiddenText(QStringLiteral("LabelFalse")), hiddenText(QStringLiteral("LabelTrue"))});
+    m_sequence->clear();
+    m_sequence->addItems({hiddenText(QStringLiteral("LabelFont")), hiddenText(QStringLiteral("LabelRear"))});
+    setControlsEnabled(true);
+    showAccount(m_settings.selectedAccount());
+}
+
+void TFormSelectCompany::showAccount(int index) {
+    m_shown = index;
+    m_account->setCurrentIndex(index);
+    const AccountSettings* a = shownRecord();
+    if (!a) {
+        return;
+    }
+    m_base->setText(a->baseDirectory);
+    m_images->setText(a->chartImageDirectory);
+    m_background->setCurrentIndex(a->background == 1 ? 1 : 0);
+    m_sort->setCurrentIndex(a->imageOrder == 1 ? 1 : 0);
+    m_rear->setCurrentIndex(a->rearScanned ? 1 : 0);
+    m_sequence->setCurrentIndex(a->rearSequence == 1 ? 1 : 0);
+    m_sequence->setVisible(a->rearScanned);
+    m_sequenceLabel->setVisible(a->rearScanned);
+}
+
+void TFormSelectCompany::setControlsEnabled(bool enabled) {
+    m_ok->setEnabled(enabled);
+    m_cancel->setEnabled(enabled);
+    m_tabs->setEnabled(enabled);
+}
+
+void TFormSelectCompany::ComboAccountChange(int index) {
+    showAccount(index);
+    if (const AccountSettings* a = shownRecord()) {
+        m_settings.currentScanner() = *a;
+    }
+}
+
+void TFormSelectCompany::BtnSelectDirectoryClick() {
+    AccountSettings* a = shownRecord();
+    if (!a) {
+        return;
+    }
+    const QString start = a->chartImageDirectory.isEmpty() ? a->baseDirectory : a->chartImageDirectory;
+    const QString file = m_chooseFile(start);
+    if (file.isEmpty()) {
+        return;
+    }
+    a->chartImageDirectory = QDir::toNativeSeparators(QFileInfo(file).absolutePath());
+    m_images->setText(a->chartImageDirectory);
+}
+
+void TFormSelectCompany::ComboBackgroundChange(int index) {
+    if (AccountSettings* a = shownRecord()) {
+        a->background = index == 1 ? 1 : 0;
+        a->centring = index == 1 ? kCentringWhite : kCentringBlack;
+    }
+}
+
+void TFormSelectCompany::ComboSortChange(int index) {
+    if (AccountSettings* a = shownRecord()) {
+        a->imageOrder = index == 1 ? 1 : 0;
+    }
+}
+
+void TFormSelectCompany::ComboRearChange(int index) {
+    if (AccountSettings* a = shownRecord()) {
+        a->rearScanned = index == 1;
+        m_sequence->setVisible(a->rearScanned);
+        m_sequenceLabel->setVisible(a->rearScanned);
+    }
+}
+
+void TFormSelectCompany::ComboSequenceChange(int index) {
+    if (AccountSettings* a = shownRecord()) {
+        a->rearSequence = index == 1 ? 1 : 0;
+    }
+}
+
+void TFormSelectCompany::BtnOkClick() {
+    setControlsEnabled(false);
+    if (const AccountSettings* a = shownRecord()) {
+        m_settings.setSelectedAccount(m_shown);
+        m_settings.currentScanner() = *a;
+    }
+    const ConfigResult result = m_settings.WriteAccountSettings();
+    m_inform(result.ok || !result.message ? hiddenText(QStringLiteral("LabelConfirmOK")) : result.message->text);
+    emit navigationHintsChanged();
+    emit reloadAccount();
+    setControlsEnabled(true);
+    accept();
+}
+
+void TFormSelectCompany::BtnCancelClick() {
+    const int previous = m_settings.selectedAccount();
+    showAccount(previous);
+    if (const AccountSettings* a = shownRecord()) {
+        m_settings.currentScanner() = *a;
+    }
+    m_inform(hiddenText(QStringLiteral("LabelConfirmCancel")));
+    emit navigationHintsChanged();
+    emit reloadAccount();
+    reject();
+}
+
+void TFormSelectCompany::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        emit helpRequested(m_tabs->currentIndex() == 0 ? QStringLiteral("Idh_Account")
+                                                       : QStringLiteral("Idh_ImageRear"));
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

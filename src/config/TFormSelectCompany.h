@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class Settings;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QLabel;
+
+// The account selection dialog: the account list, and for the account shown its chart image directory,
+// scanner background, image order and rear-scan options. Every change goes at once into the account's
+// record in memory; OK makes the account shown the selected one and writes the account section, Cancel
+// takes the previously selected account again. Either way the main window reloads the account, which
+// reads the account section from the settings file again (so a Cancel drops the edits).
+class TFormSelectCompany : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormSelectCompany(Settings& settings, QWidget* parent = nullptr);
+
+    void setInformer(std::function<void(const QString&)> inform) { m_inform = std::move(inform); }
+    // The directory dialog of "Select the directory" (start directory in, chosen file out; empty: cancelled).
+    void setFileChooser(std::function<QString(const QString&)> choose) { m_chooseFile = std::move(choose); }
+    QString hiddenText(const QString& name) const;
+    int shownAccount() const { return m_shown; }
+
+    // Fills the list and shows the selected account (also run when the dialog is shown).
+    void FormShow();
+
+signals:
+    // The chart window's navigation hints follow the rear-scan options of the account in use.
+    void navigationHintsChanged();
+    // The main window reloads the account: account settings, master data and chart image list.
+    void reloadAccount();
+    void helpRequested(const QString& keyword);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private slots:
+    void ComboAccountChange(int index);
+    void BtnSelectDirectoryClick();
+    void ComboBackgroundChange(int index);
+    void ComboSortChange(int index);
+    void ComboRearChange(int index);
+    void ComboSequenceChange(int index);
+    void BtnOkClick();
+    void BtnCancelClick();
+
+private:
+    void build();
+    void showAccount(int index);
+    void setControlsEnabled(bool enabled);
+    struct AccountSettings* shownRecord();
+
+    Settings& m_settings;
+    int m_shown = 0;
+    std::function<void(const QString&)> m_inform;
+    std::function<QString(const QString&)> m_chooseFile;
+
+    QComboBox* m_account = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QLineEdit* m_base = nullptr;
+    QLineEdit* m_images = nullptr;
+    QComboBox* m_background = nullptr;
+    QComboBox* m_sort = nullptr;
+    QComboBox* m_rear = nullptr;
+    QComboBox* m_sequence = nullptr;
+    QLabel* m_sequenceLabel = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_select = nullptr;
+};

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "activities/ActivityGridTexts.h"
+#include "workflow/routes/RouteHost.h"
+#include "workflow/routes/VehicleChange.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class MasterData;
+class QComboBox;
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
+class TDisque;
+class TRecap;
+
+// What the VehicleChange tab needs from the CentreField tab: its vehicle boxes and its odometer and
+// place fields. Without a link the chart record alone carries the values.
+class CentreFieldLink {
+public:
+    virtual ~CentreFieldLink() = default;
+    // The CentreField VRN twin text.
+    virtual QString vehicleKey() const = 0;
+    // The CentreField boxes select the vehicle (and with withSite the site) given by their twin texts.
+    virtual void takeVehicle(const QString& siteKey, const QString& vehicleKey, bool withSite) = 0;
+    virtual void showStartOdometer(int value) = 0;
+    virtual void showFromPlace(const QString& place) = 0;
+    virtual void showEndOdometer(int value) = 0;
+    virtual void showToPlace(const QString& place) = 0;
+};
+
+// The VehicleChange tab: the modes list of the chart's route activities, the Vehicle page (site, vehicle
+// code and VRN boxes), the route list, "Select All" and "Vehicle Changed". The route rules are
+// VehicleChange's; this panel reads the grid and boxes, shows the results and draws the selection on the
+// disc through the marker functions of the chart window.
+class VehicleChangePanel : public QWidget, public RouteHost {
+    Q_OBJECT
+public:
+    VehicleChangePanel(TDisque& chart, const TRecap& activities, QWidget* parent = nullptr);
+    ~VehicleChangePanel() override;
+
+    void setCentreFieldLink(CentreFieldLink* link) { m_link = link; }
+    // The chart window's activity marker: draw from dial position p1 to p2, and clear.
+    void setMarker(std::function<void(int, int)> draw, std::function<void()> clear);
+    void setActivityTexts(const ActivityGridTexts& texts) { m_gridTexts = texts; }
+    // Messages without icon; the route dialog. Tests take their place.
+    void setMessenger(std::function<void(const QString&)> message) { m_message = std::move(message); }
+    void setRouteDialog(std::function<void(TTournee&, const QString&)> dialog) { m_dialog = std::move(dialog); }
+    // Fills the Vehicle page's boxes: an empty entry, then the sites, vehicle codes and registrations of the
+    // master data (the twins hold the record indices).
+    void fillVehicleBoxes(const MasterData& masterData);
+    // Takes the translated hidden labels into the route texts.
+    void takeTexts();
+
+    VehicleChange& routes() { return *m_routes; }
+    bool activityMarkerShown() const { return m_markerShown; }
+    QTableWidget* grid() const { return m_grid; }
+    QListWidget* routeList() const { return m_list; }
+    QComboBox* registrationBox() const { return m_registration; }
+    QString hiddenText(const QString& name) const;
+    QString selectionCaption() const;
+
+    // Fills the modes list, makes sure the chart has a route and shows the selection.
+    void FillModesGrid();
+    // Draws the span of route activities i..j (0-based) on the disc.
+    void ShowSelectionOnDisc(int i, int j);
+    void ShowSelectionInfo(int a, int b);
+    void ShowRouteVehicle(int index);
+    // Selects rows first..last (1-based) of the modes list.
+    void selectRows(int first, int last);
+    // The selection rectangle's rows, as last read (1-based; 0 when nothing is selected).
+    void readSelection(int& top, int& bottom);
+    void clearMarker();
+
+    // --- RouteHost ---
+    std::string selectedVehicleKey() const override;
+    bool centreVehicleDiffers() const override;
+    void takeVehicleForChart(bool withSite) override;
+    void showStartOdometer(int value) override;
+    void showFromPlace(const std::string& place) override;
+    void showEndOdometer(int value) override;
+    void showToPlace(const std::string& place) override;
+    std::string registrationOf(const std::string& vehicleKey) const override;
+    void editRoute(TTournee& route) override;
+    void message(const std::string& text) override;
+    void routeListChanged() override;
+
+public slots:
+    void BtnTouSelClick();
+    void BtnValidClick();
+    void ListTournClick();
+    void ListTournDblClick();
+    void ComboImVExit();
+    void ComboSExit();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void build();
+    void setColumnWidths();
+    void selectionUpdates();
+    void ActiStringMouseDown(Qt::MouseButton button);
+    void ActiStringMouseMove();
+    void ActiStringMouseUp();
+    void ActiStringKeyUp(int key);
+    void fillVehicles(const QString& siteRefId);
+
+    TDisque& m_chart;
+    const TRecap& m_activities;
+    std::unique_ptr<VehicleChange> m_routes;
+    CentreFieldLink* m_link = nullptr;
+    const MasterData* m_masterData = nullptr;
+    ActivityGridTexts m_gridTexts;
+    std::function<void(int, int)> m_drawMarker;
+    std::function<void()> m_clearMarker;
+    std::function<void(const QString&)> m_message;
+    std::function<void(TTournee&, const QString&)> m_dialog;
+    bool m_markerShown = false;
+    bool m_changed = false;
+    Qt::MouseButton m_mouse = Qt::NoButton;
+    int m_top = 0;
+    int m_bottom = 0;
+
+    QGroupBox* m_groupList = nullptr;
+    QTableWidget* m_grid = nullptr;
+    QGroupBox* m_groupInfo = nullptr;
+    QTabWidget* m_pages = nullptr;
+    QComboBox* m_site = nullptr;
+    QComboBox* m_code = nullptr;
+    QComboBox* m_registration = nullptr;
+    QListWidget* m_list = nullptr;
+    QPushButton* m_selectAll = nullptr;
+    QPushButton* m_valid = nullptr;
+};
