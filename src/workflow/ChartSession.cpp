@@ -1,5 +1,7 @@
 #include "workflow/ChartSession.h"
 
+#include "workflow/routes/VehicleChange.h"
+
 #include "activities/DayTotals.h"
 #include "activities/ProgramTitle.h"
 #include "config/Installation.h"
@@ -283,6 +285,12 @@ void ChartSession::setTachograph(int listIndex) {
 void ChartSession::setConsumption(int item) {
     chart().hasConso = item > 0;
     chart().consoMode = item == 1;
+}
+
+void ChartSession::activitiesConfirmed() {
+    // The routes pointed into the list the edits replaced: they follow the new one before anything reads them.
+    SyncRoutesWithActivities(chart(), m_state.activityList(m_state.currentChart));
+    emit activitiesEdited();
 }
 
 void ChartSession::RecomputeAfterEdit() {

@@ -90,7 +90,7 @@ public:
     void showTotalsOf(TRecap& activities);
     // The confirmed edits replaced the chart's activity list: whatever follows the activities (the routes,
     // SyncRoutesWithActivities) is told through activitiesEdited().
-    void activitiesConfirmed() { emit activitiesEdited(); }
+    void activitiesConfirmed();
     // Set by every edit of the activities, cleared when the operator cancels or the queue moves on; the chart
     // data file records it.
     bool chartModified() const { return m_chartModified; }

@@ -184,6 +184,7 @@ void TFormLec::connectSession() {
     connect(s, &ChartSession::rearViewCloseRequested, this, &TFormLec::closeRearView);
     connect(s, &ChartSession::accountActivated, this,
             [this] { m_vehicleChange->fillVehicleBoxes(m_session.masterData()); });
+    connect(s, &ChartSession::activitiesEdited, this, [this] { m_vehicleChange->FillModesGrid(); });
 }
 
 void TFormLec::connectChartWindow() {
@@ -216,9 +217,9 @@ void TFormLec::connectChartWindow() {
         edited.ClearAndFree();
     });
     connect(d, &TFormDisk::modificationConfirmed, this, [this] {
+        m_session.activitiesConfirmed();
         UpdateButtons();
         guarded([this] { m_session.RecomputeAfterEdit(); });
-        m_session.activitiesConfirmed();
     });
     connect(d, &TFormDisk::modificationCancelled, this, [this] {
         guarded([this] { m_session.RecomputeAfterEdit(); });
