@@ -8,6 +8,8 @@
 #include "engine/ScanFile.h"
 #include "engine/TimeReference.h"
 #include "exchange/ChartExport.h"
+#include "workflow/assignment/AssignmentPanelModel.h"
+#include "workflow/save/ChartSaveInputs.h"
 
 #include <QDate>
 #include <QDir>
@@ -187,18 +189,12 @@ bool ChartReader::writeChartData(ScanReport& report) {
     Taccount_record account = *record;
     AccountMapping::deriveDirectories(account);
 
+    // The values a freshly opened main window would show: today's date, nothing else assigned yet; the
+    // owner is set by the export. The client's Save and Next builds its input the same way.
     const TDisque& chart = m_state->chart(1);
-    ChartSaveInput input;
-    // The date field of a freshly opened main window shows today.
-    input.date =
-        chart.date.empty() ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) : fromUtf8(chart.date);
-    input.dayStart = report.dayStart;
-    input.dayEnd = report.dayEnd;
-    for (const ScanReport::Activity& a : report.activities) {
-        input.activities.append({a.kind, a.start, a.duration, a.km, a.conso});
-    }
-    input.totalKm = m_state->totalsCopies.km;
-    input.totalConso = m_state->totalsCopies.conso;
+    AssignmentValues values;
+    values.date = chart.date.empty() ? QDate::currentDate() : AssignmentPanelModel::parseChartDate(chart.date);
+    const ChartSaveInput input = chartSaveInput(*m_state, 1, values, false);
 
     const QString folder = fromUtf8(m_options.cxdfDir);
     if (!QDir().mkpath(folder)) {
