@@ -120,9 +120,8 @@ AssignmentPanel::AssignmentPanel(AssignmentPanelModel& model, Messenger& messeng
     for (QLineEdit* km : {m_kmStart, m_kmEnd}) {
         km->setText(QStringLiteral("0"));
         km->installEventFilter(this);
-        connect(km, &QLineEdit::textEdited, this, [this, km](const QString& text) {
-            (km == m_kmStart ? m_model.kmStart : m_model.kmEnd) = text;
-        });
+        connect(km, &QLineEdit::textEdited, this,
+                [this, km](const QString& text) { (km == m_kmStart ? m_model.kmStart : m_model.kmEnd) = text; });
     }
     m_distance->setText(QStringLiteral("0"));
     connect(m_from, &QLineEdit::textEdited, this, [this](const QString& text) { m_model.fromPlace = text; });
@@ -212,7 +211,8 @@ QString AssignmentPanel::fitName(const QString& name) const {
     const qreal dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
     const int maxWidth = static_cast<int>(144 * dpi / 96.0);
     const QFontMetrics metrics(m_testLength->font());
-    return FitNameWidth(name, [&metrics](const QString& t) { return metrics.horizontalAdvance(t); }, maxWidth);
+    return FitNameWidth(
+        name, [&metrics](const QString& t) { return metrics.horizontalAdvance(t); }, maxWidth);
 }
 
 void AssignmentPanel::setMasterData(const MasterData* masterData) {
@@ -296,8 +296,8 @@ bool AssignmentPanel::eventFilter(QObject* watched, QEvent* event) {
             return true; // dropped
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            const auto field = watched == m_kmStart ? AssignmentPanelModel::KmField::Start
-                                                    : AssignmentPanelModel::KmField::End;
+            const auto field =
+                watched == m_kmStart ? AssignmentPanelModel::KmField::Start : AssignmentPanelModel::KmField::End;
             runHandler([this, field] { m_model.EditKmExit(field); });
             return true;
         }
@@ -309,8 +309,8 @@ bool AssignmentPanel::eventFilter(QObject* watched, QEvent* event) {
             return QWidget::eventFilter(watched, event);
         }
         if (watched == m_kmStart || watched == m_kmEnd) {
-            const auto field = watched == m_kmStart ? AssignmentPanelModel::KmField::Start
-                                                    : AssignmentPanelModel::KmField::End;
+            const auto field =
+                watched == m_kmStart ? AssignmentPanelModel::KmField::Start : AssignmentPanelModel::KmField::End;
             runHandler([this, field] { m_model.EditKmExit(field); });
         } else if (watched == m_to) {
             runHandler([this] { m_model.setToPlace(m_to->text()); });

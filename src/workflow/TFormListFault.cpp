@@ -136,8 +136,10 @@ TFormListFault::TFormListFault(Messenger& messenger, QWidget* parent) : QDialog(
     m_labelCode = hidden(this, "LabelCode", QStringLiteral("Code"));
     m_labelAbb = hidden(this, "LabelAbb", QStringLiteral("Abb"));
     m_labelDescription = hidden(this, "LabelDescription", QStringLiteral("Description"));
-    m_labelError1 = hidden(this, "LabelError1", QStringLiteral("Port Operation must be between start time and end time of the chart"));
-    m_labelError2 = hidden(this, "LabelError2", QStringLiteral("First Port Operation must be earlier than second Port Operation"));
+    m_labelError1 = hidden(this, "LabelError1",
+                           QStringLiteral("Port Operation must be between start time and end time of the chart"));
+    m_labelError2 =
+        hidden(this, "LabelError2", QStringLiteral("First Port Operation must be earlier than second Port Operation"));
 
     connect(ok, &QPushButton::clicked, this, &TFormListFault::BtnOKClick);
     connect(cancel, &QPushButton::clicked, this, &TFormListFault::BtnCancelClick);

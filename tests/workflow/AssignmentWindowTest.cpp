@@ -55,11 +55,12 @@ protected:
         testApplication();
         QueueFixture::SetUp();
         m_master = assignmentMasterData();
-        m_window.setWindowTitle(QStringLiteral("PENNWAY01"));
-        m_window.resize(300, 330);
-        m_panel = new AssignmentPanel(m_model, m_messenger, &m_window);
+        m_window = std::make_unique<QWidget>();
+        m_window->setWindowTitle(QStringLiteral("PENNWAY01"));
+        m_window->resize(300, 330);
+        m_panel = new AssignmentPanel(m_model, m_messenger, m_window.get());
         m_panel->resize(300, 330);
-        m_other = new QLineEdit(&m_window); // somewhere to move the focus to
+        m_other = new QLineEdit(m_window.get()); // somewhere to move the focus to
         m_other->move(0, 310);
         m_panel->setMasterData(&m_master);
         m_panel->setChart(&m_engine.chart(1), &m_routes, &m_engine.previousChart());
@@ -67,15 +68,18 @@ protected:
         list.add(TActivite::create('R', 0, 720));
         list.add(TActivite::create('C', 720, 240, 80));
         list.add(TActivite::create('R', 960, 1920));
-        m_window.show();
-        QApplication::setActiveWindow(&m_window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     }
-    void TearDown() override { m_engine.activityList(1).ClearAndFree(); }
+    void TearDown() override {
+        m_window.reset();
+        m_engine.activityList(1).ClearAndFree();
+    }
 
     template <class T>
     T* find(const char* name) {
-        T* w = m_window.findChild<T*>(QString::fromLatin1(name));
+        T* w = m_window->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
@@ -113,7 +117,7 @@ protected:
     AssignmentPanelModel m_model{m_values, m_clock};
     ChartRouteBasics m_routes{m_engine.chart(1), [this] { return m_engine.activityList(1).count() - 1; }};
     RecordingMessenger m_messenger;
-    QWidget m_window;
+    std::unique_ptr<QWidget> m_window; // made once the application exists
     AssignmentPanel* m_panel = nullptr;
     QLineEdit* m_other = nullptr;
 };
@@ -122,7 +126,7 @@ TEST_F(AssignmentWindowTest, ControlsCarryTheirNames) {
     for (const char* name : {"GroupChart", "CBSocChauf", "CBChauf", "CBNomChauf", "EditVilDep", "EditVilArr",
                              "CheckBoxHome", "MskPickerDate", "CheckTDbl", "CBSocVehic", "CBVehic", "CBNomVehic",
                              "EdComment", "EditKmArr", "EditKmDep", "EdDistance", "LabelAll"}) {
-        EXPECT_NE(m_window.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+        EXPECT_NE(m_window->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     }
     EXPECT_FALSE(find<QComboBox>("CBChauf")->isEnabled());
     EXPECT_FALSE(find<QCheckBox>("CheckBoxHome")->isEnabled());
@@ -226,7 +230,8 @@ protected:
     MasterData m_master;
     AssignmentValues m_values;
     RecordingMessenger m_messenger;
-    TFormListFault m_dialog{m_messenger};
+    std::unique_ptr<TFormListFault> m_dialogOwner = (testApplication(), std::make_unique<TFormListFault>(m_messenger));
+    TFormListFault& m_dialog = *m_dialogOwner;
 };
 
 TEST_F(FaultListTest, TickedRowsAreTheSelectionAfterOK) {

@@ -342,7 +342,7 @@ void AssignmentPanelModel::EditKmExit(KmField field) {
         m_host->bringToFront();
         m_host->plainMessage(m_texts.badKilometer);
         m_host->focusField(field == KmField::Start ? AssignmentPanelHost::Field::StartKm
-                                                  : AssignmentPanelHost::Field::EndKm);
+                                                   : AssignmentPanelHost::Field::EndKm);
         return;
     }
     VerifDistKmOk(field);
@@ -355,7 +355,7 @@ KmCheck AssignmentPanelModel::VerifDistKmOk(KmField field) {
         m_host->bringToFront();
         m_host->plainMessage(m_host->windowCaption() + m_texts.badKilometer);
         m_host->focusField(field == KmField::Start ? AssignmentPanelHost::Field::EndKm
-                                                  : AssignmentPanelHost::Field::StartKm);
+                                                   : AssignmentPanelHost::Field::StartKm);
         return reading.result;
     }
     if (reading.result != KmCheck::Valid) {
@@ -373,7 +373,7 @@ bool AssignmentPanelModel::CheckListSelection(Box which) {
     }
     b.text.clear();
     m_host->focusField(which == Box::DriverName ? AssignmentPanelHost::Field::DriverName
-                                               : AssignmentPanelHost::Field::VehicleName);
+                                                : AssignmentPanelHost::Field::VehicleName);
     valid = false;
     return false;
 }

@@ -39,7 +39,7 @@ public:
 
 // Captions of the main window's hidden labels that the tab shows (translated with the window).
 struct AssignmentTexts {
-    QString all = QStringLiteral("<all>");                 // LabelAll
+    QString all = QStringLiteral("<all>");                   // LabelAll
     QString badKilometer = QStringLiteral(" Bad kilometer"); // LabelBadKm
 };
 

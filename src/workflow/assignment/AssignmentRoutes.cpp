@@ -39,7 +39,8 @@ void ChartRouteBasics::EnsureDefaultRoute() {
     if (routes.empty() && rowCount() > 0) {
         CreeTournee(1, rowCount());
     }
-    std::stable_sort(routes.begin(), routes.end(), [](const auto& a, const auto& b) { return a->firstRow < b->firstRow; });
+    std::stable_sort(routes.begin(), routes.end(),
+                     [](const auto& a, const auto& b) { return a->firstRow < b->firstRow; });
     int number = 1;
     for (auto& route : routes) {
         route->number = number++;

@@ -24,8 +24,7 @@ public:
 
 class ChartRouteBasics : public AssignmentRoutes {
 public:
-    ChartRouteBasics(TDisque& chart, std::function<int()> rowCount)
-        : m_chart(chart), m_rowCount(std::move(rowCount)) {}
+    ChartRouteBasics(TDisque& chart, std::function<int()> rowCount) : m_chart(chart), m_rowCount(std::move(rowCount)) {}
     int rowCount() const override { return m_rowCount(); }
     int CreeTournee(int first, int last) override;
     void ModifTournee(TTournee& route, bool complete) override;

@@ -3,12 +3,11 @@
 #include "engine/EngineState.h"
 #include "workflow/assignment/AssignmentPanelModel.h"
 
-ChartSaveInput chartSaveInput(EngineState& engine, int slot, const AssignmentValues& values,
-                              bool chartModified) {
+ChartSaveInput chartSaveInput(EngineState& engine, int slot, const AssignmentValues& values, bool chartModified) {
     const TDisque& chart = engine.chart(slot);
     ChartSaveInput input;
-    input.date = values.date.isValid() ? AssignmentPanelModel::chartDateText(values.date)
-                                       : QString::fromStdString(chart.date);
+    input.date =
+        values.date.isValid() ? AssignmentPanelModel::chartDateText(values.date) : QString::fromStdString(chart.date);
     input.dayStart = chart.dayStart;
     input.dayEnd = chart.dayEnd;
     input.driverKey = values.driverKey;

@@ -70,8 +70,9 @@ SaveOutcome SaveAndNext::BtnAcceptClick(Context& context) {
             return stop(SaveOutcome::Stage::Checked, m_texts.employment);
         case Employment::Unreadable:
             // A garbled date in the master data is the web system's to mend; the chart waits for it.
-            return stop(SaveOutcome::Stage::Checked, m_texts.employment,
-                        QStringLiteral("StartDate \"%1\", FinishDate \"%2\"").arg(driver->startDate, driver->finishDate));
+            return stop(
+                SaveOutcome::Stage::Checked, m_texts.employment,
+                QStringLiteral("StartDate \"%1\", FinishDate \"%2\"").arg(driver->startDate, driver->finishDate));
         case Employment::Employed:
             break;
         }
@@ -108,8 +109,8 @@ void SaveAndNext::prepareNextChart(Context& context) {
     panel.kmEnd = QStringLiteral("0");
 
     QString siteRefId;
-    if (const Tdriver_record* driver = values.driverAssigned() ? context.masterData.driver(values.driverKey.toInt())
-                                                               : nullptr) {
+    if (const Tdriver_record* driver =
+            values.driverAssigned() ? context.masterData.driver(values.driverKey.toInt()) : nullptr) {
         siteRefId = driver->siteRefId;
     } else if (const Tvehicle_record* vehicle =
                    values.vehicleAssigned() ? context.masterData.vehicle(values.vehicleKey.toInt()) : nullptr) {

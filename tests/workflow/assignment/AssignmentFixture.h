@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-
-
 // Records what the CentreField tab asks of its window.
 class RecordingPanelHost : public AssignmentPanelHost {
 public:

@@ -106,11 +106,11 @@ TEST(LookupLists, DuplicateDisplayNamesBothStayOrderedByTheirIndex) {
     LookupLists lists;
     // Names are cut to 15 characters: both Smitheringhams become "SMITHERINGHAM,A".
     lists.BuildLookupLists(data, [](const QString& name) {
-        return FitNameWidth(name, [](const QString& t) { return static_cast<int>(t.size()); }, 15);
+        return FitNameWidth(
+            name, [](const QString& t) { return static_cast<int>(t.size()); }, 15);
     });
-    EXPECT_EQ(lists.driverNames,
-              QStringList({QStringLiteral("abbot,Ann@1"), QStringLiteral("SMITHERINGHAM,A@0"),
-                           QStringLiteral("SMITHERINGHAM,A@2")}));
+    EXPECT_EQ(lists.driverNames, QStringList({QStringLiteral("abbot,Ann@1"), QStringLiteral("SMITHERINGHAM,A@0"),
+                                              QStringLiteral("SMITHERINGHAM,A@2")}));
     EXPECT_TRUE(lists.siteNames.isEmpty());
     EXPECT_TRUE(lists.vehicleCodes.isEmpty());
 }
@@ -131,9 +131,8 @@ TEST_F(AssignmentFixture, FillShowsEveryRecordAfterAnEmptyEntry) {
     EXPECT_EQ(m_panel.driverName.entries,
               QStringList({QString(), QStringLiteral("ELLERBY,Priya"), QStringLiteral("HAWKSBY,Jonah"),
                            QStringLiteral("ROSEDALE,Kira"), QStringLiteral("THWAITE,Samuel")}));
-    EXPECT_EQ(m_panel.driverName.twins,
-              QStringList({QString(), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("3"),
-                           QStringLiteral("2")}));
+    EXPECT_EQ(m_panel.driverName.twins, QStringList({QString(), QStringLiteral("1"), QStringLiteral("0"),
+                                                     QStringLiteral("3"), QStringLiteral("2")}));
     EXPECT_EQ(m_panel.vehicleName.entries.size(), 4);
     EXPECT_EQ(m_panel.date, QDate(2026, 12, 16));
 }
@@ -142,8 +141,7 @@ TEST_F(AssignmentFixture, ASiteLeavesOnlyItsDriversAndAllRestoresThem) {
     choose(Box::SiteDriver, QStringLiteral("GOOLE PORT"));
     EXPECT_EQ(m_panel.driverName.entries,
               QStringList({QString(), QStringLiteral("ROSEDALE,Kira"), QStringLiteral("THWAITE,Samuel")}));
-    EXPECT_EQ(m_panel.driverCode.entries,
-              QStringList({QString(), QStringLiteral("PW013"), QStringLiteral("PW014")}));
+    EXPECT_EQ(m_panel.driverCode.entries, QStringList({QString(), QStringLiteral("PW013"), QStringLiteral("PW014")}));
     EXPECT_EQ(m_panel.driverCode.twins, QStringList({QString(), QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_EQ(m_panel.vehicleName.entries.size(), 4); // the vehicle boxes have their own site
 

@@ -33,16 +33,16 @@ TEST(PortOperations, ValidationAcrossMidnight) {
         QList<int> messages;
         int stored;
     } cases[] = {
-        {{true, second, "03:00"}, off, {}, 1},                       // after midnight, inside
-        {{true, first, "05:00"}, off, {1}, 1},                       // 05:00 on the first day is before the start
-        {{true, second, "05:00"}, off, {1}, 1},                      // 05:00 on the second day is after the end
-        {{true, first, "06:00"}, off, {}, 1},                        // exactly at the start
-        {{true, second, "04:00"}, off, {}, 1},                       // exactly at the end
-        {{true, first, "23:30"}, {true, second, "01:15"}, {}, 2},    // in order across midnight
-        {{true, second, "01:15"}, {true, first, "23:30"}, {2}, 2},   // second earlier than first
-        {{true, first, "05:59"}, {true, first, "07:00"}, {1}, 2},    // row 1 outside: one message
-        {{false, first, "08:00"}, {true, first, "07:00"}, {}, 1},    // row 2 alone
-        {{true, first, "ab:cd"}, off, {1}, 1},                       // unreadable time
+        {{true, second, "03:00"}, off, {}, 1},                     // after midnight, inside
+        {{true, first, "05:00"}, off, {1}, 1},                     // 05:00 on the first day is before the start
+        {{true, second, "05:00"}, off, {1}, 1},                    // 05:00 on the second day is after the end
+        {{true, first, "06:00"}, off, {}, 1},                      // exactly at the start
+        {{true, second, "04:00"}, off, {}, 1},                     // exactly at the end
+        {{true, first, "23:30"}, {true, second, "01:15"}, {}, 2},  // in order across midnight
+        {{true, second, "01:15"}, {true, first, "23:30"}, {2}, 2}, // second earlier than first
+        {{true, first, "05:59"}, {true, first, "07:00"}, {1}, 2},  // row 1 outside: one message
+        {{false, first, "08:00"}, {true, first, "07:00"}, {}, 1},  // row 2 alone
+        {{true, first, "ab:cd"}, off, {1}, 1},                     // unreadable time
     };
     for (const auto& c : cases) {
         const PortValidation v = validatePortOperations(c.row1, c.row2, span);

@@ -153,11 +153,12 @@ TEST_F(SaveFixture, SavedChartGoesToEvaluatedAndTheNextChartIsPrepared) {
     QFile file(QDir(m_chartData).filePath(chartFiles().value(0)));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString xml = QString::fromUtf8(file.readAll());
-    for (const char* part : {"<TachographFault Version=\"2\" ReferenceCode=\"F02\"/>",
-                             "<TachographFault Version=\"2\" ReferenceCode=\"F04\"/>",
-                             "<PortOperation ActivityDate=\"2026-11-10T07:30:00\"/>", "<ChartModified>Y</ChartModified>",
-                             "<Comment>late start</Comment>", "<Odometer>120580</Odometer>",
-                             "<AMode AMType=\"D\" StartTime=\"06:00:00\" Distance=\"80\" Fuel=\"0\"/>"}) {
+    for (const char* part :
+         {"<TachographFault Version=\"2\" ReferenceCode=\"F02\"/>",
+          "<TachographFault Version=\"2\" ReferenceCode=\"F04\"/>",
+          "<PortOperation ActivityDate=\"2026-11-10T07:30:00\"/>", "<ChartModified>Y</ChartModified>",
+          "<Comment>late start</Comment>", "<Odometer>120580</Odometer>",
+          "<AMode AMType=\"D\" StartTime=\"06:00:00\" Distance=\"80\" Fuel=\"0\"/>"}) {
         EXPECT_TRUE(xml.contains(QString::fromLatin1(part))) << part;
     }
 
