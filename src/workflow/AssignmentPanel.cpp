@@ -97,7 +97,7 @@ AssignmentPanel::AssignmentPanel(AssignmentPanelModel& model, Messenger& messeng
     kmRow->addWidget(m_kmStart);
     kmRow->addWidget(addLabel(group, "LabelKmArr", QStringLiteral("&End"), m_kmEnd));
     kmRow->addWidget(m_kmEnd);
-    kmRow->addWidget(addLabel(group, "LabelDistance", QStringLiteral("Distance"), m_distance));
+    kmRow->addWidget(addLabel(group, "LabelEdDistance", QStringLiteral("Distance"), m_distance));
     kmRow->addWidget(m_distance);
     grid->addLayout(kmRow, row++, 0, 1, 4);
     grid->addWidget(addLabel(group, "LabelComment", QStringLiteral("C&omments"), m_comment), row, 0);
