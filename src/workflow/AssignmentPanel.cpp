@@ -67,41 +67,43 @@ AssignmentPanel::AssignmentPanel(AssignmentPanelModel& model, Messenger& messeng
     m_distance->setEnabled(false);
     for (QComboBox* code : {m_driverCode, m_vehicleCode}) {
         code->setEnabled(false); // display only
-        code->setMaximumWidth(64);
     }
 
+    // One control a row, the label in front: the tab is narrow.
     int row = 0;
-    grid->addWidget(addLabel(group, "LabelSocChauf", QStringLiteral("S&ite"), m_siteDriver), row, 0);
-    grid->addWidget(m_siteDriver, row, 1);
-    grid->addWidget(addLabel(group, "LabelChauf", QStringLiteral("Driver code"), m_driverCode), row, 2);
-    grid->addWidget(m_driverCode, row++, 3);
-    grid->addWidget(addLabel(group, "LabelNomChauf", QStringLiteral("&Name"), m_driverName), row, 0);
-    grid->addWidget(m_driverName, row++, 1, 1, 3);
-    grid->addWidget(addLabel(group, "LabelDate", QStringLiteral("&Date"), m_date), row, 0);
-    grid->addWidget(m_date, row, 1);
-    grid->addWidget(m_double, row++, 2, 1, 2);
-    grid->addWidget(addLabel(group, "LabelVilDep", QStringLiteral("&From"), m_from), row, 0);
-    grid->addWidget(m_from, row++, 1, 1, 3);
-    grid->addWidget(addLabel(group, "LabelVilArr", QStringLiteral("&To"), m_to), row, 0);
-    grid->addWidget(m_to, row++, 1, 1, 3);
-    grid->addWidget(m_home, row++, 1, 1, 3);
-    grid->addWidget(addLabel(group, "LabelSocVehic", QStringLiteral("Site"), m_siteVehicle), row, 0);
-    grid->addWidget(m_siteVehicle, row, 1);
-    grid->addWidget(addLabel(group, "LabelVehic", QStringLiteral("Vehicle Code"), m_vehicleCode), row, 2);
-    grid->addWidget(m_vehicleCode, row++, 3);
-    grid->addWidget(addLabel(group, "LabelNomVehic", QStringLiteral("&VRN"), m_vehicleName), row, 0);
-    grid->addWidget(m_vehicleName, row++, 1, 1, 3);
+    const auto addRow = [&](QWidget* label, QWidget* field) {
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row++, 1, 1, 2);
+    };
+    addRow(addLabel(group, "LabelSocChauf", QStringLiteral("S&ite"), m_siteDriver), m_siteDriver);
+    addRow(addLabel(group, "LabelChauf", QStringLiteral("Driver code"), m_driverCode), m_driverCode);
+    addRow(addLabel(group, "LabelNomChauf", QStringLiteral("&Name"), m_driverName), m_driverName);
+    addRow(addLabel(group, "LabelDate", QStringLiteral("&Date"), m_date), m_date);
+    addRow(addLabel(group, "LabelVilDep", QStringLiteral("&From"), m_from), m_from);
+    addRow(addLabel(group, "LabelVilArr", QStringLiteral("&To"), m_to), m_to);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(m_double);
+    checks->addWidget(m_home);
+    grid->addLayout(checks, row++, 0, 1, 3);
+    addRow(addLabel(group, "LabelSocVehic", QStringLiteral("Site"), m_siteVehicle), m_siteVehicle);
+    addRow(addLabel(group, "LabelVehic", QStringLiteral("Vehicle Code"), m_vehicleCode), m_vehicleCode);
+    addRow(addLabel(group, "LabelNomVehic", QStringLiteral("&VRN"), m_vehicleName), m_vehicleName);
     auto* kmRow = new QHBoxLayout;
     kmRow->setSpacing(3);
-    kmRow->addWidget(addLabel(group, "LabelKmDep", QStringLiteral("&Start"), m_kmStart));
     kmRow->addWidget(m_kmStart);
     kmRow->addWidget(addLabel(group, "LabelKmArr", QStringLiteral("&End"), m_kmEnd));
     kmRow->addWidget(m_kmEnd);
-    kmRow->addWidget(addLabel(group, "LabelEdDistance", QStringLiteral("Distance"), m_distance));
-    kmRow->addWidget(m_distance);
-    grid->addLayout(kmRow, row++, 0, 1, 4);
-    grid->addWidget(addLabel(group, "LabelComment", QStringLiteral("C&omments"), m_comment), row, 0);
-    grid->addWidget(m_comment, row++, 1, 1, 3);
+    grid->addWidget(addLabel(group, "LabelKmDep", QStringLiteral("&Start"), m_kmStart), row, 0);
+    grid->addLayout(kmRow, row++, 1, 1, 2);
+    addRow(addLabel(group, "LabelEdDistance", QStringLiteral("Distance"), m_distance), m_distance);
+    addRow(addLabel(group, "LabelComment", QStringLiteral("C&omments"), m_comment), m_comment);
+    for (QWidget* w : {static_cast<QWidget*>(m_driverCode), static_cast<QWidget*>(m_vehicleCode),
+                       static_cast<QWidget*>(m_distance)}) {
+        w->setMaximumWidth(90);
+        grid->setAlignment(w, Qt::AlignLeft);
+    }
+    m_date->setMinimumWidth(100);
+    grid->setAlignment(m_date, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
 
     // Texts the tab and Save and Next show; labels that are never shown, so that they are translated.

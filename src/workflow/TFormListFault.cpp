@@ -163,9 +163,6 @@ void TFormListFault::showFor(const MasterData& masterData, AssignmentValues& val
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(0, selection.contains(int(i)) ? Qt::Checked : Qt::Unchecked);
     }
-    const int width = m_list->viewport()->width() > 0 ? m_list->viewport()->width() : 440;
-    m_list->setColumnWidth(0, width / 7);
-    m_list->setColumnWidth(1, width / 10);
     if (m_list->topLevelItemCount() > 0) {
         m_list->scrollToItem(m_list->topLevelItem(0));
     }
@@ -191,6 +188,12 @@ void TFormListFault::showFor(const MasterData& masterData, AssignmentValues& val
     m_pages->setCurrentIndex(0);
     show();
     raise();
+    // Code a seventh of the list, Abb a tenth, Description the rest: measured once the list is laid out.
+    layout()->activate();
+    m_pages->currentWidget()->layout()->activate();
+    const int width = m_list->viewport()->width();
+    m_list->setColumnWidth(0, width / 7);
+    m_list->setColumnWidth(1, width / 10);
 }
 
 void TFormListFault::resetPortRows() {
