@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -258,6 +259,13 @@ AssignmentTabs::AssignmentTabs(QWidget* parent) : QTabWidget(parent) {
     change->setObjectName(QStringLiteral("TabSVehicleChange"));
     addTab(centre, QStringLiteral("&CentreField"));
     addTab(change, QStringLiteral("VehicleCh&ange"));
+}
+
+void AssignmentTabs::setCentreField(QWidget* panel) {
+    QWidget* page = widget(0);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel);
 }
 
 void AssignmentTabs::applyMode(const QString& mode) {

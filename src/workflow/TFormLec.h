@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class AssignmentPanel;
 class AssignmentTabs;
 class ButtonBar;
 class ChoicesPanel;
@@ -22,6 +23,7 @@ class QLabel;
 class QPushButton;
 class ResultsPanel;
 class TFormDisk;
+class TFormListFault;
 struct CentreChoice;
 
 // The main window, assembled from its panels: the button bar, the Results box, the accuracy, tachograph and
@@ -59,6 +61,9 @@ public:
     bool altShortcut(int key);
 
     QPushButton* button(const QString& name) const;
+    // The CentreField tab's panel, and the fault list dialog once the fault button opened it.
+    AssignmentPanel* assignmentPanel() const { return m_assignment; }
+    TFormListFault* faultList() const { return m_faults; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,6 +99,9 @@ private:
     void showChartOfSession(const TDisque& chart);
     void drawTachographCircles(bool distance);
     void showOperatorMessage(const OperatorMessage& message);
+    void connectAssignment();
+    void redrawAfterAssignment();
+    QString translationFile() const;
     void showHelp();
     void endProgram(int code);
     QString text(int number) const;
@@ -109,6 +117,8 @@ private:
     ResultsPanel* m_results = nullptr;
     ChoicesPanel* m_choices = nullptr;
     AssignmentTabs* m_pages = nullptr;
+    AssignmentPanel* m_assignment = nullptr;
+    TFormListFault* m_faults = nullptr;
     QHash<QChar, QWidget*> m_accelerators;
 
     bool m_scannerLaunched = false;

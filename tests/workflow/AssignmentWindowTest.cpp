@@ -1,4 +1,5 @@
 #include "assignment/AssignmentFixture.h"
+#include "common/TestApplication.h"
 
 #include "workflow/AssignmentPanel.h"
 #include "workflow/TFormListFault.h"
@@ -16,14 +17,6 @@
 
 namespace {
 
-QApplication& testApplication() {
-    static int argc = 1;
-    static char name[] = "workflow_window_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 class RecordingMessenger : public Messenger {
 public:
     QStringList texts;
@@ -38,8 +31,8 @@ public:
 class ReadingQueueHost : public RecordingQueueHost {
 public:
     AssignmentPanel* panel = nullptr;
-    void automaticFirstReading() override {
-        RecordingQueueHost::automaticFirstReading();
+    void readSelectedImage() override {
+        RecordingQueueHost::readSelectedImage();
         if (imageCurrent && panel != nullptr) {
             panel->model().PrepareAssignment();
             panel->showModel();

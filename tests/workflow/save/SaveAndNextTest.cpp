@@ -1,6 +1,6 @@
 #include "assignment/AssignmentFixture.h"
 
-#include "ReadOnlyFolder.h"
+#include "common/ReadOnlyFolder.h"
 #include "workflow/ImageQueue.h"
 #include "workflow/save/ChartSaveInputs.h"
 #include "workflow/save/SaveAndNext.h"
