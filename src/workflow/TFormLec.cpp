@@ -109,6 +109,9 @@ TFormLec::~TFormLec() {
     if (qApp) {
         qApp->removeEventFilter(this);
     }
+    // The panel shows the session's assignment model: it goes before the session does.
+    delete m_faults;
+    delete m_assignment;
 }
 
 QPushButton* TFormLec::button(const QString& name) const {
