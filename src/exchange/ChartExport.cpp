@@ -2,7 +2,21 @@
 
 #include "exchange/ChartDataFile.h"
 
+#include "engine/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A chart data file is a few kilobytes; anything far larger under its name is not one to restore.
+constexpr std::uintmax_t kMaxKeptFileSize = 16u * 1024 * 1024;
+
+} // namespace
 
 ChartSaveResult ChartExport::writeChartFiles(const ChartSaveInput& input, const MasterData& masterData,
                                              const QString& directory, ExistingFile existing) {
@@ -31,6 +45,9 @@ ChartSaveResult ChartExport::writeChartFiles(const ChartSaveInput& input, const 
         result.skipped.append(QStringLiteral("the chart has no activities: no chart data file"));
         return result;
     }
+    // Every document is built before the first file is written: a chart that cannot be described whole
+    // gives no file at all.
+    std::vector<std::unique_ptr<ChartDataFile>> files;
     for (int o = 1; o <= fileCount; ++o) {
         if (fileCount > 1) {
             chart.chartModified = true;
@@ -39,14 +56,46 @@ ChartSaveResult ChartExport::writeChartFiles(const ChartSaveInput& input, const 
             result.skipped.append(QStringLiteral("route %1 has no vehicle: no chart data file").arg(o));
             continue;
         }
-        ChartDataFile file(masterData);
-        if (!file.NewChartDocument() || !file.WriteChartFile(chart, fileCount, o) ||
-            !file.SaveChartDocument(directory, existing)) {
-            result.errors.append(fileCount > 1 ? QStringLiteral("route %1: %2").arg(o).arg(file.errorString())
-                                               : file.errorString());
+        auto file = std::make_unique<ChartDataFile>(masterData);
+        if (!file->NewChartDocument() || !file->WriteChartFile(chart, fileCount, o)) {
+            result.errors.append(fileCount > 1 ? QStringLiteral("route %1: %2").arg(o).arg(file->errorString())
+                                               : file->errorString());
             continue;
         }
-        result.paths.append(file.savedPath());
+        files.push_back(std::move(file));
+    }
+    if (!result.errors.isEmpty()) {
+        return result;
+    }
+    // The files of one chart are saved together or not at all: when one cannot be written, those written
+    // before it are taken back (a file this save replaced gets its earlier content again).
+    struct Written {
+        QString path;
+        bool existed = false;
+        std::vector<std::uint8_t> before;
+    };
+    std::vector<Written> written;
+    for (const auto& file : files) {
+        Written w;
+        w.path = QDir(directory).absoluteFilePath(file->fileName());
+        w.existed = QFileInfo(w.path).isFile() &&
+                    readWholeFile(QFile::encodeName(w.path).toStdString(), kMaxKeptFileSize, w.before);
+        if (!file->SaveChartDocument(directory, existing)) {
+            result.errors.append(file->errorString());
+            break;
+        }
+        written.push_back(std::move(w));
+        result.paths.append(file->savedPath());
+    }
+    if (!result.errors.isEmpty()) {
+        for (const Written& w : written) {
+            if (w.existed) {
+                writeFileAtomically(QFile::encodeName(w.path).toStdString(), w.before);
+            } else {
+                QFile::remove(w.path);
+            }
+        }
+        result.paths.clear();
     }
     return result;
 }

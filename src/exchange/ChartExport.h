@@ -26,8 +26,9 @@ enum class ChartOwner { Driver, Vehicle };
 class ChartExport {
 public:
     // The file part of "Save and Next": counts the files, adds the default route when the chart has
-    // none, and writes every file that is due into directory. A file that cannot be built or written
-    // is reported and the other routes' files are still written.
+    // none, and writes every file that is due into directory. The files of the chart are written
+    // together or not at all: when one cannot be built or written, errors says why and no file of this
+    // chart is left behind (paths is then empty).
     static ChartSaveResult writeChartFiles(const ChartSaveInput& chart, const MasterData& masterData,
                                            const QString& directory, ExistingFile existing = ExistingFile::Replace);
 

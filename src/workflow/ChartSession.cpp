@@ -158,6 +158,24 @@ void ChartSession::activateAccount() {
     emit enablesChanged();
 }
 
+void ChartSession::saveAndNext() {
+    // What Save and Next asks of the windows, as the session's signals.
+    class Windows : public SaveHost {
+    public:
+        explicit Windows(ChartSession& session) : m_session(session) {}
+        void closeRearView() override { m_session.closeRearView(); }
+        void showCentreFieldPage() override { emit m_session.centreFieldPageWanted(); }
+        void warning(const QString& text) override { m_session.warn(text); }
+        void focusEndKm() override { emit m_session.endOdometerFocusWanted(); }
+
+    private:
+        ChartSession& m_session;
+    };
+    Windows windows(*this);
+    m_assignment.setChartModified(m_chartModified);
+    m_assignment.saveAndNext(windows, m_account.chartDataDirectory, &m_queue);
+}
+
 void ChartSession::LoadAccountData() {
     Settings& settings = m_installation.settings();
     settings.ReadAccountSettings();
@@ -193,6 +211,8 @@ void ChartSession::LoadAccountData() {
         m_lastMasterDataResult = result;
         m_startupSucceeded = true;
     }
+    // The selection lists show what was read (nothing after a failed read).
+    m_assignment.masterDataLoaded(&m_masterData);
 }
 
 void ChartSession::ReloadAccount() {
@@ -235,7 +255,9 @@ void ChartSession::runQueueCommand(QueueCommand command) {
         queueStep([this] { m_queue.BtnRefreshClick(); });
         break;
     case QueueCommand::SaveAndNext:
-        // Saving is not part of this client yet.
+        if (m_queue.buttons().accept) {
+            queueStep([this] { saveAndNext(); });
+        }
         break;
     case QueueCommand::NextRightClick:
         if (!m_queue.rightClickNextIgnored() && m_queue.mayShowNextImage(calibrated)) {

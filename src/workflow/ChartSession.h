@@ -7,6 +7,7 @@
 #include "engine/TDisque.h"
 #include "exchange/AccountMapping.h"
 #include "exchange/MasterData.h"
+#include "workflow/ChartAssignment.h"
 #include "workflow/ChartCommands.h"
 #include "workflow/ImageQueue.h"
 #include "workflow/ImageQueueHost.h"
@@ -97,6 +98,9 @@ public:
     void setChartModified() { m_chartModified = true; }
 
     // --- state ---
+    // The assignment of the chart on screen: its values, the CentreField tab's rules, Save and Next.
+    ChartAssignment& assignment() { return m_assignment; }
+    const MasterData& masterData() const { return m_masterData; }
     ImageQueue& queue() { return m_queue; }
     const ImageQueue& queue() const { return m_queue; }
     bool imageCurrent() const { return m_imageCurrent; }
@@ -127,7 +131,7 @@ public:
     void refreshMainWindow() override { emit mainWindowRefresh(); }
     void showChart(const TDisque& chart) override;
     void redrawDialMarks(const TDisque&) override { emit dialMarksOutdated(); }
-    void prepareAssignment() override {}
+    void prepareAssignment() override { m_assignment.PrepareAssignment(); }
     void showMainWindow() override { emit mainWindowShowRequested(); }
     DayTotalsView& dayTotalsView() override { return m_totalsRecorder; }
 
@@ -137,7 +141,7 @@ public:
     bool accountChangePending() override { return m_accountChangePending; }
     void setImageCurrent(bool current) override { m_imageCurrent = current; }
     void resetCalibration() override;
-    void clearFaultSelections() override {}
+    void clearFaultSelections() override { m_assignment.clearFaultSelections(); }
     void closeRearView() override { emit rearViewCloseRequested(); }
     void clearChartModified() override { m_chartModified = false; }
     void readSelectedImage() override;
@@ -170,6 +174,9 @@ signals:
     void clockCommand();
     void activityMarkerCleared();
     void drawingStateReset();
+    // Save and Next wants the CentreField page shown, and then the focus in the end odometer field.
+    void centreFieldPageWanted();
+    void endOdometerFocusWanted();
     // The program ends with this exit code (after a restart through the relauncher: 0).
     void programEndRequested(int code);
     // The chart's activities were replaced by confirmed edits.
@@ -193,6 +200,7 @@ private:
     };
 
     void warn(const QString& text);
+    void saveAndNext();
     void queueStep(const std::function<void()>& step);
     void quitAndRestart();
 
@@ -202,6 +210,7 @@ private:
     ImageQueue m_queue;
     AccountMapping m_mapping;
     MasterData m_masterData;
+    ChartAssignment m_assignment{m_state};
     AccountSettings m_account;
     TotalsRecorder m_totalsRecorder{*this};
     DayTotalsTexts m_totalsTexts;

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -284,6 +285,13 @@ void AssignmentTabs::pageChanged(int index) {
         return;
     }
     m_shown = index;
+}
+
+void AssignmentTabs::setCentreField(QWidget* panel) {
+    QWidget* page = widget(0);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel);
 }
 
 void AssignmentTabs::applyMode(const QString& mode) {

@@ -98,6 +98,8 @@ class AssignmentTabs : public QTabWidget {
     Q_OBJECT
 public:
     explicit AssignmentTabs(QWidget* parent);
+    // The CentreField page shows this panel.
+    void setCentreField(QWidget* panel);
     // "null": back to the first page; "no": disabled; "yes": enabled.
     void applyMode(const QString& mode);
     // The VehicleChange page's contents.

@@ -10,10 +10,12 @@
 #include "engine/TDisque.h"
 #include "view/TFormDisk.h"
 #include "view/TFormImageRear.h"
+#include "workflow/AssignmentPanel.h"
 #include "workflow/HelpWindow.h"
 #include "workflow/MainWindowPanels.h"
 #include "workflow/MainWindowTexts.h"
 #include "workflow/ProgramLaunch.h"
+#include "workflow/TFormListFault.h"
 #include "workflow/VehicleChangePanel.h"
 #include "workflow/routes/PageChange.h"
 
@@ -71,8 +73,7 @@ public:
     bool imageCurrent() const override { return m_session.imageCurrent(); }
     void vehicleCodeClick() override { m_panel.ComboImVExit(); }
     void clearActivityMarker() override { m_panel.clearMarker(); }
-    // The centre field page has nothing to take over yet: the chart record already holds the assignment.
-    void commitAssignment() override {}
+    void commitAssignment() override { m_session.assignment().model().CommitAssignment(false); }
     void fillModesGrid() override { m_panel.FillModesGrid(); }
     void gridSelection(int& top, int& bottom) const override { m_panel.readSelection(top, bottom); }
     void showSelectionOnDisc(int i, int j) override { m_panel.ShowSelectionOnDisc(i, j); }
@@ -112,10 +113,13 @@ TFormLec::TFormLec(EngineState& state, Installation& installation, Messenger& me
     m_choices = new ChoicesPanel(this);
     m_choices->setGeometry(0, 276, kMainWindowWidth, 106);
     m_pages = new AssignmentTabs(this);
-    m_pages->setGeometry(4, 386, kMainWindowWidth - 8, 300);
+    m_assignment = new AssignmentPanel(m_session.assignment().model(), m_messenger);
+    m_pages->setCentreField(m_assignment);
+    m_pages->setGeometry(4, 386, kMainWindowWidth - 8, 386);
     m_vehicleChange = new VehicleChangePanel(m_state.chart(1), m_state.activityList(1));
     m_pages->setVehicleChangePage(m_vehicleChange);
     m_pages->setChangeGuard([this](int leaving) { return assignmentPageChanging(leaving); });
+    connectAssignment();
     addHiddenLabels(this);
 
     connect(button("BtnOuvrir"), &QPushButton::clicked, this, &TFormLec::BtnOuvrirClick);
@@ -144,6 +148,9 @@ TFormLec::~TFormLec() {
     if (qApp) {
         qApp->removeEventFilter(this);
     }
+    // The panel shows the session's assignment model: it goes before the session does.
+    delete m_faults;
+    delete m_assignment;
 }
 
 QPushButton* TFormLec::button(const QString& name) const {
@@ -243,11 +250,10 @@ void TFormLec::connectChartWindow() {
 
 bool TFormLec::FormCreate(int screenHeight) {
     // Translate; the consumption items and the session's texts come from the hidden labels.
-    const Settings& settings = m_installation.settings();
-    LocaliseForm(
-        this,
-        QDir(settings.languageDirectory()).filePath(settings.languageCode() + QStringLiteral("/BreviloxTrad.ini")));
+    LocaliseForm(this, translationFile());
     const SessionTexts texts = hiddenLabelTexts(this);
+    m_session.assignment().model().setTexts(m_assignment->assignmentTexts());
+    m_session.assignment().setSaveTexts(m_assignment->saveTexts());
     m_choices->setConsumptionCaptions(texts.consoNone, texts.conso2L, texts.conso5L);
     m_session.setTexts(texts);
     ActivityGridTexts names;
@@ -437,9 +443,53 @@ void TFormLec::BtnAboutClick() {
     }
 }
 
-// The fault list, linear graph, time-lag and print windows are not part of this client yet: their buttons
-// follow the enabling rules and do nothing.
-void TFormLec::BtnTableClick() {}
+void TFormLec::BtnTableClick() {
+    guarded([this] {
+        if (m_faults == nullptr) {
+            m_faults = new TFormListFault(m_messenger, this);
+            m_faults->setWindowFlag(Qt::Window);
+            LocaliseForm(m_faults, translationFile());
+            connect(m_faults, &TFormListFault::helpRequested, this, [this](const QString& keyword) {
+                m_helpKeyword = keyword;
+                showHelp();
+            });
+        }
+        ChartAssignment& a = m_session.assignment();
+        // Fields not yet left are taken first, so that the dialog shows the chart's date.
+        a.model().CommitAssignment(false);
+        m_assignment->showModel();
+        const TDisque& c = m_session.chart();
+        m_faults->showFor(m_session.masterData(), a.values(), a.values().date, c.dayStart, c.dayEnd);
+    });
+}
+
+void TFormLec::connectAssignment() {
+    ChartAssignment& a = m_session.assignment();
+    a.setNameFitter([this](const QString& name) { return m_assignment->fitName(name); });
+    connect(&a, &ChartAssignment::shownValuesChanged, m_assignment, &AssignmentPanel::showModel);
+    connect(m_assignment, &AssignmentPanel::centreFieldWanted, this, [this] { m_pages->setCurrentIndex(0); });
+    connect(m_assignment, &AssignmentPanel::assignmentStored, this, &TFormLec::redrawAfterAssignment);
+    connect(&m_session, &ChartSession::centreFieldPageWanted, this, [this] { m_pages->setCurrentIndex(0); });
+    connect(&m_session, &ChartSession::endOdometerFocusWanted, this,
+            [this] { m_assignment->focusField(AssignmentPanelHost::Field::EndKm); });
+}
+
+void TFormLec::redrawAfterAssignment() {
+    // The chart is drawn again with its hour dial as it was: the flags are turned over and the clock button
+    // turns them back while it draws.
+    if (!m_session.imageCurrent() || m_disk == nullptr) {
+        return;
+    }
+    TDisque& c = m_session.chart();
+    c.clockDialShown = !c.clockDialShown;
+    c.readingRangeShown = !c.readingRangeShown;
+    BtnClockClick();
+}
+
+QString TFormLec::translationFile() const {
+    const Settings& settings = m_installation.settings();
+    return QDir(settings.languageDirectory()).filePath(settings.languageCode() + QStringLiteral("/BreviloxTrad.ini"));
+}
 void TFormLec::BtnGrapheClick() {}
 void TFormLec::BtnCircCalageClick() {
     SetAssignmentPanel(QStringLiteral("null"));

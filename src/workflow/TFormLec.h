@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class AssignmentPanel;
 class AssignmentTabs;
 class ButtonBar;
 class ChoicesPanel;
@@ -26,6 +27,7 @@ class TFormImageRear;
 class TFormSelectCompany;
 class TParamDlg;
 class VehicleChangePanel;
+class TFormListFault;
 struct CentreChoice;
 
 // The main window, assembled from its panels: the button bar, the Results box, the accuracy, tachograph and
@@ -69,6 +71,9 @@ public:
     TFormImageRear* rearView() const { return m_rear; }
     // Closes the rear-of-chart view when it is shown.
     void closeRearView();
+    // The CentreField tab's panel, and the fault list dialog once the fault button opened it.
+    AssignmentPanel* assignmentPanel() const { return m_assignment; }
+    TFormListFault* faultList() const { return m_faults; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -104,6 +109,9 @@ private:
     void showChartOfSession(const TDisque& chart);
     void drawTachographCircles(bool distance);
     void showOperatorMessage(const OperatorMessage& message);
+    void connectAssignment();
+    void redrawAfterAssignment();
+    QString translationFile() const;
     void showHelp();
     void endProgram(int code);
     QString text(int number) const;
@@ -127,6 +135,8 @@ private:
     TParamDlg* m_paramDlg = nullptr;
     TFormSelectCompany* m_selectCompany = nullptr;
     TFormImageRear* m_rear = nullptr;
+    AssignmentPanel* m_assignment = nullptr;
+    TFormListFault* m_faults = nullptr;
     QHash<QChar, QWidget*> m_accelerators;
 
     bool m_scannerLaunched = false;

@@ -162,8 +162,8 @@ TEST(ChartExport, NoActivitiesNoFile) {
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
-// A route that cannot be written does not keep the others from being written.
-TEST(ChartExport, OneBadRouteOthersWritten) {
+// A chart whose files cannot all be made gives none: the operator corrects it and saves again.
+TEST(ChartExport, OneBadRouteNoFileOfTheChart) {
     ChartSaveInput chart = sampleChart();
     chart.driverKey.clear();
     chart.activities = routeActivities();
@@ -171,8 +171,8 @@ TEST(ChartExport, OneBadRouteOthersWritten) {
     QTemporaryDir dir;
     const ChartSaveResult result = ChartExport::writeChartFiles(chart, sampleMasterData(), dir.path());
     EXPECT_EQ(result.errors, QStringList({"route 1: vehicle 7 is not in the master data (3 vehicles)"}));
-    EXPECT_EQ(names(result.paths), "CXDF_030520260900_V_1_FG34 HIJ.XML");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(result.paths.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
 TEST(ChartExport, ReadChartForADriverOrVehicleIndex) {

@@ -74,7 +74,8 @@ int ChartBatch::run(const ChartReadOptions& options, const std::string& defaultP
     QDate chartDate = readers.front()->chartDate();
     if (workers == 1) {
         for (const std::string& scan : options.scans) {
-            const Output output = readOne(*readers.front(), options, scan, [] {}, chartDate);
+            const Output output = readOne(
+                *readers.front(), options, scan, [] {}, chartDate);
             allRead = allRead && output.ok;
             sink(output);
         }

@@ -9,6 +9,8 @@
 #include "engine/TimeReference.h"
 #include "exchange/ChartExport.h"
 #include "exchange/NextChartDate.h"
+#include "workflow/assignment/AssignmentPanelModel.h"
+#include "workflow/save/ChartSaveInputs.h"
 
 #include <QDate>
 #include <QDir>
@@ -210,17 +212,12 @@ bool ChartReader::writeChartData(ScanReport& report) {
         m_masterDataRead = true;
     }
 
-    ChartSaveInput input;
     // As in the main window: the first chart takes the date given (today by default), each one saved moves
-    // the date on as Save and Next does.
-    input.date = m_chartDate.toString(QStringLiteral("dd/MM/yyyy"));
-    input.dayStart = report.dayStart;
-    input.dayEnd = report.dayEnd;
-    for (const ScanReport::Activity& a : report.activities) {
-        input.activities.append({a.kind, a.start, a.duration, a.km, a.conso});
-    }
-    input.totalKm = m_state->totalsCopies.km;
-    input.totalConso = m_state->totalsCopies.conso;
+    // the date on as Save and Next does; nothing else is assigned yet, and the owner is set by the export.
+    // The client's Save and Next builds its input the same way.
+    AssignmentValues values;
+    values.date = m_chartDate;
+    const ChartSaveInput input = chartSaveInput(*m_state, 1, values, false);
 
     const QString folder = fromUtf8(m_options.cxdfDir);
     if (!QDir().mkpath(folder)) {

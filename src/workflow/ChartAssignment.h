@@ -1,0 +1,61 @@
+#pragma once
+
+#include "workflow/assignment/AssignmentPanelModel.h"
+#include "workflow/assignment/AssignmentRoutes.h"
+#include "workflow/assignment/AssignmentValues.h"
+#include "workflow/save/SaveAndNext.h"
+
+#include <QObject>
+
+#include <memory>
+
+class EngineState;
+class ImageQueue;
+
+// The assignment of the chart on screen as the session keeps it: the values (read by Save and Next and
+// printing), the CentreField tab's state and rules, the default route, the chart-modified flag, and Save
+// and Next. No widgets: the CentreField panel shows the model and the fault list dialog edits the values.
+class ChartAssignment : public QObject {
+    Q_OBJECT
+public:
+    explicit ChartAssignment(EngineState& engine, const Clock& clock = systemClock(), QObject* parent = nullptr);
+    ~ChartAssignment() override;
+
+    AssignmentValues& values() { return m_values; }
+    const AssignmentValues& values() const { return m_values; }
+    AssignmentPanelModel& model() { return m_model; }
+
+    // How a driver name is fitted to the name box (the panel measures it with its font).
+    void setNameFitter(LookupLists::NameFitter fitter) { m_fitter = std::move(fitter); }
+    // After every master data import: the lookup lists, and every box filled.
+    void masterDataLoaded(const MasterData* masterData);
+    const MasterData* masterData() const { return m_masterData; }
+
+    // After the first complete reading of a new image.
+    void PrepareAssignment();
+    // A move to another chart: its faults and port operations are its own.
+    void clearFaultSelections();
+
+    // Set when the operator changes activities; written into the chart data file; cleared by a move.
+    void setChartModified(bool modified) { m_chartModified = modified; }
+    bool chartModified() const { return m_chartModified; }
+
+    // Save and Next: checks, files into chartDataDirectory, disposal and the move through queue.
+    SaveOutcome saveAndNext(SaveHost& host, const QString& chartDataDirectory, ImageQueue* queue);
+    void setSaveTexts(const SaveTexts& texts) { m_saveTexts = texts; }
+
+signals:
+    // The model's values changed without the panel: it shows them again.
+    void shownValuesChanged();
+
+private:
+    EngineState& m_engine;
+    const Clock& m_clock;
+    AssignmentValues m_values;
+    AssignmentPanelModel m_model;
+    ChartRouteBasics m_routes;
+    LookupLists::NameFitter m_fitter = [](const QString& name) { return name; };
+    const MasterData* m_masterData = nullptr;
+    SaveTexts m_saveTexts;
+    bool m_chartModified = false;
+};
