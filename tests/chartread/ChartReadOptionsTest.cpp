@@ -29,6 +29,10 @@ TEST(ChartReadOptionsTest, GoodCommandLines) {
     EXPECT_TRUE(plain.options.cxdfDir.empty());
 
     EXPECT_TRUE(parseChartReadArguments({"--help"}).options.help);
+    // Asking for the version needs no scan.
+    const ChartReadArguments version = parseChartReadArguments({"--version"});
+    EXPECT_TRUE(version.ok());
+    EXPECT_TRUE(version.options.version);
 }
 
 TEST(ChartReadOptionsTest, BadCommandLinesSayWhy) {

@@ -14,6 +14,8 @@ const char* const kChartReadUsage =
     "  --vehicle I        with --cxdf: the charts are the vehicle's with master data index I\n"
     "  --json             one JSON object per scan and line; times in half-minutes\n"
     "  --cxdf OUTDIR      write each chart's chart data file into OUTDIR, as Save and Next would\n"
+    "  -h, --help         print this text and exit\n"
+    "  --version          print the version and exit\n"
     "Exit status: 0 when every scan was read, 1 when any failed (the others are still read), 2 on bad\n"
     "arguments.\n";
 
@@ -44,6 +46,10 @@ ChartReadArguments parseChartReadArguments(const std::vector<std::string>& argum
         }
         if (a == "--help" || a == "-h") {
             o.help = true;
+            continue;
+        }
+        if (a == "--version") {
+            o.version = true;
             continue;
         }
         if (a == "--json") {
@@ -82,7 +88,7 @@ ChartReadArguments parseChartReadArguments(const std::vector<std::string>& argum
             (a == "--driver" ? o.driver : o.vehicle) = number;
         }
     }
-    if (o.help) {
+    if (o.help || o.version) {
         return result;
     }
     if (o.driver && o.vehicle) {

@@ -15,6 +15,7 @@ struct ChartReadOptions {
     std::string cxdfDir; // write chart data files here; empty: none
     std::vector<std::string> scans;
     bool help = false;
+    bool version = false;
 };
 
 struct ChartReadArguments {
