@@ -1,9 +1,11 @@
 #include "activities/ProgramTitle.h"
 #include "app/ClientStartup.h"
+#include "workflow/ProgramLaunch.h"
 
 #include "CorvaneVersion.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kProgramTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(kProgramTitle));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/corvane-scanner-client.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("corvane-scanner-client"));
     Messenger messenger;
     ClientStartup::Options options;
     options.programDirectory = QCoreApplication::applicationDirPath();

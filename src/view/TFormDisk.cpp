@@ -1,6 +1,7 @@
 #include "view/TFormDisk.h"
 
 #include "activities/HalfMinutes.h"
+#include "view/ButtonGlyphs.h"
 #include "engine/EngineState.h"
 #include "engine/TDisque.h"
 #include "view/ChartPicture.h"
@@ -33,6 +34,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(hint);
+    ButtonGlyphs::apply(b, false);
     return b;
 }
 

@@ -23,7 +23,7 @@ done
 echo "$files" | grep -qE 'chartgen|_tests|bench_|\.a$' && fail "build-only files in the package"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libqt6core6 libqt6gui6 qt6-qpa-plugins libc6; do
+for d in libqt6widgets6 libqt6core6 libqt6gui6 qt6-qpa-plugins libqt6svg6 libc6; do
     echo "$depends" | grep -q "$d" || fail "the package does not depend on $d: $depends"
 done
 echo "package $(basename "$deb"): $(echo "$files" | wc -l) entries; depends: $depends"
