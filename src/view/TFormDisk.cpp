@@ -1,9 +1,9 @@
 #include "view/TFormDisk.h"
 
 #include "activities/HalfMinutes.h"
-#include "view/ButtonGlyphs.h"
 #include "engine/EngineState.h"
 #include "engine/TDisque.h"
+#include "view/ButtonGlyphs.h"
 #include "view/ChartPicture.h"
 
 #include <QCheckBox>
