@@ -7,8 +7,9 @@ packages=(
     g++ cmake ninja-build make pkg-config git
     clang-format clang clang-tidy libclang-rt-14-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libgl-dev
     xvfb xauth x11-apps imagemagick fonts-dejavu-core xdotool
+    dpkg-dev desktop-file-utils groff-base
 )
 
 missing=()

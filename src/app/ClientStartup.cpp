@@ -3,6 +3,7 @@
 #include "activities/ProgramTitle.h"
 #include "app/TSplashPellmark.h"
 #include "config/LocaliseForm.h"
+#include "view/ButtonGlyphs.h"
 #include "view/TFormDisk.h"
 #include "workflow/TFormLec.h"
 
@@ -84,6 +85,9 @@ bool ClientStartup::createWindows() {
     }
     m_settingsLoaded = true;
     m_disk->SetToolbarAccelerators();
+    // Both windows carry their final texts now: name every control for assistive technology.
+    ButtonGlyphs::nameControls(m_lec.get());
+    ButtonGlyphs::nameControls(m_disk.get());
     m_disk->setDisplayScale(m_state.displayScaleX, m_state.displayScaleY);
     m_lec->attachChartWindow(m_disk.get());
     m_lec->settingsLoaded();

@@ -3,6 +3,7 @@
 #include "activities/HalfMinutes.h"
 #include "engine/EngineState.h"
 #include "engine/TDisque.h"
+#include "view/ButtonGlyphs.h"
 #include "view/ChartPicture.h"
 #include "view/OverlayEditor.h"
 #include "view/TFormActParm.h"
@@ -36,6 +37,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(hint);
+    ButtonGlyphs::apply(b, false);
     return b;
 }
 

@@ -1,5 +1,7 @@
 #include "workflow/MainWindowPanels.h"
 
+#include "view/ButtonGlyphs.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -72,6 +74,8 @@ ButtonBar::ButtonBar(QWidget* parent) : QWidget(parent) {
         f.setPointSize(7);
         b->setFont(f);
         b->setGeometry(4 + (i % 8) * (kButtonSide + 1), 4 + (i / 8) * (kButtonSide + 1), kButtonSide, kButtonSide);
+        // The picture stands for the short caption, which stays the button's name where no picture exists.
+        ButtonGlyphs::apply(b, true);
         m_buttons[b->objectName()] = b;
         ++i;
     }

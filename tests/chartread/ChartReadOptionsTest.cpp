@@ -36,6 +36,11 @@ TEST(ChartReadOptionsTest, GoodCommandLines) {
         parseChartReadArguments({"--driver", "0", "--cxdf", "/out", "--date", "2024-02-29", "a.bmp"});
     ASSERT_TRUE(dated.ok()) << dated.error;
     EXPECT_EQ(dated.options.date, "2024-02-29");
+
+    // Asking for the version needs no scan.
+    const ChartReadArguments version = parseChartReadArguments({"--version"});
+    EXPECT_TRUE(version.ok());
+    EXPECT_TRUE(version.options.version);
 }
 
 TEST(ChartReadOptionsTest, BadCommandLinesSayWhy) {

@@ -20,6 +20,8 @@ const char* const kChartReadUsage =
     "                     takes the next date as Save and Next gives it (the next working day of the site)\n"
     "  --jobs N           read N scans at once (default: one per processor core); the output keeps the\n"
     "                     order of the scans\n"
+    "  -h, --help         print this text and exit\n"
+    "  --version          print the version and exit\n"
     "Exit status: 0 when every scan was read, 1 when any failed (the others are still read), 2 on bad\n"
     "arguments.\n";
 
@@ -67,6 +69,10 @@ ChartReadArguments parseChartReadArguments(const std::vector<std::string>& argum
         }
         if (a == "--help" || a == "-h") {
             o.help = true;
+            continue;
+        }
+        if (a == "--version") {
+            o.version = true;
             continue;
         }
         if (a == "--json") {
@@ -117,7 +123,7 @@ ChartReadArguments parseChartReadArguments(const std::vector<std::string>& argum
             (a == "--driver" ? o.driver : o.vehicle) = number;
         }
     }
-    if (o.help) {
+    if (o.help || o.version) {
         return result;
     }
     if (o.driver && o.vehicle) {

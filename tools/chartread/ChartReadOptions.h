@@ -17,6 +17,7 @@ struct ChartReadOptions {
     std::string date;    // YYYY-MM-DD of the first chart; empty: today
     std::vector<std::string> scans;
     bool help = false;
+    bool version = false;
 };
 
 struct ChartReadArguments {

@@ -4,6 +4,8 @@
 #include "chartread/ChartBatch.h"
 #include "chartread/ChartReadOptions.h"
 
+#include "CorvaneVersion.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -22,6 +24,10 @@ int main(int argc, char** argv) {
     const ChartReadArguments parsed = parseChartReadArguments(arguments);
     if (parsed.options.help && parsed.ok()) {
         std::fputs(kChartReadUsage, stdout);
+        return 0;
+    }
+    if (parsed.options.version && parsed.ok()) {
+        std::printf("chartread %s\n", kCorvaneVersion);
         return 0;
     }
     if (!parsed.ok()) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+class QAbstractButton;
+class QWidget;
+
+// The glyphs of the main window's and the chart window's buttons, and the names assistive technology
+// reads for every control of a window.
+namespace ButtonGlyphs {
+
+// The icon of the button with this object name: the desktop theme's icon where a standard one fits,
+// otherwise (and where the theme has none) the program's own. A null icon for a button without a glyph.
+QIcon iconFor(const QString& objectName);
+
+// Shows the icon of the button's object name on it. With glyphOnly the caption moves into the accessible
+// name and the button shows the picture alone (a small square button); otherwise the caption stays beside it.
+void apply(QAbstractButton* button, bool glyphOnly);
+
+// Gives every button, field and box under root an accessible name and description: a button's name is
+// its caption without the accelerator mark, or its hint when it shows a glyph alone; a field takes the
+// caption of the label that names it (its buddy), else its hint; the description is the hint. Run again
+// after the window's texts change (translation).
+void nameControls(QWidget* root);
+
+} // namespace ButtonGlyphs

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder and checks what it holds and what it depends on.
+set -euo pipefail
+build=$1
+version=$2
+fail() { echo "FAIL: $*" >&2; exit 1; }
+command -v dpkg-shlibdeps > /dev/null || fail "dpkg-shlibdeps is missing (scripts/setup.sh installs dpkg-dev)"
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+(cd "$build" && cpack -G DEB -B "$out" > "$out/cpack.log") || { cat "$out/cpack.log" >&2; fail "cpack"; }
+deb=$(ls "$out"/corvane-scanner-client_"$version"_*.deb)
+
+files=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for f in ./usr/bin/CORVANESCANNERCLIENT ./usr/bin/chartread ./usr/lib/corvane-scanner-client/CORVANESCANNERCLIENT \
+         ./usr/lib/corvane-scanner-client/Relance ./usr/lib/corvane-scanner-client/chartread \
+         ./usr/lib/corvane-scanner-client/LANG/ENG/BREVILOX.TXT ./usr/lib/corvane-scanner-client/LANG/ENG/help/ \
+         ./usr/share/applications/corvane-scanner-client.desktop \
+         ./usr/share/icons/hicolor/scalable/apps/corvane-scanner-client.svg ./usr/share/man/man1/chartread.1.gz; do
+    echo "$files" | grep -qxF "$f" || fail "$f is not in the package"
+done
+# Nothing of the build or tests goes in: no test programs, no generator, no static libraries.
+echo "$files" | grep -qE 'chartgen|_tests|bench_|\.a$' && fail "build-only files in the package"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for d in libqt6widgets6 libqt6core6 libqt6gui6 qt6-qpa-plugins libqt6svg6 libc6; do
+    echo "$depends" | grep -q "$d" || fail "the package does not depend on $d: $depends"
+done
+echo "package $(basename "$deb"): $(echo "$files" | wc -l) entries; depends: $depends"

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and runs the installed programs there as a user would.
+set -euo pipefail
+build=$1
+source=$2
+version=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$work/prefix" > "$work/install.log"
+prefix=$work/prefix
+
+for f in bin/chartread bin/CORVANESCANNERCLIENT lib/corvane-scanner-client/Relance \
+         lib/corvane-scanner-client/LANG/ENG/BREVILOX.TXT lib/corvane-scanner-client/LANG/FRA/BreviloxTrad.ini \
+         share/applications/corvane-scanner-client.desktop \
+         share/icons/hicolor/scalable/apps/corvane-scanner-client.svg share/man/man1/chartread.1.gz; do
+    [ -e "$prefix/$f" ] || fail "$f was not installed"
+done
+
+[ "$("$prefix/bin/chartread" --version)" = "chartread $version" ] || fail "chartread --version"
+[ "$("$prefix/bin/CORVANESCANNERCLIENT" --version)" = "CORVANESCANNERCLIENT $version" ] \
+    || fail "CORVANESCANNERCLIENT --version"
+"$prefix/bin/chartread" --help | grep -q -- "--version" || fail "chartread --help does not list --version"
+if command -v desktop-file-validate > /dev/null; then
+    desktop-file-validate "$prefix/share/applications/corvane-scanner-client.desktop"
+fi
+# The manual page formats without warnings.
+warnings=$(zcat "$prefix/share/man/man1/chartread.1.gz" | groff -man -Tutf8 -ww -z 2>&1 || true)
+[ -z "$warnings" ] || fail "manual page: $warnings"
+
+# A demo installation copy read by the installed reader, called through a link as on a desktop's PATH:
+# the reader finds its language files in its own folder.
+demo=$work/demo
+cp -r "$source/data/demo" "$demo"
+grep -rlI '@DEMO_DIR@' "$demo" | while read -r f; do sed -i "s|@DEMO_DIR@|$demo|g" "$f"; done
+mkdir "$work/path"
+ln -s "$prefix/bin/chartread" "$work/path/chartread"
+cd "$work"
+out=$(PATH="$work/path:$PATH" chartread --json --appdata "$demo/appdata" --account 1 "$demo/accounts/PENNWAY01/Scans/SCAN0001.BMP")
+echo "$out" | grep -q '"ok":true' || fail "the installed chartread did not read the demo scan: $out"
+echo "$out" | grep -q '"activities":\[{' || fail "no activities read: $out"
+echo "installed programs ran from $prefix"
