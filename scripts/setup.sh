@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     xvfb xauth x11-apps imagemagick fonts-dejavu-core xdotool
+    poppler-utils fonts-liberation2
 )
 
 missing=()
