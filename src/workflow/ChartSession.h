@@ -79,6 +79,10 @@ public:
     // The read state is set and the buttons change.
     void markRead();
 
+    // The operator changed the activities (the linear graph's commands): the chart data file says so.
+    void setChartModified() { m_chartModified = true; }
+    bool chartModified() const { return m_chartModified; }
+
     // --- state ---
     ImageQueue& queue() { return m_queue; }
     const ImageQueue& queue() const { return m_queue; }
@@ -122,7 +126,7 @@ public:
     void resetCalibration() override;
     void clearFaultSelections() override {}
     void closeRearView() override {}
-    void clearChartModified() override {}
+    void clearChartModified() override { m_chartModified = false; }
     void readSelectedImage() override;
     bool clockDialShown() override;
     bool clockOrRangeShown() override;
@@ -192,5 +196,6 @@ private:
     bool m_readState = false;
     bool m_accountChangePending = false;
     bool m_uiReady = false;
+    bool m_chartModified = false;
     int m_lastMasterDataResult = 0;
 };

@@ -10,7 +10,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+class ActivityWindows;
 class AssignmentTabs;
 class ButtonBar;
 class ChoicesPanel;
@@ -21,7 +23,11 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 class ResultsPanel;
+class TFormDecHor;
 class TFormDisk;
+class TFormImprim;
+class TFormSaisieKm;
+class TextSource;
 struct CentreChoice;
 
 // The main window, assembled from its panels: the button bar, the Results box, the accuracy, tachograph and
@@ -59,6 +65,11 @@ public:
     bool altShortcut(int key);
 
     QPushButton* button(const QString& name) const;
+    // The linear graph and activity table, the time-lag, distance and print dialogs (once the chart window exists).
+    ActivityWindows* activityWindows() const { return m_activityWindows.get(); }
+    TFormDecHor* timeLagDialog() const { return m_decHor.get(); }
+    TFormSaisieKm* distanceDialog() const { return m_saisieKm.get(); }
+    TFormImprim* printDialog() const { return m_imprim.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,6 +103,9 @@ private:
     void startCalibration(bool assisted);
     void chooseCentre(const CentreChoice& choice);
     void showChartOfSession(const TDisque& chart);
+    void createChartDialogs();
+    void CorrectTimeLag();
+    void CorrectDistance();
     void drawTachographCircles(bool distance);
     void showOperatorMessage(const OperatorMessage& message);
     void showHelp();
@@ -115,4 +129,10 @@ private:
     std::function<void(int)> m_endProgram = [](int code) { QCoreApplication::exit(code); };
     int m_waitDepth = 0;
     QString m_helpKeyword;
+
+    std::unique_ptr<TextSource> m_texts;
+    std::unique_ptr<ActivityWindows> m_activityWindows;
+    std::unique_ptr<TFormDecHor> m_decHor;
+    std::unique_ptr<TFormSaisieKm> m_saisieKm;
+    std::unique_ptr<TFormImprim> m_imprim;
 };

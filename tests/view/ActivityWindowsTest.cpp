@@ -1,5 +1,5 @@
-#include "QtApplication.h"
 #include "TestTexts.h"
+#include "common/TestApplication.h"
 
 #include "activities/TRecap.h"
 #include "engine/EngineState.h"

@@ -4,7 +4,7 @@
 
 const char* const kChartReadUsage =
     "Usage: chartread [--program-dir DIR] [--appdata DIR] [--account N] [--driver I] [--vehicle I]\n"
-    "                 [--json] [--cxdf OUTDIR] SCAN.bmp...\n"
+    "                 [--json] [--cxdf OUTDIR] [--pdf OUTDIR] SCAN.bmp...\n"
     "Reads tachograph chart scans as the client does when it opens them, with the settings and language\n"
     "files of an installation, and prints each chart's activities and day totals.\n"
     "  --program-dir DIR  folder holding LANG/ (default: beside this program)\n"
@@ -14,6 +14,8 @@ const char* const kChartReadUsage =
     "  --vehicle I        with --cxdf: the charts are the vehicle's with master data index I\n"
     "  --json             one JSON object per scan and line; times in half-minutes\n"
     "  --cxdf OUTDIR      write each chart's chart data file into OUTDIR, as Save and Next would\n"
+    "  --pdf OUTDIR       write each chart's report (header, disc, linear graph, activity table) into OUTDIR as\n"
+    "                     <scan name>.pdf\n"
     "Exit status: 0 when every scan was read, 1 when any failed (the others are still read), 2 on bad\n"
     "arguments.\n";
 
@@ -51,7 +53,7 @@ ChartReadArguments parseChartReadArguments(const std::vector<std::string>& argum
             continue;
         }
         const bool takesValue = a == "--program-dir" || a == "--appdata" || a == "--account" || a == "--driver" ||
-                                a == "--vehicle" || a == "--cxdf";
+                                a == "--vehicle" || a == "--cxdf" || a == "--pdf";
         if (!takesValue) {
             result.error = "unknown option " + a;
             return result;
@@ -68,6 +70,8 @@ ChartReadArguments parseChartReadArguments(const std::vector<std::string>& argum
             o.appDataDir = value;
         } else if (a == "--cxdf") {
             o.cxdfDir = value;
+        } else if (a == "--pdf") {
+            o.pdfDir = value;
         } else if (a == "--account") {
             if (!parseIndex(value, 1, number)) {
                 result.error = "--account needs a number from 1, not \"" + value + "\"";

@@ -13,6 +13,7 @@ struct ChartReadOptions {
     std::optional<int> vehicle; // master data index (0-based) of the vehicle
     bool json = false;
     std::string cxdfDir; // write chart data files here; empty: none
+    std::string pdfDir;  // write each chart's report as a PDF here; empty: none
     std::vector<std::string> scans;
     bool help = false;
 };

@@ -8,6 +8,8 @@
 #include "engine/ScanFile.h"
 #include "engine/TimeReference.h"
 #include "exchange/ChartExport.h"
+#include "print/ReportPdf.h"
+#include "print/SessionReport.h"
 
 #include <QDate>
 #include <QDir>
@@ -217,5 +219,34 @@ bool ChartReader::writeChartData(ScanReport& report) {
         report.error = "no chart data file: " + toUtf8(saved.reasons());
         return false;
     }
+    return true;
+}
+
+bool ChartReader::writeReport(ScanReport& report) {
+    if (!report.ok || m_options.pdfDir.empty()) {
+        return report.ok;
+    }
+    const QString folder = fromUtf8(m_options.pdfDir);
+    if (!QDir().mkpath(folder)) {
+        report.ok = false;
+        report.error = "cannot create the folder " + m_options.pdfDir;
+        return false;
+    }
+    ChartReport chartReport;
+    ReportPictures pictures;
+    if (!FillSessionReport(*m_state, texts(), ReportParts{true, true, true, true}, 100, {}, chartReport, pictures)) {
+        report.ok = false;
+        report.error = "no report: the chart has no activity list";
+        return false;
+    }
+    const QString path =
+        QDir(folder).filePath(QFileInfo(fromUtf8(report.file)).completeBaseName() + QStringLiteral(".pdf"));
+    const QString error = WriteReportPdf(path, chartReport, pictures);
+    if (!error.isEmpty()) {
+        report.ok = false;
+        report.error = "no report: " + toUtf8(error);
+        return false;
+    }
+    report.writtenFiles.push_back(toUtf8(path));
     return true;
 }

@@ -32,6 +32,10 @@ public:
     // the report when it cannot.
     bool writeChartData(ScanReport& report);
 
+    // Writes the report of the chart just read into the options' PDF folder as <scan name>.pdf; false with the
+    // reason in the report when it cannot.
+    bool writeReport(ScanReport& report);
+
     const TextSource& texts() { return m_installation.settings().texts(); }
 
 private:

@@ -5,20 +5,31 @@
 #include "chartread/ChartReader.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("chartread"));
-
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);
     }
     const ChartReadArguments parsed = parseChartReadArguments(arguments);
+    // Reports need fonts, so a GUI application; without a display it draws offscreen.
+    std::unique_ptr<QCoreApplication> app;
+    if (!parsed.options.pdfDir.empty()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("chartread"));
     if (parsed.options.help && parsed.ok()) {
         std::fputs(kChartReadUsage, stdout);
         return 0;
@@ -39,7 +50,14 @@ int main(int argc, char** argv) {
     bool allRead = true;
     for (const std::string& scan : parsed.options.scans) {
         ScanReport report = reader.read(scan);
-        if (report.ok && !parsed.options.cxdfDir.empty() && reader.writeChartData(report) && parsed.options.json) {
+        bool wrote = false;
+        if (report.ok && !parsed.options.cxdfDir.empty()) {
+            wrote = reader.writeChartData(report);
+        }
+        if (report.ok && !parsed.options.pdfDir.empty()) {
+            wrote = reader.writeReport(report);
+        }
+        if (wrote && parsed.options.json) {
             for (const std::string& path : report.writtenFiles) {
                 std::fprintf(stderr, "chartread: wrote %s\n", path.c_str());
             }

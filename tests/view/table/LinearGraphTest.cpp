@@ -1,7 +1,7 @@
 #include "view/table/LinearGraph.h"
 
-#include "../QtApplication.h"
 #include "../TestTexts.h"
+#include "common/TestApplication.h"
 
 #include "activities/TRecap.h"
 
