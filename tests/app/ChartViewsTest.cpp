@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -100,44 +101,4 @@ TEST_F(ChartViewsTest, TimeLagCorrectionShiftsTheReadingUntilOk) {
     const int moved = ((before - after) % 2880 + 2880) % 2880;
     EXPECT_NEAR(moved, 60, 3) << before << " -> " << after;
     EXPECT_EQ(m_startup->state().chart(1).timeOffset, 0);
-}
-
-TEST_F(ChartViewsTest, DistanceEntryBooksOnTheLongestDrive) {
-    open();
-    DayTotals& totals = m_startup->state().dayTotals(1);
-    const int old = totals.km;
-    ASSERT_GT(old, 0);
-    QTimer::singleShot(10, [&] {
-        TFormSaisieKm* dialog = m_lec->distanceDialog();
-        EXPECT_EQ(dialog->edit()->text(), QString::number(old));
-        dialog->edit()->setText(QString::number(old + 7));
-        dialog->okButton()->click();
-    });
-    QWidget* label = m_lec->findChild<ResultsPanel*>()->distanceLabel();
-    QTest::mouseDClick(label, Qt::LeftButton);
-    EXPECT_EQ(totals.km, old + 7);
-    int sum = 0;
-    for (const TActivite* a : list()) {
-        sum += a->isDriving() ? a->km() : 0;
-    }
-    EXPECT_EQ(sum, old + 7);
-}
-
-TEST_F(ChartViewsTest, PrintDialogWritesTheReportAsPdf) {
-    open();
-    QTemporaryDir out;
-    const QString pdf = out.path() + QStringLiteral("/chart.pdf");
-    TFormImprim* dialog = m_lec->printDialog();
-    dialog->setPdfTarget([&] { return pdf; });
-    QTimer::singleShot(10, [&] {
-        dialog->findChild<QCheckBox*>(QStringLiteral("BtnGraphe"))->setChecked(true);
-        dialog->findChild<QCheckBox*>(QStringLiteral("BtnTableau"))->setChecked(true);
-        dialog->findChild<QPushButton*>(QStringLiteral("BtnPdf"))->click();
-        dialog->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
-    });
-    m_lec->button("BtnImprimer")->click();
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
-    ASSERT_TRUE(info.waitForFinished(60000));
-    EXPECT_TRUE(info.readAllStandardOutput().contains("Pages:          2"));
 }

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -172,6 +173,7 @@ TEST_F(DemoInstallation, ReportsAsPdf) {
     info.start(QStringLiteral("pdfinfo"), {QDir(out).filePath(files.first())});
     ASSERT_TRUE(info.waitForFinished(60000));
     const QByteArray text = info.readAllStandardOutput();
-    EXPECT_TRUE(text.contains("Pages:          2")) << text.toStdString(); // disc page and table page
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")).match(QString::fromUtf8(text)).hasMatch())
+        << text.toStdString(); // disc page and table page
     EXPECT_TRUE(text.contains("A4")) << text.toStdString();
 }
