@@ -10,6 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libgl-dev
     xvfb xauth x11-apps imagemagick fonts-dejavu-core xdotool
     dpkg-dev desktop-file-utils groff-base
+    poppler-utils fonts-liberation2
 )
 
 missing=()

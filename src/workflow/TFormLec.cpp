@@ -2,14 +2,24 @@
 
 #include "activities/ProgramTitle.h"
 #include "activities/SilentAbort.h"
+#include "activities/TextSource.h"
 #include "config/Installation.h"
 #include "config/LocaliseForm.h"
 #include "config/TFormSelectCompany.h"
 #include "config/TParamDlg.h"
 #include "engine/EngineState.h"
 #include "engine/TDisque.h"
+#include "print/SessionReport.h"
+#include "print/TFormImprim.h"
+#include "view/ActivityWindows.h"
+#include "view/ChartCorrections.h"
+#include "view/TFormDecHor.h"
 #include "view/TFormDisk.h"
+#include "view/TFormGraph.h"
 #include "view/TFormImageRear.h"
+#include "view/TFormSaisieKm.h"
+#include "view/TFormTab.h"
+#include "view/edits/TimeLagCorrection.h"
 #include "workflow/AssignmentPanel.h"
 #include "workflow/HelpWindow.h"
 #include "workflow/MainWindowPanels.h"
@@ -293,7 +303,67 @@ void TFormLec::attachChartWindow(TFormDisk* disk) {
     m_session.setUserInterfaceReady(disk != nullptr);
     if (disk) {
         connectChartWindow();
+        createChartDialogs();
     }
+}
+
+namespace {
+
+// The language texts of the session for the windows that take numbered texts.
+class SessionTextSource : public TextSource {
+public:
+    explicit SessionTextSource(const ChartSession& session) : m_session(session) {}
+    std::string text(int number) const override { return m_session.languageText(number); }
+
+private:
+    const ChartSession& m_session;
+};
+
+} // namespace
+
+void TFormLec::createChartDialogs() {
+    if (m_activityWindows) {
+        return;
+    }
+    m_texts = std::make_unique<SessionTextSource>(m_session);
+    ActivityWindows::Hooks hooks;
+    hooks.setChartModified = [this] { m_session.setChartModified(); };
+    // The activity dialogs come with the overlay editor; until then insert and change stay disabled.
+    hooks.dialogsAvailable = [] { return false; };
+    hooks.setButtonHint = [this](const QString& name, int number) {
+        if (QPushButton* b = button(name)) {
+            b->setToolTip(text(number));
+        }
+    };
+    hooks.showHelp = [this](const QString& keyword) {
+        m_helpKeyword = keyword;
+        showHelp();
+    };
+    hooks.markActivity = [this](const TActivite* a) {
+        if (!m_disk) {
+            return;
+        }
+        m_disk->ClearActivityMarker();
+        if (a != nullptr) {
+            const int offset = m_session.chart().timeOffset;
+            m_disk->SetMarkerPen();
+            m_disk->DrawActivityMarker((a->start() + offset) % 2880, (a->start() + a->duration() + offset) % 2880);
+        }
+    };
+    m_activityWindows = std::make_unique<ActivityWindows>(m_state, m_session, *m_texts, hooks, this);
+    m_decHor = std::make_unique<TFormDecHor>(*m_texts, this);
+    m_saisieKm = std::make_unique<TFormSaisieKm>(*m_texts, this);
+    ReportSource source;
+    source.fill = [this](const ReportParts& parts, int zoom, const PictureSizes& previous, ChartReport& report,
+                         ReportPictures& pictures) {
+        return FillSessionReport(m_state, *m_texts, parts, zoom, previous, report, pictures);
+    };
+    source.chartShownAgain = [this] { m_session.initialiseFirstChart(); };
+    source.showHelp = [this](const QString& keyword) {
+        m_helpKeyword = keyword;
+        showHelp();
+    };
+    m_imprim = std::make_unique<TFormImprim>(*m_texts, source, m_state.resolution, this);
 }
 
 void TFormLec::settingsLoaded() {
@@ -490,16 +560,11 @@ QString TFormLec::translationFile() const {
     const Settings& settings = m_installation.settings();
     return QDir(settings.languageDirectory()).filePath(settings.languageCode() + QStringLiteral("/BreviloxTrad.ini"));
 }
-void TFormLec::BtnGrapheClick() {}
-void TFormLec::BtnCircCalageClick() {
-    SetAssignmentPanel(QStringLiteral("null"));
-}
 void TFormLec::BtnManuClick() {
     if (m_disk) {
         guarded([this] { m_disk->EnterModificationMode(); });
     }
 }
-void TFormLec::BtnImprimerClick() {}
 
 void TFormLec::createDialogs() {
     m_paramDlg = new TParamDlg(m_installation, this);
@@ -581,6 +646,64 @@ bool TFormLec::assignmentPageChanging(int leaving) {
     return PageCentreFieldChanging(host, leaving == 1 ? AssignmentPage::VehicleChange : AssignmentPage::CentreField);
 }
 
+void TFormLec::BtnGrapheClick() {
+    guarded([this] {
+        if (m_activityWindows) {
+            m_activityWindows->toggleGraph();
+        }
+    });
+}
+
+void TFormLec::BtnImprimerClick() {
+    guarded([this] {
+        if (m_imprim) {
+            m_imprim->exec();
+        }
+    });
+}
+
+void TFormLec::BtnCircCalageClick() {
+    guarded([this] {
+        SetAssignmentPanel(QStringLiteral("null"));
+        CorrectTimeLag();
+    });
+}
+
+void TFormLec::CorrectTimeLag() {
+    if (!m_decHor || !m_disk) {
+        return;
+    }
+    TimeLagSteps steps;
+    steps.clockDialShown = [this] { return m_session.chart().clockDialShown; };
+    steps.toggleClockDial = [this] { BtnClockClick(); };
+    steps.applyOffset = [this](int offset, bool rotate) {
+        ApplyTimeLag(m_state, m_session, offset, rotate);
+        // The routes follow the activities once vehicle changes are part of this client.
+    };
+    ::CorrectTimeLag(*m_decHor, steps);
+}
+
+void TFormLec::CorrectDistance() {
+    if (!m_saisieKm) {
+        return;
+    }
+    const int slot = m_state.currentChart;
+    DistanceSteps steps;
+    steps.errorBox = [this](int caption, int message) {
+        m_messenger.show(Messenger::Icon::Error, text(caption), text(message));
+    };
+    steps.booked = [this, slot] {
+        DayTotalsContext context{m_state.activityList(slot), m_state.dayTotals(slot), m_state.chart(slot).dayStart,
+                                 m_state.chart(slot).dayEnd, m_state.totalsCopies,    m_session.dayTotalsView(),
+                                 m_session.timeSeparator()};
+        ShowDayTotals(context);
+        if (m_activityWindows) {
+            m_activityWindows->refresh();
+        }
+    };
+    ::CorrectDistance(*m_saisieKm, m_state.activityList(slot), m_state.dayTotals(slot), steps);
+}
+
 void TFormLec::BtnAideClick() {
     m_helpKeyword = QStringLiteral("idh_helpindex");
     showHelp();
@@ -648,11 +771,11 @@ void TFormLec::RadioGroupConsoClick(int item) {
 }
 
 void TFormLec::LabelKmDblClick() {
-    // The distance entry dialog is not part of this client yet.
     SetAssignmentPanel(QStringLiteral("null"));
     if (m_disk) {
         m_disk->ClearActivityMarker();
     }
+    CorrectDistance();
 }
 
 void TFormLec::drawTachographCircles(bool distance) {
@@ -678,6 +801,9 @@ void TFormLec::showChartOfSession(const TDisque& c) {
         setWindowTitle(identifier);
     }
     m_choices->showChartValues(c.tachographType, c.accuracy / 2);
+    if (m_activityWindows) {
+        m_activityWindows->refresh();
+    }
 }
 
 // --- help, keys, errors ---

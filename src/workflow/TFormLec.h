@@ -10,8 +10,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class AssignmentPanel;
+class ActivityWindows;
 class AssignmentTabs;
 class ButtonBar;
 class ChoicesPanel;
@@ -22,12 +24,16 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 class ResultsPanel;
+class TFormDecHor;
 class TFormDisk;
 class TFormImageRear;
 class TFormSelectCompany;
 class TParamDlg;
 class VehicleChangePanel;
 class TFormListFault;
+class TFormImprim;
+class TFormSaisieKm;
+class TextSource;
 struct CentreChoice;
 
 // The main window, assembled from its panels: the button bar, the Results box, the accuracy, tachograph and
@@ -74,6 +80,11 @@ public:
     // The CentreField tab's panel, and the fault list dialog once the fault button opened it.
     AssignmentPanel* assignmentPanel() const { return m_assignment; }
     TFormListFault* faultList() const { return m_faults; }
+    // The linear graph and activity table, the time-lag, distance and print dialogs (once the chart window exists).
+    ActivityWindows* activityWindows() const { return m_activityWindows.get(); }
+    TFormDecHor* timeLagDialog() const { return m_decHor.get(); }
+    TFormSaisieKm* distanceDialog() const { return m_saisieKm.get(); }
+    TFormImprim* printDialog() const { return m_imprim.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -107,6 +118,9 @@ private:
     void startCalibration(bool assisted);
     void chooseCentre(const CentreChoice& choice);
     void showChartOfSession(const TDisque& chart);
+    void createChartDialogs();
+    void CorrectTimeLag();
+    void CorrectDistance();
     void drawTachographCircles(bool distance);
     void showOperatorMessage(const OperatorMessage& message);
     void connectAssignment();
@@ -143,4 +157,10 @@ private:
     std::function<void(int)> m_endProgram = [](int code) { QCoreApplication::exit(code); };
     int m_waitDepth = 0;
     QString m_helpKeyword;
+
+    std::unique_ptr<TextSource> m_texts;
+    std::unique_ptr<ActivityWindows> m_activityWindows;
+    std::unique_ptr<TFormDecHor> m_decHor;
+    std::unique_ptr<TFormSaisieKm> m_saisieKm;
+    std::unique_ptr<TFormImprim> m_imprim;
 };

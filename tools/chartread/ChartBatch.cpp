@@ -25,15 +25,19 @@ ChartBatch::Output readOne(ChartReader& reader, const ChartReadOptions& options,
                            const std::function<void()>& waitForTurn, QDate& chartDate) {
     ChartBatch::Output output;
     ScanReport report = reader.read(scan);
+    bool written = false;
     if (report.ok && !options.cxdfDir.empty()) {
         waitForTurn();
         reader.setChartDate(chartDate);
-        const bool written = reader.writeChartData(report);
+        written = reader.writeChartData(report);
         chartDate = reader.chartDate();
-        if (written && options.json) {
-            for (const std::string& path : report.writtenFiles) {
-                output.notes += "chartread: wrote " + path + "\n";
-            }
+    }
+    if (report.ok && !options.pdfDir.empty()) {
+        written = reader.writeReport(report);
+    }
+    if (written && options.json) {
+        for (const std::string& path : report.writtenFiles) {
+            output.notes += "chartread: wrote " + path + "\n";
         }
     }
     output.ok = report.ok;

@@ -5,7 +5,7 @@
 
 const char* const kChartReadUsage =
     "Usage: chartread [--program-dir DIR] [--appdata DIR] [--account N] [--driver I] [--vehicle I]\n"
-    "                 [--json] [--cxdf OUTDIR] [--date YYYY-MM-DD] [--jobs N] SCAN.bmp...\n"
+    "                 [--json] [--cxdf OUTDIR] [--date YYYY-MM-DD] [--pdf OUTDIR] [--jobs N] SCAN.bmp...\n"
     "Reads tachograph chart scans as the client does when it opens them, with the settings and language\n"
     "files of an installation, and prints each chart's activities and day totals.\n"
     "  --program-dir DIR  folder holding LANG/ (default: beside this program)\n"
@@ -20,6 +20,8 @@ const char* const kChartReadUsage =
     "                     takes the next date as Save and Next gives it (the next working day of the site)\n"
     "  --jobs N           read N scans at once (default: one per processor core); the output keeps the\n"
     "                     order of the scans\n"
+    "  --pdf OUTDIR       write each chart's report (header, disc, linear graph, activity table) into OUTDIR as\n"
+    "                     <scan name>.pdf (reads one scan at a time)\n"
     "  -h, --help         print this text and exit\n"
     "  --version          print the version and exit\n"
     "Exit status: 0 when every scan was read, 1 when any failed (the others are still read), 2 on bad\n"
@@ -80,7 +82,7 @@ ChartReadArguments parseChartReadArguments(const std::vector<std::string>& argum
             continue;
         }
         const bool takesValue = a == "--program-dir" || a == "--appdata" || a == "--account" || a == "--driver" ||
-                                a == "--vehicle" || a == "--cxdf" || a == "--date" || a == "--jobs";
+                                a == "--vehicle" || a == "--cxdf" || a == "--date" || a == "--jobs" || a == "--pdf";
         if (!takesValue) {
             result.error = "unknown option " + a;
             return result;
@@ -109,6 +111,8 @@ ChartReadArguments parseChartReadArguments(const std::vector<std::string>& argum
                 return result;
             }
             o.date = value;
+        } else if (a == "--pdf") {
+            o.pdfDir = value;
         } else if (a == "--account") {
             if (!parseIndex(value, 1, number)) {
                 result.error = "--account needs a number from 1, not \"" + value + "\"";

@@ -15,6 +15,7 @@ struct ChartReadOptions {
     std::string cxdfDir; // write chart data files here; empty: none
     int jobs = 0;        // scans read at once; 0: one per processor core
     std::string date;    // YYYY-MM-DD of the first chart; empty: today
+    std::string pdfDir;  // write each chart's report as a PDF here; empty: none
     std::vector<std::string> scans;
     bool help = false;
     bool version = false;

@@ -9,6 +9,8 @@
 #include "engine/TimeReference.h"
 #include "exchange/ChartExport.h"
 #include "exchange/NextChartDate.h"
+#include "print/ReportPdf.h"
+#include "print/SessionReport.h"
 #include "workflow/assignment/AssignmentPanelModel.h"
 #include "workflow/save/ChartSaveInputs.h"
 
@@ -240,5 +242,34 @@ bool ChartReader::writeChartData(ScanReport& report) {
     const Tvehicle_record* vehicle = m_options.driver ? nullptr : m_masterData.vehicle(index);
     const QString siteRefId = driver ? driver->siteRefId : vehicle ? vehicle->siteRefId : QString();
     m_chartDate = NextChartDate(m_chartDate, siteRefId, m_masterData);
+    return true;
+}
+
+bool ChartReader::writeReport(ScanReport& report) {
+    if (!report.ok || m_options.pdfDir.empty()) {
+        return report.ok;
+    }
+    const QString folder = fromUtf8(m_options.pdfDir);
+    if (!QDir().mkpath(folder)) {
+        report.ok = false;
+        report.error = "cannot create the folder " + m_options.pdfDir;
+        return false;
+    }
+    ChartReport chartReport;
+    ReportPictures pictures;
+    if (!FillSessionReport(*m_state, texts(), ReportParts{true, true, true, true}, 100, {}, chartReport, pictures)) {
+        report.ok = false;
+        report.error = "no report: the chart has no activity list";
+        return false;
+    }
+    const QString path =
+        QDir(folder).filePath(QFileInfo(fromUtf8(report.file)).completeBaseName() + QStringLiteral(".pdf"));
+    const QString error = WriteReportPdf(path, chartReport, pictures);
+    if (!error.isEmpty()) {
+        report.ok = false;
+        report.error = "no report: " + toUtf8(error);
+        return false;
+    }
+    report.writtenFiles.push_back(toUtf8(path));
     return true;
 }

@@ -38,6 +38,10 @@ public:
     QDate chartDate() const { return m_chartDate; }
     void setChartDate(const QDate& date) { m_chartDate = date; }
 
+    // Writes the report of the chart just read into the options' PDF folder as <scan name>.pdf; false with the
+    // reason in the report when it cannot.
+    bool writeReport(ScanReport& report);
+
     const TextSource& texts() { return m_installation.settings().texts(); }
 
 private:

@@ -7,21 +7,32 @@
 #include "CorvaneVersion.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
     ChartBatch::keepBuffersBetweenScans();
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("chartread"));
-
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);
     }
     const ChartReadArguments parsed = parseChartReadArguments(arguments);
+    // Reports need fonts, so a GUI application; without a display it draws offscreen.
+    std::unique_ptr<QCoreApplication> app;
+    if (!parsed.options.pdfDir.empty()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("chartread"));
     if (parsed.options.help && parsed.ok()) {
         std::fputs(kChartReadUsage, stdout);
         return 0;
@@ -41,7 +52,10 @@ int main(int argc, char** argv) {
         std::fputs(output.text.c_str(), stdout);
         std::fflush(stdout);
     };
-    const int jobs = parsed.options.jobs > 0 ? parsed.options.jobs : ChartBatch::defaultJobs();
+    // Reports are drawn on the thread of the application that holds the fonts: one worker.
+    const int jobs = !parsed.options.pdfDir.empty() ? 1
+                     : parsed.options.jobs > 0      ? parsed.options.jobs
+                                                    : ChartBatch::defaultJobs();
     const int status =
         ChartBatch().run(parsed.options, QCoreApplication::applicationDirPath().toStdString(), jobs, print, error);
     if (!error.empty()) {

@@ -1,0 +1,121 @@
+#include "print/ChartReport.h"
+
+#include "activities/DayTotals.h"
+#include "activities/TRecap.h"
+#include "activities/TextSource.h"
+#include "activities/TimeText.h"
+#include "engine/TDisque.h"
+#include "print/ReportLayout.h"
+
+#include <algorithm>
+
+namespace {
+
+QString textOf(const TextSource& texts, int number) {
+    return QString::fromStdString(texts.text(number));
+}
+
+QString caption(const TextSource& texts, int number, const QString& value) {
+    return textOf(texts, number) + QStringLiteral(" : ") + value;
+}
+
+QString activityName(char kind, const TextSource& texts) {
+    switch (kind) {
+    case 'R':
+        return textOf(texts, 3);
+    case 'D':
+        return textOf(texts, 4);
+    case 'T':
+        return textOf(texts, 5);
+    default:
+        return textOf(texts, 6);
+    }
+}
+
+} // namespace
+
+ChartReport FillChartReport(const TDisque& chart, const DayTotals& totals, const TRecap& activities,
+                            const TextSource& texts, const ReportParts& parts, int zoom, const PictureSizes& previous) {
+    ChartReport report;
+    const char separator = texts.timeSeparator();
+    auto time = [separator](std::int32_t halfMinutes) {
+        return QString::fromStdString(FormatHalfMinutes(halfMinutes, separator));
+    };
+    report.hasConso = chart.hasConso;
+    report.title = textOf(texts, 66) + QStringLiteral(" n° ") + QString::fromStdString(chart.label) + QLatin1Char(' ') +
+                   textOf(texts, 72) + QStringLiteral("  ") + QString::fromStdString(chart.date);
+
+    report.headerLeft = {
+        caption(texts, 73, QString::fromStdString(chart.driverName)),
+        caption(texts, 74, QString::fromStdString(chart.vehicleKey)),
+        caption(texts, 75, QString::fromStdString(chart.fromPlace)),
+        caption(texts, 76, QString::fromStdString(chart.toPlace)),
+        caption(texts, 77, QString::number(chart.endOdometer - chart.startOdometer)),
+        caption(texts, 78, QString::number(totals.km)),
+    };
+    report.headerRight = {
+        caption(texts, 71, QString::number(chart.accuracy / 2)) + QLatin1Char(' ') + textOf(texts, 79),
+        caption(texts, 3, time(totals.rest)),
+        caption(texts, 6, time(totals.driving)),
+        caption(texts, 5, time(totals.work)),
+        caption(texts, 4, time(totals.availability)),
+        chart.hasConso ? caption(texts, 252, QString::number(totals.conso)) : QString(),
+    };
+    report.headings = {textOf(texts, 80), textOf(texts, 81), textOf(texts, 82), textOf(texts, 36), textOf(texts, 252)};
+
+    // Zoom: both pictures scaled from their designed sizes; 0 keeps the sizes of the last fill.
+    PictureSizes sizes = previous;
+    if (zoom > 0) {
+        sizes.discWidth = reportlayout::kDiscPixels * zoom / 100;
+        sizes.discHeight = reportlayout::kDiscPixels * zoom / 100;
+        sizes.graphHeight = reportlayout::kGraphHeightPixels * zoom / 100;
+        sizes.graphWidth = reportlayout::kGraphWidthPixels * zoom / 100;
+    }
+    report.sizes = sizes;
+
+    report.discPage = parts.graph || parts.disc || (parts.header && !parts.table);
+    report.headerShown = parts.header;
+    if (report.discPage) {
+        report.disc = {parts.disc, reportlayout::kDiscTop, sizes.discWidth, sizes.discHeight};
+        if (parts.disc) {
+            // The graph keeps its designed place under the disc; a disc without the graph leaves it empty.
+            report.graph = {parts.graph, reportlayout::kGraphTop, parts.graph ? sizes.graphWidth : 0,
+                            parts.graph ? reportlayout::kGraphHeightPixels : 0};
+        } else {
+            // Without the disc the graph takes the disc's place and height.
+            report.graph = {parts.graph, reportlayout::kDiscTop, sizes.graphWidth, sizes.discHeight};
+        }
+    }
+
+    if (parts.table) {
+        std::vector<ReportRow> rows;
+        rows.reserve(static_cast<std::size_t>(activities.count()));
+        for (const TActivite* a : activities) {
+            ReportRow row;
+            row.start = time(a->start());
+            row.duration = time(a->duration());
+            row.activity = activityName(a->kind(), texts);
+            row.km = a->isDriving() ? QString::number(a->km()) : QStringLiteral(" ");
+            row.conso = a->isDriving() && chart.hasConso ? QString::number(a->conso()) : QStringLiteral(" ");
+            rows.push_back(row);
+        }
+        std::size_t next = 0;
+        auto take = [&](std::size_t count, bool continuation) {
+            ReportTablePage page;
+            page.continuation = continuation;
+            const std::size_t end = std::min(rows.size(), next + count);
+            page.rows.assign(rows.begin() + static_cast<std::ptrdiff_t>(next),
+                             rows.begin() + static_cast<std::ptrdiff_t>(end));
+            next = end;
+            report.tablePages.push_back(std::move(page));
+        };
+        take(kTablePageRows, false);
+        if (next < rows.size()) {
+            take(kFirstContinuationRows, true);
+        }
+        while (next < rows.size()) {
+            take(kContinuationCapacity, true);
+        }
+    }
+    return report;
+}

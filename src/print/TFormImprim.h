@@ -1,0 +1,79 @@
+#pragma once
+
+#include "print/ChartReport.h"
+#include "print/ReportRun.h"
+
+#include <QDialog>
+#include <QFont>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QSpinBox;
+class TPreview;
+class TextSource;
+
+// The print dialog: which parts of the chart report to produce, the printer, the zoom of the pictures; prints
+// the current chart's report, shows it in the preview, or writes it to a PDF file the operator chooses.
+class TFormImprim : public QDialog {
+    Q_OBJECT
+public:
+    TFormImprim(const TextSource& texts, ReportSource source, int resolution, QWidget* parent = nullptr);
+    ~TFormImprim() override;
+
+    ReportParts parts() const;
+    bool printerAvailable() const { return m_hasPrinter; }
+    QString printerName() const;
+    TPreview* preview() const { return m_preview.get(); }
+    QPrinter& printer() { return *m_printer; }
+    const QFont& chosenFont() const { return m_font; }
+    // Where a PDF is written; the file dialog asks when none is preset (tests preset it).
+    void setPdfTarget(std::function<QString()> chooseFile) { m_chooseFile = std::move(chooseFile); }
+    // The message box of a failed PDF; a warning box by default.
+    void setErrorBox(std::function<void(const QString&)> box) { m_errorBox = std::move(box); }
+
+    void UpdatePrintButtons();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void OKBtnClick();
+    void BtnPreviewClick();
+    void BtnPdfClick();
+    void CancelBtnClick();
+    void BtnCfgImprClick();
+    void BtnFontClick();
+    void HelpBtnClick();
+
+private:
+    // One run: fills the report of the current chart and hands it on; false when nothing could be filled.
+    bool SPBPreviewClick(const std::function<void(const ChartReport&, const ReportPictures&)>& use);
+    void printReport(const ChartReport& report, const ReportPictures& pictures);
+    void refreshPrinter();
+
+    const TextSource& m_texts;
+    ReportSource m_source;
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<TPreview> m_preview;
+    std::function<QString()> m_chooseFile;
+    std::function<void(const QString&)> m_errorBox;
+    PictureSizes m_sizes;
+    QFont m_font;
+    bool m_hasPrinter = false;
+
+    QLabel* m_printerLabel = nullptr;
+    QCheckBox* m_header = nullptr;
+    QCheckBox* m_disc = nullptr;
+    QCheckBox* m_graph = nullptr;
+    QCheckBox* m_table = nullptr;
+    QSpinBox* m_zoom = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_previewButton = nullptr;
+    QPushButton* m_pdf = nullptr;
+    QPushButton* m_setup = nullptr;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "view/ActivityWindowsLink.h"
+
+#include <functional>
+#include <memory>
+
+class EngineHost;
+class EngineState;
+class TFormGraph;
+class TFormTab;
+class QWidget;
+
+// The activity table and the linear graph of the current chart, kept by the main window: the link they work
+// through (the engine's lists, totals and settings) and the hooks for what only the main and chart windows do.
+class ActivityWindows : public ActivityWindowsLink {
+public:
+    struct Hooks {
+        std::function<void()> setChartModified;
+        std::function<void()> afterEdits; // the chart window's recomputation after an edit, routes in line
+        std::function<bool()> dialogsAvailable;
+        std::function<bool(TActivite*)> insertActivity;
+        std::function<std::optional<char>(char)> chooseKind;
+        std::function<void(const QString& button, int textNumber)> setButtonHint;
+        std::function<void(const QString& keyword)> showHelp;
+        // The disc's activity marker between two dial positions; called with none to remove it.
+        std::function<void(const TActivite*)> markActivity;
+    };
+
+    ActivityWindows(EngineState& state, EngineHost& host, const TextSource& texts, Hooks hooks,
+                    QWidget* parent = nullptr);
+    ~ActivityWindows() override;
+    ActivityWindows(const ActivityWindows&) = delete;
+    ActivityWindows& operator=(const ActivityWindows&) = delete;
+
+    TFormTab& table() { return *m_table; }
+    TFormGraph& graph() { return *m_graph; }
+    // Shows the window when hidden, else hides it; a shown window is filled first.
+    void toggleTable();
+    void toggleGraph();
+    // After every reading and edit: the rows and the picture again.
+    void refresh();
+    // The disc marker chose an activity: both windows follow.
+    void followDiscMarker(TActivite* activity);
+
+    // --- ActivityWindowsLink ---
+    const TextSource& texts() const override { return m_texts; }
+    TRecap* activities() override;
+    bool chartHasConso() const override;
+    LinearGraphStyle graphStyle() const override;
+    void recomputeTotals() override;
+    void setDayStart(TActivite* activity) override;
+    void activitiesEdited() override;
+    void setChartModified() override;
+    void afterEdits() override;
+    bool activityDialogsAvailable() const override;
+    bool insertActivity(TActivite* activity) override;
+    std::optional<char> chooseKind(char kind) override;
+    void setButtonHint(const QString& button, int textNumber) override;
+    void showHelp(const QString& keyword) override;
+    void activitySelected(TActivite* activity) override;
+
+private:
+    EngineState& m_state;
+    EngineHost& m_host;
+    const TextSource& m_texts;
+    Hooks m_hooks;
+    std::unique_ptr<TFormTab> m_table;
+    std::unique_ptr<TFormGraph> m_graph;
+    bool m_refreshing = false;
+};

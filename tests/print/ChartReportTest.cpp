@@ -1,0 +1,122 @@
+#include "ReportFixture.h"
+
+#include "print/ChartReport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::size_t> rowsPerPage(const ChartReport& report) {
+    std::vector<std::size_t> rows;
+    for (const ReportTablePage& page : report.tablePages) {
+        rows.push_back(page.rows.size());
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(ChartReportTest, TitleHeaderAndRows) {
+    ReportChart c(8);
+    const ReportTexts texts;
+    const ChartReport r = FillChartReport(c.chart, c.totals, c.list, texts, {true, true, true, true}, 100);
+    EXPECT_EQ(r.title, QString::fromUtf8("Disque n° 1 du  14/12/2026"));
+    EXPECT_EQ(r.headerLeft[0], "Conducteur : Ada Moreau");
+    EXPECT_EQ(r.headerLeft[1], QString::fromUtf8("Véhicule : 7"));
+    EXPECT_EQ(r.headerLeft[3], QString::fromUtf8("Arrivée : Grenoble"));
+    EXPECT_EQ(r.headerLeft[4], "Km saisis : 112");
+    EXPECT_EQ(r.headerLeft[5], "Km lus : 112");
+    EXPECT_EQ(r.headerRight[0], QString::fromUtf8("Précision : 1 mn"));
+    EXPECT_EQ(r.headerRight[1], "Repos : 08:20");
+    EXPECT_EQ(r.headerRight[2], "Conduite : 09:00");
+    EXPECT_EQ(r.headerRight[3], "Travail : 04:10");
+    EXPECT_EQ(r.headerRight[4], QString::fromUtf8("Disponibilité : 02:30"));
+    EXPECT_EQ(r.headerRight[5], "Consommation : 40");
+    ASSERT_EQ(r.tablePages.size(), 1u);
+    const ReportRow& drive = r.tablePages[0].rows[1];
+    EXPECT_EQ(drive.start, "03:00");
+    EXPECT_EQ(drive.duration, "03:00");
+    EXPECT_EQ(drive.activity, "Conduite");
+    EXPECT_EQ(drive.km, "1");
+    EXPECT_EQ(drive.conso, "2");
+    const ReportRow& work = r.tablePages[0].rows[2];
+    EXPECT_EQ(work.activity, "Travail");
+    EXPECT_EQ(work.km, " ");
+    EXPECT_EQ(work.conso, " ");
+}
+
+TEST(ChartReportTest, WithoutConsumptionNoConsoCaptionOrValues) {
+    ReportChart c(8, false);
+    const ChartReport r = FillChartReport(c.chart, c.totals, c.list, ReportTexts(), {true, false, false, true}, 100);
+    EXPECT_FALSE(r.hasConso);
+    EXPECT_EQ(r.headerRight[5], "");
+    EXPECT_EQ(r.tablePages[0].rows[1].conso, " ");
+    EXPECT_EQ(r.tablePages[0].rows[1].km, "1");
+}
+
+TEST(ChartReportTest, ContinuationPages) {
+    const std::pair<int, std::vector<std::size_t>> cases[] = {
+        {1, {1}},           {49, {49}},          {50, {49, 1}},           {99, {49, 50}},
+        {100, {49, 50, 1}}, {120, {49, 50, 21}}, {170, {49, 50, 59, 12}},
+    };
+    for (const auto& [activities, rows] : cases) {
+        ReportChart c(activities);
+        const ChartReport r =
+            FillChartReport(c.chart, c.totals, c.list, ReportTexts(), {false, false, false, true}, 100);
+        EXPECT_EQ(rowsPerPage(r), rows) << activities;
+        EXPECT_FALSE(r.discPage);
+        EXPECT_FALSE(r.tablePages[0].continuation);
+        for (std::size_t i = 1; i < r.tablePages.size(); ++i) {
+            EXPECT_TRUE(r.tablePages[i].continuation);
+        }
+    }
+}
+
+TEST(ChartReportTest, PartsChooseThePages) {
+    struct Case {
+        ReportParts parts;
+        bool discPage;
+        bool disc;
+        bool graph;
+        int pages; // for 120 activities
+    };
+    const Case cases[] = {
+        {{true, true, false, false}, true, true, false, 1},    {{true, false, false, false}, true, false, false, 1},
+        {{false, false, true, false}, true, false, true, 1},   {{true, false, false, true}, false, false, false, 3},
+        {{false, false, false, true}, false, false, false, 3}, {{true, true, true, true}, true, true, true, 4},
+    };
+    ReportChart c(120);
+    for (const Case& k : cases) {
+        const ChartReport r = FillChartReport(c.chart, c.totals, c.list, ReportTexts(), k.parts, 100);
+        const std::string name = std::to_string(k.parts.header) + std::to_string(k.parts.disc) +
+                                 std::to_string(k.parts.graph) + std::to_string(k.parts.table);
+        EXPECT_EQ(r.discPage, k.discPage) << name;
+        EXPECT_EQ(r.disc.enabled, k.disc) << name;
+        EXPECT_EQ(r.graph.enabled, k.graph) << name;
+        EXPECT_EQ(r.headerShown, k.parts.header) << name;
+        EXPECT_EQ(r.pageCount(), k.pages) << name;
+    }
+    EXPECT_FALSE((ReportParts{false, false, false, false}.any()));
+}
+
+TEST(ChartReportTest, ZoomScalesThePictures) {
+    ReportChart c(10);
+    const ReportTexts texts;
+    // Zoom 50 with disc and graph: the disc at 250 x 250; the graph keeps its top and height, half as wide.
+    ChartReport r = FillChartReport(c.chart, c.totals, c.list, texts, {true, true, true, false}, 50);
+    EXPECT_EQ(r.disc.width, 250);
+    EXPECT_EQ(r.disc.height, 250);
+    EXPECT_DOUBLE_EQ(r.graph.top, 196.85);
+    EXPECT_EQ(r.graph.height, 263);
+    EXPECT_EQ(r.graph.width, 250);
+    // The graph alone takes the disc's place and its (zoomed) height.
+    r = FillChartReport(c.chart, c.totals, c.list, texts, {false, false, true, false}, 50);
+    EXPECT_DOUBLE_EQ(r.graph.top, 56.89);
+    EXPECT_EQ(r.graph.height, 250);
+    EXPECT_EQ(r.graph.width, 250);
+    // Zoom 0 keeps the sizes of the last fill.
+    const ChartReport again = FillChartReport(c.chart, c.totals, c.list, texts, {true, true, false, false}, 0, r.sizes);
+    EXPECT_EQ(again.disc.width, 250);
+    const ChartReport fresh = FillChartReport(c.chart, c.totals, c.list, texts, {true, true, false, false}, 0);
+    EXPECT_EQ(fresh.disc.width, 500);
+}

@@ -1,0 +1,345 @@
+#include "TestTexts.h"
+#include "common/TestApplication.h"
+
+#include "activities/TRecap.h"
+#include "engine/EngineState.h"
+#include "engine/HeadlessHost.h"
+#include "view/ActivityWindows.h"
+#include "view/ActivityWindowsLink.h"
+#include "view/ChartCorrections.h"
+#include "view/TFormDecHor.h"
+#include "view/TFormGraph.h"
+#include "view/TFormSaisieKm.h"
+#include "view/TFormTab.h"
+#include "view/table/ActivityTableModel.h"
+
+#include "activities/DayTotals.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+// The program as the two windows see it: one activity list, recorded calls, a kind chooser that answers.
+class FakeLink : public ActivityWindowsLink {
+public:
+    FakeLink() {
+        list.add(TActivite::create('R', 0, 600));
+        list.add(TActivite::create('C', 600, 240, 120));
+        list.add(TActivite::create('T', 840, 120));
+        list.add(TActivite::create('R', 960, 1920));
+    }
+    ~FakeLink() override { list.ClearAndFree(); }
+
+    const TextSource& texts() const override { return m_texts; }
+    TRecap* activities() override { return &list; }
+    bool chartHasConso() const override { return false; }
+    LinearGraphStyle graphStyle() const override { return {}; }
+    void recomputeTotals() override { calls << "totals"; }
+    void setDayStart(TActivite* a) override {
+        list.RotateToFirst(a);
+        list.Normalise();
+        calls << "day start";
+    }
+    void activitiesEdited() override { calls << "edited"; }
+    void setChartModified() override { chartModified = true; }
+    void afterEdits() override { calls << "after edits"; }
+    bool activityDialogsAvailable() const override { return true; }
+    bool insertActivity(TActivite*) override { return false; }
+    std::optional<char> chooseKind(char) override {
+        if (failChoosing) {
+            throw std::runtime_error("kind chooser failed");
+        }
+        return chosenKind;
+    }
+    void setButtonHint(const QString& button, int number) override { hints[button] = number; }
+    void showHelp(const QString& keyword) override { calls << "help " + keyword; }
+    void activitySelected(TActivite* a) override { selected = a; }
+
+    TRecap list;
+    QStringList calls;
+    std::map<QString, int> hints;
+    std::optional<char> chosenKind = 'D';
+    bool chartModified = false;
+    bool failChoosing = false;
+    const TActivite* selected = nullptr;
+
+private:
+    TestTexts m_texts;
+};
+
+void press(QWidget& w, Qt::Key key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&w, &event);
+}
+
+} // namespace
+
+TEST(ActivityWindowsTest, GraphArrowsWrapAndFollowTheDiscMarker) {
+    testApplication();
+    FakeLink link;
+    TFormGraph graph(link);
+    graph.RedrawGraph();
+    EXPECT_EQ(link.list.current(), link.list.at(0));
+    EXPECT_EQ(graph.infoText(), QString::fromUtf8("Repos de 00:00 à 05:00"));
+    press(graph, Qt::Key_Left);
+    EXPECT_EQ(link.list.current(), link.list.at(3));
+    EXPECT_EQ(link.selected, link.list.at(3));
+    press(graph, Qt::Key_Right);
+    EXPECT_EQ(link.list.current(), link.list.at(0));
+    // A release in the band above row 0's baseline at 05:30 selects the drive and marks it.
+    graph.ImageGraphMouseUp(QPoint(20 + 580 * 660 / 720, 25), 96);
+    EXPECT_EQ(link.list.current(), link.list.at(1));
+    EXPECT_EQ(link.selected, link.list.at(1));
+    EXPECT_EQ(graph.picture().pixelColor(20 + 580 * 660 / 720, 35 - 12 - 2), QColor(Qt::black));
+    // A release on the time axis changes nothing.
+    graph.ImageGraphMouseUp(QPoint(300, 45), 96);
+    EXPECT_EQ(link.list.current(), link.list.at(1));
+}
+
+TEST(ActivityWindowsTest, OnlyTheGraphSetsTheChartModifiedFlag) {
+    testApplication();
+    FakeLink link;
+    TFormTab table(link);
+    table.RefreshTable();
+    table.show();
+    EXPECT_EQ(link.hints["BtnTable"], 197);
+    table.selectActivity(link.list.at(2));
+    table.popupMenu()->findChild<QAction*>("Modifier1")->trigger();
+    EXPECT_EQ(link.list.at(2)->kind(), 'D');
+    EXPECT_TRUE(table.modified());
+    EXPECT_FALSE(link.chartModified);
+    EXPECT_TRUE(link.calls.contains("totals"));
+    EXPECT_TRUE(link.calls.contains("edited"));
+    table.hide();
+    EXPECT_EQ(link.hints["BtnTable"], 198);
+    EXPECT_TRUE(link.calls.contains("after edits"));
+
+    link.calls.clear();
+    TFormGraph graph(link);
+    graph.RedrawGraph();
+    graph.show();
+    EXPECT_EQ(link.hints["BtnGraphe"], 199);
+    graph.selectActivity(link.list.at(1));
+    graph.popupMenu()->findChild<QAction*>("DbutJour1")->trigger();
+    EXPECT_TRUE(link.chartModified);
+    EXPECT_EQ(link.list.first()->kind(), 'C');
+    EXPECT_EQ(link.list.current(), link.list.first());
+    graph.hide();
+    EXPECT_EQ(link.hints["BtnGraphe"], 200);
+    EXPECT_TRUE(link.calls.contains("after edits"));
+}
+
+TEST(ActivityWindowsTest, ACommandThatFailsClosesItsWindow) {
+    testApplication();
+    FakeLink link;
+    TFormTab table(link);
+    table.RefreshTable();
+    table.show();
+    table.selectActivity(link.list.at(1));
+    link.failChoosing = true;
+    bool failed = false;
+    QObject::connect(&table, &TFormTab::commandFailed, [&] { failed = true; });
+    table.popupMenu()->findChild<QAction*>("Modifier1")->trigger();
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(table.isVisible());
+}
+
+TEST(ActivityWindowsTest, TimeLagDialogConfirmPaths) {
+    testApplication();
+    TestTexts texts;
+    TFormDecHor dialog(texts);
+    QStringList errors;
+    dialog.setErrorBox([&](const QString& caption, const QString& text) { errors << caption + ": " + text; });
+
+    // Enter in the edit: the shift is split into the sliders and the dialog closes with its offset.
+    dialog.open();
+    dialog.minutesEdit()->setText("-90");
+    QTest::keyClick(dialog.minutesEdit(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.offset(), 2700);
+    EXPECT_TRUE(dialog.applyRotation());
+    EXPECT_EQ(dialog.hoursSlider()->value(), -1);
+    EXPECT_EQ(dialog.minutesSlider()->value(), -30);
+
+    // The up-down steps one minute from the edit's position.
+    dialog.open();
+    dialog.upButton()->released();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.minutesEdit()->text(), "-89");
+    EXPECT_EQ(dialog.offset(), (1440 - 89) * 2);
+
+    // A slider release: minutes + 60 x hours, the sliders are not split back.
+    dialog.open();
+    dialog.hoursSlider()->setValue(2);
+    dialog.minutesSlider()->setValue(45);
+    dialog.minutesSlider()->sliderReleased();
+    EXPECT_EQ(dialog.offset(), 165 * 2);
+    EXPECT_EQ(dialog.minutesSlider()->value(), 45);
+
+    // Text that is not a number: refused with text 244, the dialog stays open.
+    dialog.open();
+    dialog.minutesEdit()->setText("1h");
+    QTest::keyClick(dialog.minutesEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(errors, QStringList{"Erreur: minutes ?"});
+    EXPECT_EQ(dialog.offset(), 0);
+
+    // "OK" ends the correction without a shift.
+    dialog.okButton()->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST(ActivityWindowsTest, TimeLagLoopAppliesEveryShiftAndCancelEndsAtOffsetZero) {
+    testApplication();
+    TestTexts texts;
+    TFormDecHor dialog(texts);
+    QStringList steps;
+    bool clock = false;
+    int shown = 0;
+    TimeLagSteps loop;
+    loop.clockDialShown = [&] { return clock; };
+    loop.toggleClockDial = [&] {
+        clock = !clock;
+        steps << (clock ? "dial on" : "dial off");
+    };
+    loop.applyOffset = [&](int offset, bool rotate) {
+        steps << QStringLiteral("read %1%2").arg(offset).arg(rotate ? " turned" : "");
+    };
+    // Two shifts, then "Annuler", whose timer closes the dialog once it is shown again.
+    loop.showDialog = [&](TFormDecHor& d) {
+        ++shown;
+        if (shown == 1) {
+            QTimer::singleShot(0, &d, [&d] {
+                d.minutesEdit()->setText("30");
+                QTest::keyClick(d.minutesEdit(), Qt::Key_Return);
+            });
+        } else if (shown == 2) {
+            QTimer::singleShot(0, &d, [&d] {
+                d.minutesEdit()->setText("-720");
+                QTest::keyClick(d.minutesEdit(), Qt::Key_Return);
+            });
+        } else if (shown == 3) {
+            QTimer::singleShot(0, &d, [&d] { d.cancelButton()->click(); });
+        }
+        return d.exec();
+    };
+    EXPECT_EQ(CorrectTimeLag(dialog, loop), 3);
+    EXPECT_EQ(shown, 4);
+    EXPECT_EQ(steps, (QStringList{"dial on", "read 60 turned", "dial off", "dial on", "read 1440 turned", "dial off",
+                                  "dial on", "read 0 turned", "dial off", "dial on"}));
+}
+
+TEST(ActivityWindowsTest, DistanceEntryRefusesAndBooks) {
+    testApplication();
+    TestTexts texts;
+    TFormSaisieKm dialog(texts);
+    QStringList errors;
+    dialog.setErrorBox([&](const QString& caption, const QString& text) { errors << caption + ": " + text; });
+    dialog.open();
+    dialog.edit()->setText("2001");
+    dialog.okButton()->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(errors, QStringList{"Erreur: km 0..2000"});
+    dialog.edit()->setText("150");
+    dialog.okButton()->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.distance(), 150);
+
+    FakeLink link;
+    DayTotals totals;
+    totals.km = 120;
+    QStringList steps;
+    DistanceSteps run;
+    QString typed;
+    run.showDialog = [&](TFormSaisieKm& d) {
+        steps << "shown with " + d.edit()->text();
+        d.edit()->setText(typed);
+        d.done(QDialog::Accepted);
+        return d.result();
+    };
+    run.errorBox = [&](int caption, int text) { steps << QStringLiteral("error %1 %2").arg(caption).arg(text); };
+    run.booked = [&] { steps << "booked"; };
+    typed = "120";
+    EXPECT_FALSE(CorrectDistance(dialog, link.list, totals, run));
+    typed = "140";
+    EXPECT_TRUE(CorrectDistance(dialog, link.list, totals, run));
+    EXPECT_EQ(link.list.at(1)->km(), 140);
+    EXPECT_EQ(totals.km, 140);
+    EXPECT_EQ(steps, (QStringList{"shown with 120", "shown with 120", "booked"}));
+    link.list.at(1)->setKm(10);
+    totals.km = 140;
+    typed = "100";
+    EXPECT_FALSE(CorrectDistance(dialog, link.list, totals, run));
+    EXPECT_EQ(steps.last(), "error 247 248");
+}
+
+// The two windows over the engine's activity list: the graph's button opens the table, a choice in one window
+// moves the other and the disc marker, a day start computes the totals and the graph takes the tachograph's
+// levels and the settings' colours.
+TEST(ActivityWindowsTest, WindowsOverTheEngineFollowEachOther) {
+    testApplication();
+    EngineState state;
+    HeadlessHost host;
+    TestTexts texts;
+    state.settings.tachographs[0].driving = 14;
+    state.chart(1).tachographType = 1;
+    TRecap& list = state.activityList(1);
+    list.add(TActivite::create('R', 0, 600));
+    list.add(TActivite::create('C', 600, 240, 120));
+    list.add(TActivite::create('T', 840, 2040));
+    std::vector<const TActivite*> marked;
+    int modified = 0;
+    ActivityWindows::Hooks hooks;
+    hooks.markActivity = [&](const TActivite* a) { marked.push_back(a); };
+    hooks.setChartModified = [&] { ++modified; };
+    ActivityWindows windows(state, host, texts, hooks);
+    EXPECT_EQ(windows.graphStyle().drivingLevel, 14);
+    EXPECT_EQ(windows.graphStyle().colours.driving, state.settings.colours.activities.driving);
+
+    windows.toggleGraph();
+    EXPECT_TRUE(windows.graph().isVisible());
+    windows.graph().tableButton()->click();
+    EXPECT_TRUE(windows.table().isVisible());
+    EXPECT_EQ(windows.graph().tableButton()->text(), "#197"); // "hide the table" while it is shown
+    EXPECT_EQ(windows.table().model().rowCount(), 3);
+
+    windows.table().table()->selectRow(1);
+    EXPECT_EQ(list.current(), list.at(1));
+    // The mark moved from the first activity (05:00 rest) to the drive.
+    const QImage& picture = windows.graph().picture();
+    EXPECT_EQ(picture.pixelColor(100, 35 - 14 - 2), QColor(Qt::white));
+    EXPECT_EQ(picture.pixelColor(520, 35 - 14 - 2), QColor(Qt::black));
+    EXPECT_EQ(windows.graph().infoText(), QString::fromUtf8("Conduite de 05:00 à 07:00"));
+    ASSERT_FALSE(marked.empty());
+    EXPECT_EQ(marked.back(), list.at(1));
+
+    // The disc marker chose the work: both windows follow.
+    windows.followDiscMarker(list.at(2));
+    EXPECT_EQ(windows.table().selectedActivity(), list.at(2));
+    EXPECT_EQ(windows.graph().infoText(), QString::fromUtf8("Travail de 07:00 à 00:00"));
+
+    windows.graph().popupMenu()->findChild<QAction*>("DbutJour1")->trigger();
+    EXPECT_EQ(modified, 1);
+    EXPECT_EQ(list.first()->kind(), 'T');
+    EXPECT_EQ(state.dayTotals(1).driving, 240);
+    EXPECT_EQ(state.dayTotals(1).km, 120);
+    windows.toggleTable();
+    EXPECT_FALSE(windows.table().isVisible());
+    EXPECT_EQ(windows.graph().tableButton()->text(), "#198");
+    list.ClearAndFree();
+}
