@@ -100,7 +100,6 @@ public:
     // --- state ---
     // The assignment of the chart on screen: its values, the CentreField tab's rules, Save and Next.
     ChartAssignment& assignment() { return m_assignment; }
-    const MasterData& masterData() const { return m_masterData; }
     ImageQueue& queue() { return m_queue; }
     const ImageQueue& queue() const { return m_queue; }
     bool imageCurrent() const { return m_imageCurrent; }
