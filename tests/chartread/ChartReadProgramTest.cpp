@@ -300,21 +300,22 @@ TEST_F(DemoInstallation, TheFrenchInstallationReadsTheCharts) {
     for (const QByteArray& line : run.lines) {
         EXPECT_TRUE(QJsonDocument::fromJson(line).object().value("ok").toBool()) << line.toStdString();
     }
+}
 
-    // Each scan's report as a PDF through the client's report painter: header, disc, graph and table pages.
-    TEST_F(DemoInstallation, ReportsAsPdf) {
-        const QString out = path(QStringLiteral("reports"));
-        const Run run =
-            chartread({QStringLiteral("--pdf"), out, path(QStringLiteral("accounts/PENNWAY01/Scans/SCAN0001.BMP")),
-                       path(QStringLiteral("accounts/PENNWAY01/Scans/SCAN0003.BMP"))});
-        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-        const QStringList files = QDir(out).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
-        ASSERT_EQ(files, (QStringList{QStringLiteral("SCAN0001.pdf"), QStringLiteral("SCAN0003.pdf")}));
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), {QDir(out).filePath(files.first())});
-        ASSERT_TRUE(info.waitForFinished(60000));
-        const QByteArray text = info.readAllStandardOutput();
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")).match(QString::fromUtf8(text)).hasMatch())
-            << text.toStdString(); // disc page and table page
-        EXPECT_TRUE(text.contains("A4")) << text.toStdString();
-    }
+// Each scan's report as a PDF through the client's report painter: header, disc, graph and table pages.
+TEST_F(DemoInstallation, ReportsAsPdf) {
+    const QString out = path(QStringLiteral("reports"));
+    const Run run =
+        chartread({QStringLiteral("--pdf"), out, path(QStringLiteral("accounts/PENNWAY01/Scans/SCAN0001.BMP")),
+                   path(QStringLiteral("accounts/PENNWAY01/Scans/SCAN0003.BMP"))});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QStringList files = QDir(out).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files, (QStringList{QStringLiteral("SCAN0001.pdf"), QStringLiteral("SCAN0003.pdf")}));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QDir(out).filePath(files.first())});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const QByteArray text = info.readAllStandardOutput();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")).match(QString::fromUtf8(text)).hasMatch())
+        << text.toStdString(); // disc page and table page
+    EXPECT_TRUE(text.contains("A4")) << text.toStdString();
+}
