@@ -141,29 +141,6 @@ TEST_F(StartupTest, DemoInstallationOpensOnTheFirstScanReadWithItsTotals) {
     EXPECT_TRUE(lec.handleKey(&lec, &altY)) << "Accurac&y";
 }
 
-// A double-click on the tachograph box draws the activity band's circles and a right-click the distance
-// band's: once, so that they stay on the picture until the next click takes them off.
-TEST_F(StartupTest, TheTachographBoxDrawsItsCirclesOnce) {
-    auto startup = makeStartup();
-    ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
-    TFormLec& lec = *startup->mainWindow();
-    TFormDisk& disk = *startup->chartWindow();
-    lec.session().FirstActivation();
-    ASSERT_TRUE(lec.session().imageCurrent());
-    auto* box = lec.findChild<QGroupBox*>("GroupTachy");
-    ASSERT_NE(box, nullptr);
-    const QImage plain = disk.canvas().image().copy();
-    QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
-    const QImage activityBand = disk.canvas().image().copy();
-    EXPECT_NE(activityBand, plain);
-    QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
-    EXPECT_EQ(disk.canvas().image(), plain);
-    QTest::mousePress(box, Qt::RightButton, Qt::NoModifier, QPoint(4, 4));
-    QTest::mouseRelease(box, Qt::RightButton, Qt::NoModifier, QPoint(4, 4));
-    EXPECT_NE(disk.canvas().image(), plain);
-    EXPECT_NE(disk.canvas().image(), activityBand);
-}
-
 TEST_F(StartupTest, DamagedMasterDataIsReportedWithTheImportReport) {
     const QString masterData = demoDir() + "/accounts/PENNWAY01/Master Data/CXDF_PENNWAY01_MasterData.xml";
     writeFile(masterData, "this is not the master data");

@@ -179,7 +179,8 @@ TEST(DemoSettings, CarryTheGeneratorsGeometryUnderTheLanguageWords) {
     Ini ini = readIni(kDemo / "appdata" / "CorvaneScannerClient" / "BREVILOX.INI");
     const auto& general = ini[word(26)];
     EXPECT_EQ(general.at(word(223)), "300");
-    EXPECT_EQ(general.at("GRAPHICANGCORRECTION"), "Y");
+    // Both yes letters, English "Y" and French "O": the setting reads as yes in every shipped language.
+    EXPECT_EQ(general.at("GRAPHICANGCORRECTION"), "YO");
     EXPECT_EQ(general.at(word(28)), "1");
     EXPECT_NE(general.at(word(27)), "-1");
     EXPECT_EQ(general.at(word(13)), "1*0");

@@ -115,6 +115,8 @@ protected:
         return out.str();
     }
 
+    // Made first: the widgets below need the application.
+    QApplication& m_application = testApplication();
     ImageCanvas m_canvas;
     QImage m_paper;
     ChartPicture m_picture;
