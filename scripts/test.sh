@@ -8,7 +8,7 @@ jobs=$(nproc)
 # relative to the tree) are not compiled again.
 launcher=()
 if command -v ccache > /dev/null; then
-    export CCACHE_BASEDIR="$PWD"
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
