@@ -104,4 +104,20 @@ const char* ruleName(Rule rule) {
     return "unknown";
 }
 
+std::string describe(const Infringement& infringement, char separator) {
+    const std::string amount = FormatMinutes(infringement.amount / 2, separator);
+    const std::string at = FormatHalfMinutes(infringement.at, separator);
+    switch (infringement.rule) {
+    case Rule::ContinuousDriving:
+        return "Continuous driving " + amount + " without a 45 min break (4 h 30 passed at " + at + ")";
+    case Rule::DailyDrivingOver9h:
+        return "Daily driving " + amount + ": over 9 h (an extended day)";
+    case Rule::DailyDrivingOver10h:
+        return "Daily driving " + amount + ": over 10 h";
+    case Rule::DailyRestUnder9h:
+        return "Longest rest " + amount + " from " + at + ": no daily rest of 9 h";
+    }
+    return ruleName(infringement.rule);
+}
+
 } // namespace DriversHours

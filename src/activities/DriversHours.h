@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class TRecap;
@@ -46,5 +47,9 @@ std::vector<Infringement> check(const TRecap& activities);
 // A stable identifier for files and tools: "continuous-driving", "daily-driving-9h", "daily-driving-10h",
 // "daily-rest".
 const char* ruleName(Rule rule);
+
+// One line for the operator, times as "hh:mm" with the separator given, e.g. "Continuous driving 04:45
+// without a 45 min break (4 h 30 passed at 10:30)".
+std::string describe(const Infringement& infringement, char separator);
 
 } // namespace DriversHours

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "activities/TActivite.h"
 #include "activities/TRecap.h"
@@ -72,18 +73,58 @@ void ActiCounter::FilterSamples() {
     const int meanInner = count > 0 ? roundInt(static_cast<double>(sum) / count) : 0;
     const int band = roundInt(m_resolution * 0.075);
     const int cap = m_thresholds[kDriving] + roundInt(m_resolution * 0.02);
+    const bool marking = static_cast<int>(m_doubts.size()) >= n;
+    const int countable = m_thresholds[kAvailability] - 1;
+    auto reject = [&](int t) {
+        if (marking && m_thickness[t] >= countable && countable > 0) {
+            m_doubts[static_cast<std::size_t>(t)] |= 2;
+        }
+        m_thickness[t] = 0;
+        m_edge[t] = 0;
+    };
     for (int t = 0; t < n; ++t) {
         if (std::abs(meanInner + m_thickness[t] - m_edge[t]) > band) {
-            m_thickness[t] = 0;
-            m_edge[t] = 0;
+            reject(t);
         }
         if (m_thickness[t] > cap) {
             m_edge[t] = static_cast<std::int16_t>(m_edge[t] - m_thickness[t] + cap);
             m_thickness[t] = static_cast<std::int16_t>(cap);
         }
         if (t > 0 && m_edge[t - 1] - m_thickness[t - 1] > m_edge[t]) {
-            m_thickness[t] = 0;
-            m_edge[t] = 0;
+            reject(t);
+        }
+    }
+}
+
+void ActiCounter::markDoubts() {
+    const int n = std::min(m_thickness.length(), static_cast<int>(m_doubts.size()));
+    // Around a change of kind the strokes are partly sampled and the follower always loses them: marks
+    // there say nothing.
+    constexpr int kAroundChange = 3;
+    std::vector<char> kinds(static_cast<std::size_t>(n));
+    for (int t = 0; t < n; ++t) {
+        kinds[static_cast<std::size_t>(t)] = KindOfThickness(m_thickness[t]);
+    }
+    std::vector<bool> nearChange(static_cast<std::size_t>(n), false);
+    for (int t = 1; t < n; ++t) {
+        if (kinds[static_cast<std::size_t>(t)] != kinds[static_cast<std::size_t>(t - 1)]) {
+            for (int u = std::max(0, t - kAroundChange); u < std::min(n, t + kAroundChange); ++u) {
+                nearChange[static_cast<std::size_t>(u)] = true;
+            }
+        }
+    }
+    for (int t = 0; t < n; ++t) {
+        std::uint8_t& d = m_doubts[static_cast<std::size_t>(t)];
+        const int thick = m_thickness[t];
+        if (nearChange[static_cast<std::size_t>(t)] || thick == 0) {
+            d = static_cast<std::uint8_t>(d & ~1);
+            continue;
+        }
+        for (int kind = kAvailability; kind <= kDriving; ++kind) {
+            const int limit = m_thresholds[static_cast<std::size_t>(kind)] - 1; // the first thickness of the kind
+            if (thick == limit || thick == limit - 1) {
+                d |= 4;
+            }
         }
     }
 }

@@ -28,6 +28,7 @@ public:
     // Samples the activity band with the tracking sampler, minimum thickness A and tolerance().
     void readActivityBand(const MonoView& picture, const ReadingGeometry& geometry) {
         ReadActivityTrace(picture, geometry, m_thresholds[kAvailability], tolerance());
+        markDoubts();
     }
 
     // The activity colours of the settings.
@@ -38,6 +39,9 @@ public:
 
 private:
     void appendDay(TRecap& list) const;
+    // After filtering: keeps the follower's marks only where the kind did not change and marks the
+    // thicknesses within a pixel of a kind's limit.
+    void markDoubts();
 
     ActivityColours m_colours;
     bool m_wantsBeep = false;

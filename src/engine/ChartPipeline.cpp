@@ -567,6 +567,10 @@ bool AutomaticFirstReading(EngineState& state, EngineHost& host) {
             candidates.lastTry = true;
             TimeReferenceSearch(state, host);
         }
+        if (state.calibrationPass == 0 && !state.timeReference.found) {
+            // Every attempt failed: the hole's shape may still show where the key is.
+            TimeReferenceFromHole(state, host);
+        }
         Recentre(state, host);
     } catch (const std::out_of_range&) {
         // A read outside an image or buffer during calibration ends the loop; the chart stays as loaded.
@@ -607,6 +611,16 @@ void Recentre(EngineState& state, EngineHost& host) {
         // What the first pass found on the scan itself, before the second works on the turned snapshot.
         state.reading.centre = state.timeSearchCentre;
         state.reading.timeOffset = state.timeReference.preparedOffset;
+        ConfidenceMeasures& measures = state.reading.measures;
+        measures.timeReferenceSearched = host.imagePresent() && !state.lastLoadedFile.empty();
+        measures.timeReferenceFound = state.timeReference.found;
+        measures.timeReferenceAttempt = state.timeReference.attempt - 1;
+        measures.qualifyingCount = state.timeReference.qualifyingCount;
+        measures.timeReferenceFromHole = state.timeReference.fromHole;
+        // The hole ring's score of candidate 1; without one (the centre fell back on the nearest ring), the
+        // printed circle's.
+        measures.centreScore =
+            state.candidates.scores[0] > 0.0f ? state.candidates.scores[0] : state.candidates.bestCentreScore;
     }
     TDisque& chart = state.chart(1);
     ShowChart(state, host, chart);
@@ -642,6 +656,10 @@ ChartReading ReadNewImage(EngineState& state, EngineHost& host) {
     reading.dayEnd = chart.dayEnd;
     reading.activities = &state.activityList(1);
     reading.totals = state.dayTotals(1);
+    if (reading.listReady) {
+        reading.confidence = AssessConfidence(reading.measures);
+        state.reading.confidence = reading.confidence;
+    }
     return reading;
 }
 

@@ -86,6 +86,7 @@ ReadingGeometry ChartReaders::consumptionGeometry() const {
 
 void ChartReaders::sampleActivity() {
     m_activity->readActivityBand(MonoView::of(m_chart.discBitmap), activityGeometry());
+    m_state.reading.measures.doubts = m_activity->doubts();
 }
 
 void ChartReaders::sampleDistance() {
@@ -100,8 +101,10 @@ void ChartReaders::sampleConsumption() {
 
 void ChartReaders::buildActivitySamples(TRecap& target) {
     m_activity->BuildList(target);
+    m_state.reading.measures.oneActivity = target.count() == 1;
     if (m_activity->wantsBeep()) {
         m_state.reading.noActivityTrace = true;
+        m_state.reading.measures.noActivityTrace = true;
         m_host.beep();
     }
 }

@@ -3,6 +3,7 @@
 #include "activities/DayTotals.h"
 #include "engine/EngineHost.h"
 #include "engine/PixelPoint.h"
+#include "engine/ReadingConfidence.h"
 
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,10 @@ struct ChartReading {
     bool noActivityTrace = false;
     // A read outside the image ended the automatic calibration; the chart stays as loaded.
     bool calibrationFailed = false;
+    // What the readers measured on the way, for the confidence; and the confidence judged from it when the
+    // reading of a new image ends.
+    ConfidenceMeasures measures;
+    ReadingConfidence confidence;
     // The messages the reading raised, in order.
     std::vector<EngineMessage> messages;
 

@@ -44,6 +44,8 @@ struct TimeReferenceState {
     int result = 0;        // dial angle found by the last search
     bool found = false;
     int attempt = 0;
+    int qualifyingCount = 0; // lines of the list that gave the result
+    bool fromHole = false;   // the result came from the shape of the centre hole (TimeReferenceFromHole)
     bool manyAngles = false;
     int preparedOffset = 0; // the time offset the next Recentre stores
 };

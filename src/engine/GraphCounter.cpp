@@ -1,5 +1,6 @@
 #include "engine/GraphCounter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "activities/TActivite.h"
@@ -80,6 +81,7 @@ void GraphCounter::ReadTraceRuns(const MonoView& picture, const ReadingGeometry&
     setPicture(picture);
     m_thickness.clear();
     m_edge.clear();
+    m_doubts.assign(static_cast<std::size_t>(std::max(m_steps, 0)), 0);
     const int steps = m_geometry.steps;
     if (steps > 0 && steps <= m_steps) {
         for (int t = 0; t < steps; ++t) {
@@ -119,6 +121,7 @@ void GraphCounter::ReadActivityTrace(const MonoView& picture, const ReadingGeome
     setPicture(picture);
     m_thickness.clear();
     m_edge.clear();
+    m_doubts.assign(static_cast<std::size_t>(std::max(m_steps, 0)), 0);
     const int steps = m_geometry.steps;
     if (steps > 0 && steps <= m_steps) {
         const int inner = m_geometry.innerRadius;
@@ -143,6 +146,7 @@ void GraphCounter::ReadActivityTrace(const MonoView& picture, const ReadingGeome
                     continue;
                 }
                 tracking = false;
+                m_doubts[static_cast<std::size_t>(t)] = 1;
             }
             scanLine(t, p);
             c = m_edge[t] - m_thickness[t];

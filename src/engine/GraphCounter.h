@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/CandidateAngles.h"
 #include "engine/DataRead.h"
@@ -56,6 +57,9 @@ public:
     void ExtendOutward(int& count, int p, int from, int to) const;
 
     const DataRead& thickness() const { return m_thickness; }
+    // Per half-minute, where ReadActivityTrace lost a followed stroke (bit 1); the activity reader adds its
+    // own marks (see ReadingConfidence.h).
+    const std::vector<std::uint8_t>& doubts() const { return m_doubts; }
     const DataRead& edge() const { return m_edge; }
     const Thresholds& thresholds() const { return m_thresholds; }
     std::int32_t steps() const { return m_steps; }
@@ -80,6 +84,7 @@ protected:
     DataRead m_thickness;
     DataRead m_edge;
     CandidateAngles* m_candidates = nullptr;
+    std::vector<std::uint8_t> m_doubts;
     int m_resolution = 300;
     int m_noiseThreshold = 5;
 };

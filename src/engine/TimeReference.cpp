@@ -4,6 +4,7 @@
 #include "engine/BmpCodec.h"
 #include "engine/EngineHost.h"
 #include "engine/EngineState.h"
+#include "engine/HoleKey.h"
 #include "engine/UnitsCounter.h"
 #include "engine/WorkFiles.h"
 
@@ -49,6 +50,7 @@ bool TimeReferenceSearch(EngineState& state, EngineHost& host) {
     state.imported.rowSize = kSearchRowSize;
     state.imported.rowCount = error ? 0 : static_cast<std::int32_t>(fileSize / kSearchRowSize);
     search.preparedOffset = 0;
+    search.fromHole = false;
     if (state.calibrationPass != 0 || !host.imagePresent()) {
         return false;
     }
@@ -79,4 +81,35 @@ bool TimeReferenceSearch(EngineState& state, EngineHost& host) {
     reader.FindTimeReference(held != nullptr ? *held : loaded.bitmap, geometry, search, state.candidates.lastTry);
     search.preparedOffset = search.result;
     return search.found;
+}
+
+bool TimeReferenceFromHole(EngineState& state, EngineHost& host) {
+    TimeReferenceState& search = state.timeReference;
+    if (state.calibrationPass != 0 || !host.imagePresent() || state.lastLoadedFile.empty()) {
+        return false;
+    }
+    const MonoBitmap* held = state.heldFiles.find(state.lastLoadedFile);
+    BmpResult loaded;
+    if (held == nullptr) {
+        loaded = readBmpFile(state.lastLoadedFile);
+        if (!loaded.ok()) {
+            return false;
+        }
+    }
+    CentreCandidates& candidates = state.candidates;
+    const PixelPoint centre = candidates.points[0].x > 0 ? candidates.points[0] : state.timeSearchCentre;
+    const HoleKey key = FindHoleKey(held != nullptr ? *held : loaded.bitmap, centre.x, centre.y);
+    if (!key.found) {
+        return false;
+    }
+    state.currentCentre(1) = centre;
+    state.timeSearchCentre = centre;
+    if (candidates.points[0].x > 0) {
+        candidates.number = 1;
+        host.setCentreFields(centre, 1);
+    }
+    search.result = key.line;
+    search.preparedOffset = key.line;
+    search.fromHole = true;
+    return true;
 }

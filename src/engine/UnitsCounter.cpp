@@ -183,6 +183,7 @@ void UnitsCounter::FindTimeReference(const MonoBitmap& picture, const ReadingGeo
                 break;
             }
         }
+        state.qualifyingCount = qualifyingCount;
         // Few lines while another list had too many to trust: try again unless this is the last candidate.
         if (state.found && state.manyAngles && qualifyingCount < 120 && !lastTry) {
             state.found = false;

@@ -1,5 +1,7 @@
 #include "print/ChartReport.h"
 
+#include "activities/DriversHours.h"
+
 #include "activities/DayTotals.h"
 #include "activities/TRecap.h"
 #include "activities/TextSource.h"
@@ -116,6 +118,14 @@ ChartReport FillChartReport(const TDisque& chart, const DayTotals& totals, const
         while (next < rows.size()) {
             take(kContinuationCapacity, true);
         }
+    }
+
+    report.hoursHeading = QStringLiteral("Drivers' hours within the day");
+    for (const DriversHours::Infringement& f : DriversHours::check(activities)) {
+        report.hoursLines << QString::fromStdString(DriversHours::describe(f, separator));
+    }
+    if (report.hoursLines.isEmpty()) {
+        report.hoursLines << QStringLiteral("No infringement of the driving and rest limits.");
     }
     return report;
 }

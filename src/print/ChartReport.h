@@ -66,6 +66,11 @@ struct ChartReport {
     // The table page and its continuation pages, in print order; empty when the table is not ticked.
     std::vector<ReportTablePage> tablePages;
 
+    // The drivers' hours section: its heading and a line per rule the day breaks (one line saying none when
+    // it breaks none). Printed under the pictures of the disc page, or under the rows of the last table page.
+    QString hoursHeading;
+    QStringList hoursLines;
+
     int pageCount() const { return (discPage ? 1 : 0) + static_cast<int>(tablePages.size()); }
 };
 

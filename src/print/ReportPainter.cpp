@@ -9,6 +9,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+
 using namespace reportlayout;
 
 namespace {
@@ -148,6 +150,45 @@ void ReportPainter::paintDiscPage(QPainter& painter, double top, double dotsPerM
         picture.paint(painter, *m_pictures.activities, m_pictures.graphStyle, m_pictures.activities->first());
         painter.restore();
     }
+    double below = top + kDiscTop;
+    if (disc.enabled) {
+        below = std::max(below, top + disc.top + pixelsToMm(disc.height));
+    }
+    if (graph.enabled) {
+        below = std::max(below, top + graph.top + pixelsToMm(graph.height));
+    }
+    paintHours(painter, below + 3.0, dotsPerMm);
+}
+
+void ReportPainter::paintHours(QPainter& painter, double top, double dotsPerMm) const {
+    const Mm mm{dotsPerMm};
+    constexpr double kHoursLine = 4.5;
+    const double bottom = kPageHeight - kMargin;
+    const double left = kMargin + kPictureLeft;
+    if (m_report.hoursLines.isEmpty() || top + kHoursLine > bottom) {
+        return;
+    }
+    painter.setPen(Qt::black);
+    if (top + 2 * kHoursLine > bottom) {
+        // Room for one line only (disc and graph both printed): everything on it, cut to the page width.
+        painter.setFont(reportFont(8));
+        const QFontMetricsF metrics(painter.font(), painter.device());
+        const QString line =
+            m_report.hoursHeading + QStringLiteral(": ") + m_report.hoursLines.join(QStringLiteral("; "));
+        drawLabel(painter, mm, left, top, 0,
+                  metrics.elidedText(line, Qt::ElideRight, mm(kPageWidth - kMargin) - mm(left)), Align::Left);
+        return;
+    }
+    painter.setFont(reportFont(10, true));
+    drawLabel(painter, mm, left, top, 0, m_report.hoursHeading, Align::Left);
+    painter.setFont(reportFont(9));
+    const int room = static_cast<int>((bottom - top) / kHoursLine) - 1;
+    const int lines = static_cast<int>(m_report.hoursLines.size());
+    for (int i = 0; i < lines && i < room; ++i) {
+        const bool cut = i == room - 1 && lines > room;
+        const QString text = cut ? QStringLiteral("... and %1 more").arg(lines - i) : m_report.hoursLines[i];
+        drawLabel(painter, mm, left, top + (i + 1) * kHoursLine, 0, text, Align::Left);
+    }
 }
 
 void ReportPainter::paintTablePage(QPainter& painter, const ReportTablePage& page, double top, double dotsPerMm) const {
@@ -194,5 +235,8 @@ void ReportPainter::paintTablePage(QPainter& painter, const ReportTablePage& pag
             const Column& column = kColumns[c];
             drawLabel(painter, mm, kMargin + column.rowLeft, y, column.rowWidth, *cells[c], alignOf(column.rowAlign));
         }
+    }
+    if (!m_report.discPage && &page == &m_report.tablePages.back()) {
+        paintHours(painter, boxTop + boxHeight + 4.0, dotsPerMm);
     }
 }

@@ -38,6 +38,9 @@ private:
     void paintTablePage(QPainter& painter, const ReportTablePage& page, double top, double dotsPerMm) const;
     void paintTitle(QPainter& painter, double top, double dotsPerMm) const;
     void paintHeader(QPainter& painter, double left, double top, double dotsPerMm) const;
+    // The drivers' hours section from `top` (millimetres); lines that would pass the bottom margin are left out
+    // but the last line printed says how many.
+    void paintHours(QPainter& painter, double top, double dotsPerMm) const;
 
     const ChartReport& m_report;
     const ReportPictures& m_pictures;

@@ -264,10 +264,47 @@ void TFormDisk::paintChart(const TDisque& chart) {
         QPainter p(&target);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(target.rect(), source);
+        if (!m_markedSpans.empty()) {
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            drawSpanMarks(p, chart, target.width() / static_cast<double>(chart.displayBitmap.width()),
+                          target.height() / static_cast<double>(chart.displayBitmap.height()));
+        }
     }
     // The picture is clean: no marker is left to take off.
     m_markerShown = false;
     m_picture->update();
+}
+
+void TFormDisk::drawSpanMarks(QPainter& p, const TDisque& chart, double xs, double ys) const {
+    // Time t lies at 180 - t x 360 / 2880 degrees (00:00 at 9 o'clock, clockwise), moved by the chart's offset.
+    const TachographType* type = m_state.settings.tachograph(chart.tachographType);
+    const double R = chart.displayBitmap.width() / 2.0;
+    const double radius = (type != nullptr && type->activityOuter > 0 ? type->activityOuter : R * 0.6) + 14.0;
+    const QRectF box((R - radius) * xs, (R - radius) * ys, 2 * radius * xs, 2 * radius * ys);
+    QPen pen(QColor(230, 0, 160));
+    pen.setWidthF(std::max(3.0, 12.0 * xs));
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (const ConfidenceSpan& span : m_markedSpans) {
+        const int from = span.start + chart.timeOffset;
+        const int length = std::max(span.end - span.start, 4); // a short span stays visible
+        const double startAngle = 180.0 - from * 360.0 / kHalfMinutesPerDay;
+        const double sweep = -length * 360.0 / kHalfMinutesPerDay;
+        p.drawArc(box, static_cast<int>(std::lround(startAngle * 16)), static_cast<int>(std::lround(sweep * 16)));
+    }
+}
+
+void TFormDisk::setMarkedSpans(const std::vector<ConfidenceSpan>& spans) {
+    if (spans == m_markedSpans) {
+        return;
+    }
+    m_markedSpans = spans;
+    if (!IsInModificationMode() && !m_canvas.image().isNull()) {
+        paintChart(m_state.chart(m_state.currentChart));
+        redrawDialMarks();
+    }
 }
 
 void TFormDisk::showPlainChart(TDisque& chart) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ReadingConfidence.h"
 #include "view/CalibrationTool.h"
 #include "view/ClockDial.h"
 #include "view/ImageCanvas.h"
@@ -12,10 +13,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class ChartPicture;
 class EngineState;
 class QCheckBox;
+class QPainter;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -87,6 +90,10 @@ public:
     void DrawClockDial();
     // After a repaint: draws the dial and the marker again when the chart shows them.
     void redrawDialMarks();
+    // The reading's spans to check, marked as arcs outside the activity band (none: the marks go). The
+    // picture is drawn again at once, unless the activities are being edited.
+    void setMarkedSpans(const std::vector<ConfidenceSpan>& spans);
+    const std::vector<ConfidenceSpan>& markedSpans() const { return m_markedSpans; }
     ClockDial& clockDial() { return m_dial; }
     // --- modification mode ---
     // What the activity editing takes from the program: language texts, settings, the question and warning
@@ -175,6 +182,7 @@ private slots:
     void BtnMultiApplyClick();
 
 private:
+    void drawSpanMarks(QPainter& painter, const TDisque& chart, double xs, double ys) const;
     void ImageFullMouseDown(QMouseEvent* event);
     void ImageFullMouseMove(QMouseEvent* event);
     void ImageFullMouseUp(QMouseEvent* event);
@@ -221,6 +229,7 @@ private:
     QLabel* m_labelEnd = nullptr;
     bool m_zoomMode = false;
     bool m_markerShown = false;
+    std::vector<ConfidenceSpan> m_markedSpans;
     int m_markerP1 = 0;
     int m_markerP2 = 0;
 };

@@ -344,8 +344,19 @@ void ChartSession::showTotalsOf(TRecap& activities) {
     std::int32_t dayEnd = 0;
     DayTotalsCopies copies;
     DayTotalsContext context{activities, totals, dayStart, dayEnd, copies, m_totalsRecorder, timeSeparator()};
+    m_totalsList = &activities;
     ComputeDayTotals(context);
     ShowDayTotals(context);
+    m_totalsList = nullptr;
+}
+
+void ChartSession::updateChecks() {
+    const ReadingConfidence confidence = m_state.listStage && !m_state.reading.measures.doubts.empty()
+                                             ? AssessConfidence(m_state.reading.measures)
+                                             : ReadingConfidence{};
+    const TRecap& list = m_totalsList != nullptr ? *m_totalsList : m_state.activityList(m_state.currentChart);
+    m_checks = MakeChartChecks(confidence, list, timeSeparator());
+    emit checksChanged(m_checks);
 }
 
 void ChartSession::markRead() {
@@ -448,5 +459,9 @@ void ChartSession::TotalsRecorder::showResult(Result which, const std::string& t
     if (index < m_session.m_totalsTexts.results.size()) {
         m_session.m_totalsTexts.results[index] = fromStd(text);
         emit m_session.totalsChanged(m_session.m_totalsTexts);
+    }
+    // The total comes last, after a reading and after every edit.
+    if (which == Result::Total) {
+        m_session.updateChecks();
     }
 }

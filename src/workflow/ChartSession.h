@@ -12,6 +12,7 @@
 #include "workflow/ImageQueue.h"
 #include "workflow/ImageQueueHost.h"
 #include "workflow/SessionTexts.h"
+#include "workflow/checks/ChartChecks.h"
 
 #include <QObject>
 #include <QString>
@@ -105,6 +106,8 @@ public:
     bool imageCurrent() const { return m_imageCurrent; }
     bool readState() const { return m_readState; }
     const DayTotalsTexts& dayTotals() const { return m_totalsTexts; }
+    // The reading's confidence and the drivers' hours of the activities the Results box shows.
+    const ChartChecks& checks() const { return m_checks; }
     // The chart being worked on.
     TDisque& chart();
     // Language text n of the language in use.
@@ -167,6 +170,8 @@ signals:
     void chartShown(const TDisque& chart);
     void dialMarksOutdated();
     void totalsChanged(const DayTotalsTexts& totals);
+    // After every reading and edit, with the totals.
+    void checksChanged(const ChartChecks& checks);
     // The account in use changed: its identifier and its queue options.
     void accountActivated(const QString& identifier, const QueueOptions& options);
     // The clock button's action, for the queue.
@@ -199,6 +204,7 @@ private:
     };
 
     void warn(const QString& text);
+    void updateChecks();
     void saveAndNext();
     void queueStep(const std::function<void()>& step);
     void quitAndRestart();
@@ -213,6 +219,9 @@ private:
     AccountSettings m_account;
     TotalsRecorder m_totalsRecorder{*this};
     DayTotalsTexts m_totalsTexts;
+    ChartChecks m_checks;
+    // The list whose totals are being shown when it is not the chart's own (activities being edited).
+    const TRecap* m_totalsList = nullptr;
 
     PixelPoint m_centreFields{724, 724};
     int m_centreCandidate = 0;

@@ -1,6 +1,7 @@
 #include "workflow/MainWindowPanels.h"
 
 #include "view/ButtonGlyphs.h"
+#include "workflow/ChecksPanel.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -140,6 +141,10 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QGroupBox(QStringLiteral("Results"
     m_labelKm->setObjectName(QStringLiteral("LabelKm"));
     m_labelKm->setText(QStringLiteral("0"));
     m_labelKm->setToolTip(QStringLiteral("Double-click to modify the distance"));
+    m_checks = new ChecksPanel(this);
+    grid->addWidget(m_checks, 0, 3, row, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(3, 110);
 }
 
 void ResultsPanel::showTotals(const DayTotalsTexts& totals) {

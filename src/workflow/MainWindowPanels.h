@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 
+class ChecksPanel;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -50,8 +51,11 @@ public:
     void showEnables(const ButtonEnables& enables);
     // The distance, which a double click offers to change.
     QLabel* distanceLabel() const { return m_labelKm; }
+    // Beside the totals: the reading's confidence and the drivers' hours.
+    ChecksPanel* checks() const { return m_checks; }
 
 private:
+    ChecksPanel* m_checks = nullptr;
     std::array<QLabel*, 6> m_results{};
     QLabel* m_dayStart = nullptr;
     QLabel* m_dayEnd = nullptr;

@@ -21,6 +21,7 @@
 #include "view/TFormTab.h"
 #include "view/edits/TimeLagCorrection.h"
 #include "workflow/AssignmentPanel.h"
+#include "workflow/ChecksPanel.h"
 #include "workflow/HelpWindow.h"
 #include "workflow/MainWindowPanels.h"
 #include "workflow/MainWindowTexts.h"
@@ -186,6 +187,13 @@ void TFormLec::connectSession() {
     connect(s, &ChartSession::mainWindowShowRequested, this, [this] { show(); });
     connect(s, &ChartSession::chartShown, this, &TFormLec::showChartOfSession);
     connect(s, &ChartSession::totalsChanged, m_results, &ResultsPanel::showTotals);
+    connect(s, &ChartSession::checksChanged, m_results->checks(), &ChecksPanel::showChecks);
+    connect(m_results->checks(), &ChecksPanel::markSpansChanged, this,
+            [this](bool mark, const std::vector<ConfidenceSpan>& spans) {
+                if (m_disk) {
+                    m_disk->setMarkedSpans(mark ? spans : std::vector<ConfidenceSpan>{});
+                }
+            });
     connect(s, &ChartSession::accountActivated, this, [this](const QString& identifier, const QueueOptions& options) {
         if (m_disk) {
             m_disk->setNavigationHints(options);

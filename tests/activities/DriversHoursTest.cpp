@@ -95,3 +95,18 @@ TEST_F(RecapTest, DriversHoursOfAnEmptyListAreNone) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DriversHoursText, SaysTheRuleTheAmountAndTheTime) {
+    using DriversHours::describe;
+    EXPECT_EQ(describe({Rule::ContinuousDriving, h(11, 30) * 2, h(4, 31) * 2}, ':'),
+              "Continuous driving 04:31 without a 45 min break (4 h 30 passed at 11:30)");
+    EXPECT_EQ(describe({Rule::DailyDrivingOver9h, 0, h(10) * 2}, '.'),
+              "Daily driving 10.00: over 9 h (an extended day)");
+    EXPECT_EQ(describe({Rule::DailyDrivingOver10h, 0, (h(10) + 1) * 2}, ':'), "Daily driving 10:01: over 10 h");
+    EXPECT_EQ(describe({Rule::DailyRestUnder9h, (h(15) + 1) * 2, (h(8) + 59) * 2}, ':'),
+              "Longest rest 08:59 from 15:01: no daily rest of 9 h");
+}
+
+} // namespace

@@ -18,6 +18,9 @@ constexpr double kSlotEnd = 172.5;
 // On a white scanner lid the hole shows white; the paper edge casts a thin shadow, which is what the
 // centre ring of radius 90-91 then finds.
 constexpr double kRimWidth = 3.0;
+// A pear-shaped hole instead: radius kHoleRadius + kPearReach x cos(a)^6 at angle a from the key direction
+// (cos(a) > 0), so that its narrow end reaches radius 135, short of the 160 the time reference needs.
+constexpr double kPearReach = 43.0;
 
 // The thin printed circle at 0.865 in that the centre refinement checks.
 constexpr double kPrintedCircleInner = 261.5;

@@ -138,11 +138,11 @@ void drawText(InkCanvas& canvas, const DiscFrame& frame, const std::string& text
     });
 }
 
-bool lidAt(double X, double Y, double r, bool& shadow);
+bool lidAt(double X, double Y, double r, HoleShape hole, bool& shadow);
 
 // Specks between two radii; dust lands on the paper only, never in the hole or the slot.
 void scatterSpecks(InkCanvas& canvas, Rng& rng, int count, bool ink, double minRadius, double maxRadius,
-                   const DiscFrame& frame) {
+                   const DiscFrame& frame, HoleShape hole) {
     for (int i = 0; i < count; ++i) {
         const double r = rng.real(minRadius, maxRadius);
         const double a = rng.real(0.0, 2.0 * kPi);
@@ -153,7 +153,7 @@ void scatterSpecks(InkCanvas& canvas, Rng& rng, int count, bool ink, double minR
             continue;
         }
         bool shadow = false;
-        if (ink && lidAt(r * std::cos(a), r * std::sin(a), r, shadow)) {
+        if (ink && lidAt(r * std::cos(a), r * std::sin(a), r, hole, shadow)) {
             continue;
         }
         // A speck resting on the thin rest line would read as a short availability: the ground truth
@@ -171,11 +171,17 @@ void scatterSpecks(InkCanvas& canvas, Rng& rng, int count, bool ink, double minR
 
 // The lid shows through the hole and the slot, and outside the disc. Returns true when (X, Y) in the
 // disc frame is lid; `shadow` tells whether it lies within the paper edge's thin shadow.
-bool lidAt(double X, double Y, double r, bool& shadow) {
+bool lidAt(double X, double Y, double r, HoleShape hole, bool& shadow) {
     shadow = false;
     if (r >= kDiscRadius) {
         shadow = r < kDiscRadius + kRimWidth;
         return true;
+    }
+    if (hole != HoleShape::Slot) {
+        const double c = r > 0 && hole == HoleShape::Pear ? std::max(0.0, X / r) : 0.0;
+        const double edge = kHoleRadius + kPearReach * std::pow(c, 6);
+        shadow = r >= edge - kRimWidth;
+        return r < edge;
     }
     const bool inSlot = X > 0 && std::abs(Y) <= kSlotHalfWidth && X <= kSlotEnd;
     if (r < kHoleRadius) {
@@ -202,7 +208,7 @@ void drawLidAndPaper(InkCanvas& canvas, const ChartTruth& truth, const DiscFrame
             const double dy = y - truth.centreY;
             const double r = std::sqrt(dx * dx + dy * dy);
             bool shadow = false;
-            if (lidAt(X, Y, r, shadow)) {
+            if (lidAt(X, Y, r, truth.hole, shadow)) {
                 canvas.set(x, y, blackLid || shadow);
             }
         }
@@ -439,9 +445,9 @@ MonoBitmap ChartRenderer::renderFront(const ChartTruth& truth) {
     }
     Rng rng(truth.seed ^ 0x5BEC5u);
     // Dust on the paper, drop-outs only far out on the lid, so the hole's ring stays whole.
-    scatterSpecks(canvas, rng, noise.blackSpecks, true, kHoleRadius + 8, kDiscRadius - 4, frame);
+    scatterSpecks(canvas, rng, noise.blackSpecks, true, kHoleRadius + 8, kDiscRadius - 4, frame, truth.hole);
     if (truth.background == Background::Black) {
-        scatterSpecks(canvas, rng, noise.whiteSpecks, false, kDiscRadius + 4, kDiscRadius + 300, frame);
+        scatterSpecks(canvas, rng, noise.whiteSpecks, false, kDiscRadius + 4, kDiscRadius + 300, frame, truth.hole);
     }
     return canvas.toBitmap(kDpi);
 }
@@ -491,6 +497,6 @@ MonoBitmap ChartRenderer::renderRear(const ChartTruth& truth) {
     }
     Rng rng(truth.seed ^ 0x5BEC6u);
     const Noise noise = noiseFor(truth.difficulty);
-    scatterSpecks(canvas, rng, noise.blackSpecks, true, kHoleRadius + 8, kDiscRadius - 4, frame);
+    scatterSpecks(canvas, rng, noise.blackSpecks, true, kHoleRadius + 8, kDiscRadius - 4, frame, truth.hole);
     return canvas.toBitmap(kDpi);
 }

@@ -106,6 +106,9 @@ std::string truthToJson(const ChartTruth& truth) {
     out << "  \"pattern\": " << quoted(patternName(truth.pattern)) << ",\n";
     out << "  \"difficulty\": " << quoted(difficultyName(truth.difficulty)) << ",\n";
     out << "  \"background\": " << quoted(backgroundName(truth.background)) << ",\n";
+    if (truth.hole != HoleShape::Slot) {
+        out << "  \"hole\": " << (truth.hole == HoleShape::Pear ? "\"pear\"" : "\"round\"") << ",\n";
+    }
     out << "  \"file\": " << quoted(truth.frontFile) << ",\n";
     out << "  \"rearFile\": " << quoted(truth.rearFile) << ",\n";
     out << "  \"dpi\": 300,\n";

@@ -9,6 +9,9 @@
 
 enum class Difficulty { Clean, Noisy, Hard };
 enum class Background { Black, White };
+// The centre hole: round with a keyway slot, pear-shaped (its narrow end where the slot would be), or round
+// with no key at all.
+enum class HoleShape { Slot, Pear, Round };
 enum class DayPattern { NightRestThenWork, SplitShift, NoDriving, AcrossMidnight };
 enum class RearOrder { None, FrontFirst, RearFirst };
 
@@ -26,6 +29,7 @@ struct ChartTruth {
     DayPattern pattern = DayPattern::NightRestThenWork;
     Difficulty difficulty = Difficulty::Clean;
     Background background = Background::Black;
+    HoleShape hole = HoleShape::Slot;
     bool hasConso = false;
     int rotation = 0; // dial steps by which the scan shows the disc turned counter-clockwise
     int centreX = 722;
@@ -49,6 +53,7 @@ struct ChartRequest {
     std::optional<DayPattern> pattern;
     Difficulty difficulty = Difficulty::Clean;
     Background background = Background::Black;
+    HoleShape hole = HoleShape::Slot;
     bool conso = false;
     // Dial steps, 0..2879. The time reference search never reports less than 10, so a disc turned by
     // less than about 12 steps either way of upright cannot be turned back exactly; the planner's own

@@ -149,6 +149,7 @@ ChartTruth DayPlanner::plan(const ChartRequest& request) {
     truth.seed = request.seed;
     truth.difficulty = request.difficulty;
     truth.background = request.background;
+    truth.hole = request.hole;
     truth.hasConso = request.conso;
     truth.pattern = request.pattern.value_or(static_cast<DayPattern>(rng.range(0, 3)));
 

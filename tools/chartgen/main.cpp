@@ -19,6 +19,7 @@ struct Options {
     int count = 1;
     Difficulty difficulty = Difficulty::Clean;
     Background background = Background::Black;
+    HoleShape hole = HoleShape::Slot;
     std::optional<DayPattern> pattern;
     bool conso = false;
     RearOrder rear = RearOrder::None;
@@ -41,6 +42,7 @@ const char* kUsage =
     "  --count N            number of charts (default 1)\n"
     "  --difficulty D       clean | noisy | hard (default clean)\n"
     "  --background B       scanner lid: black | white (default black)\n"
+    "  --hole H             centre hole: slot (round with a keyway slot) | pear | round (no key) (default slot)\n"
     "  --pattern P          night-rest | split-shift | no-driving | across-midnight | mixed (default mixed)\n"
     "  --conso              draw a consumption trace (5 litres per tooth)\n"
     "  --rear ORDER         none | front-first | rear-first: also write the back of each disc\n"
@@ -98,6 +100,9 @@ int parse(int argc, char** argv, Options& o) {
             const auto b = parseBackground(value);
             ok = b.has_value();
             o.background = b.value_or(Background::Black);
+        } else if (arg == "--hole") {
+            ok = value == "slot" || value == "pear" || value == "round";
+            o.hole = value == "pear" ? HoleShape::Pear : value == "round" ? HoleShape::Round : HoleShape::Slot;
         } else if (arg == "--pattern") {
             if (value != "mixed") {
                 o.pattern = parsePattern(value);
@@ -159,6 +164,7 @@ int main(int argc, char** argv) {
         request.pattern = o.pattern;
         request.difficulty = o.difficulty;
         request.background = o.background;
+        request.hole = o.hole;
         request.conso = o.conso;
         request.rotation = o.rotation;
         request.driverName = o.driver;

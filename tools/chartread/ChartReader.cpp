@@ -1,5 +1,6 @@
 #include "chartread/ChartReader.h"
 
+#include "activities/DriversHours.h"
 #include "activities/SilentAbort.h"
 #include "activities/TActivite.h"
 #include "activities/TRecap.h"
@@ -184,6 +185,19 @@ void ChartReader::readInto(ScanReport& report) {
     report.driving = totals.driving;
     report.km = totals.km;
     report.conso = totals.conso;
+    const ReadingConfidence& confidence = reading.confidence;
+    report.confidence = levelName(confidence.level);
+    for (const ConfidenceReason reason : confidence.reasons) {
+        report.confidenceReasons.emplace_back(reasonName(reason));
+        report.confidenceTexts.push_back(describe(reason));
+    }
+    for (const ConfidenceSpan& span : confidence.spans) {
+        report.spans.push_back({span.start, span.end, reasonName(span.reason)});
+    }
+    for (const DriversHours::Infringement& f : DriversHours::check(*reading.activities)) {
+        report.infringements.push_back(
+            {DriversHours::ruleName(f.rule), f.at, f.amount, DriversHours::describe(f, texts().timeSeparator())});
+    }
     // The reading beeped: no activity trace was found, or a read outside the image cut the calibration short.
     if (reading.noActivityTrace || reading.calibrationFailed) {
         report.notes.push_back("the whole day read as one activity: no activity trace was found");

@@ -121,8 +121,26 @@ std::string ScanReport::toJson() const {
     }
     out += "],\"totals\":{\"rest\":" + std::to_string(rest) + ",\"availability\":" + std::to_string(availability) +
            ",\"work\":" + std::to_string(work) + ",\"driving\":" + std::to_string(driving) +
-           ",\"km\":" + std::to_string(km) + ",\"conso\":" + std::to_string(conso) + "}}";
-    return out;
+           ",\"km\":" + std::to_string(km) + ",\"conso\":" + std::to_string(conso) + "}";
+    if (ok) {
+        out += ",\"confidence\":{\"level\":" + jsonString(confidence) + ",\"reasons\":[";
+        for (std::size_t i = 0; i < confidenceReasons.size(); ++i) {
+            out += (i ? "," : "") + jsonString(confidenceReasons[i]);
+        }
+        out += "],\"spans\":[";
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            out += std::string(i ? ",{" : "{") + "\"start\":" + std::to_string(spans[i].start) +
+                   ",\"end\":" + std::to_string(spans[i].end) + ",\"reason\":" + jsonString(spans[i].reason) + "}";
+        }
+        out += "]},\"infringements\":[";
+        for (std::size_t i = 0; i < infringements.size(); ++i) {
+            const Infringement& f = infringements[i];
+            out += std::string(i ? ",{" : "{") + "\"rule\":" + jsonString(f.rule) + ",\"at\":" + std::to_string(f.at) +
+                   ",\"amount\":" + std::to_string(f.amount) + "}";
+        }
+        out += "]";
+    }
+    return out + "}";
 }
 
 std::string ScanReport::toText(const TextSource& texts) const {
@@ -153,6 +171,20 @@ std::string ScanReport::toText(const TextSource& texts) const {
                   clock(rest).c_str(), clock(availability).c_str(), clock(work).c_str(), clock(driving).c_str(), km,
                   conso);
     out += line;
+    out += "  reading: " + confidence;
+    for (std::size_t i = 0; i < confidenceTexts.size(); ++i) {
+        out += (i ? "; " : " - ") + confidenceTexts[i];
+    }
+    out += "\n";
+    for (const Span& span : spans) {
+        out += "    check " + clock(span.start % 2880) + " - " + clock(span.end % 2880) + " (" + span.reason + ")\n";
+    }
+    if (infringements.empty()) {
+        out += "  drivers' hours: no infringement within the day\n";
+    }
+    for (const Infringement& f : infringements) {
+        out += "  drivers' hours: " + f.text + "\n";
+    }
     for (const std::string& path : writtenFiles) {
         out += "  chart data file: " + path + "\n";
     }

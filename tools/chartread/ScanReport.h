@@ -34,8 +34,28 @@ struct ScanReport {
     int conso = 0;
     std::vector<std::string> writtenFiles; // chart data files
 
+    // How far the reading can be trusted: "good", "check" or "poor", why, and the dial spans (half-minutes,
+    // end exclusive) that made it so.
+    struct Span {
+        int start = 0;
+        int end = 0;
+        std::string reason;
+    };
+    std::string confidence = "good";
+    std::vector<std::string> confidenceReasons;
+    std::vector<std::string> confidenceTexts; // the reasons in words, for the table
+    std::vector<Span> spans;
+    // The drivers' hours rules the day breaks.
+    struct Infringement {
+        std::string rule;
+        int at = 0;
+        int amount = 0;
+        std::string text;
+    };
+    std::vector<Infringement> infringements;
+
     // One JSON object on one line: file, ok, error (when not ok), notes (when there are any), centre,
-    // offset, dayStart, dayEnd, activities, totals.
+    // offset, dayStart, dayEnd, activities, totals and, when ok, confidence and infringements.
     std::string toJson() const;
     // A readable table; kind names from the language texts.
     std::string toText(const TextSource& texts) const;

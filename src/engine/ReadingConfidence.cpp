@@ -1,0 +1,151 @@
+#include "engine/ReadingConfidence.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+void raise(ReadingConfidence& confidence, ConfidenceLevel level, ConfidenceReason reason) {
+    confidence.level = std::max(confidence.level, level);
+    if (std::find(confidence.reasons.begin(), confidence.reasons.end(), reason) == confidence.reasons.end()) {
+        confidence.reasons.push_back(reason);
+    }
+}
+
+// Groups the half-minutes that carry `bit` into spans; returns the marks of the spans kept.
+int collectSpans(const std::vector<std::uint8_t>& doubts, std::uint8_t bit, ConfidenceReason reason,
+                 const ConfidenceLimits& limits, std::vector<ConfidenceSpan>& spans) {
+    int kept = 0;
+    int first = -1;
+    int last = -1;
+    int marks = 0;
+    auto close = [&] {
+        if (first >= 0 && marks >= limits.spanMarks) {
+            spans.push_back({first, last + 1, reason});
+            kept += marks;
+        }
+        first = -1;
+        marks = 0;
+    };
+    const int n = static_cast<int>(doubts.size());
+    for (int t = 0; t < n; ++t) {
+        if ((doubts[static_cast<std::size_t>(t)] & bit) == 0) {
+            continue;
+        }
+        if (first >= 0 && t - last > limits.window) {
+            close();
+        }
+        if (first < 0) {
+            first = t;
+        }
+        last = t;
+        ++marks;
+    }
+    close();
+    return kept;
+}
+
+} // namespace
+
+ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const ConfidenceLimits& limits) {
+    ReadingConfidence confidence;
+    confidence.assessed = true;
+
+    if (measures.timeReferenceSearched) {
+        if (measures.timeReferenceFromHole) {
+            raise(confidence, ConfidenceLevel::Check, ConfidenceReason::TimeReferenceFromHole);
+        } else if (!measures.timeReferenceFound) {
+            raise(confidence, ConfidenceLevel::Poor, ConfidenceReason::TimeReferenceNotFound);
+        } else if (measures.timeReferenceAttempt >= limits.lateAttempt || measures.qualifyingCount < limits.fewLines) {
+            raise(confidence, ConfidenceLevel::Check, ConfidenceReason::TimeReferenceLate);
+        }
+    }
+    if (measures.centreScore > 0 && measures.centreScore < limits.weakCentre) {
+        raise(confidence, ConfidenceLevel::Check, ConfidenceReason::WeakCentre);
+    }
+    if (measures.noActivityTrace) {
+        raise(confidence, ConfidenceLevel::Poor, ConfidenceReason::OneActivity);
+    } else if (measures.oneActivity) {
+        raise(confidence, ConfidenceLevel::Check, ConfidenceReason::OneActivity);
+    }
+
+    int marks = 0;
+    const std::array<std::pair<std::uint8_t, ConfidenceReason>, 3> kinds{{
+        {doubt::kRejected, ConfidenceReason::RejectedSamples},
+        {doubt::kNearLimit, ConfidenceReason::NearLimit},
+        {doubt::kRestart, ConfidenceReason::TrackingRestarts},
+    }};
+    for (const auto& [bit, reason] : kinds) {
+        marks += collectSpans(measures.doubts, bit, reason, limits, confidence.spans);
+    }
+    std::sort(confidence.spans.begin(), confidence.spans.end(),
+              [](const ConfidenceSpan& a, const ConfidenceSpan& b) { return a.start < b.start; });
+    const ConfidenceLevel fromSpans = marks >= limits.poorMarks    ? ConfidenceLevel::Poor
+                                      : marks >= limits.checkMarks ? ConfidenceLevel::Check
+                                                                   : ConfidenceLevel::Good;
+    if (fromSpans != ConfidenceLevel::Good) {
+        for (const ConfidenceSpan& span : confidence.spans) {
+            raise(confidence, fromSpans, span.reason);
+        }
+    } else {
+        // Too few marks to matter: the spans are not shown.
+        confidence.spans.clear();
+    }
+    return confidence;
+}
+
+const char* levelName(ConfidenceLevel level) {
+    switch (level) {
+    case ConfidenceLevel::Good:
+        return "good";
+    case ConfidenceLevel::Check:
+        return "check";
+    case ConfidenceLevel::Poor:
+        return "poor";
+    }
+    return "poor";
+}
+
+const char* reasonName(ConfidenceReason reason) {
+    switch (reason) {
+    case ConfidenceReason::RejectedSamples:
+        return "rejected-samples";
+    case ConfidenceReason::NearLimit:
+        return "near-limit";
+    case ConfidenceReason::TrackingRestarts:
+        return "tracking-restarts";
+    case ConfidenceReason::TimeReferenceNotFound:
+        return "time-reference-not-found";
+    case ConfidenceReason::TimeReferenceLate:
+        return "time-reference-late";
+    case ConfidenceReason::TimeReferenceFromHole:
+        return "time-reference-from-hole";
+    case ConfidenceReason::WeakCentre:
+        return "weak-centre";
+    case ConfidenceReason::OneActivity:
+        return "one-activity";
+    }
+    return "unknown";
+}
+
+std::string describe(ConfidenceReason reason) {
+    switch (reason) {
+    case ConfidenceReason::RejectedSamples:
+        return "strokes dropped by the filters";
+    case ConfidenceReason::NearLimit:
+        return "stroke thickness close to a kind's limit";
+    case ConfidenceReason::TrackingRestarts:
+        return "the trace follower lost the stroke";
+    case ConfidenceReason::TimeReferenceNotFound:
+        return "the time reference was not found: all times may be hours off";
+    case ConfidenceReason::TimeReferenceLate:
+        return "the time reference was found only on a late attempt";
+    case ConfidenceReason::TimeReferenceFromHole:
+        return "the time reference was taken from the shape of the centre hole";
+    case ConfidenceReason::WeakCentre:
+        return "the disc centre was found with a low score";
+    case ConfidenceReason::OneActivity:
+        return "the whole day reads as one activity";
+    }
+    return reasonName(reason);
+}

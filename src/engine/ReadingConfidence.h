@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// How far a reading can be trusted, judged from what the reader measured on the way: samples the filters
+// dropped, strokes whose thickness lies close to a kind's limit, places where the trace follower lost the
+// stroke without a change of kind, how the time reference was found, the centre score and a day that reads
+// as one activity. The level says what the operator should do: nothing ("good"), look at the marked spans
+// ("check"), or check the whole chart ("poor").
+
+enum class ConfidenceLevel { Good, Check, Poor };
+
+enum class ConfidenceReason {
+    RejectedSamples,       // strokes the filters dropped (span)
+    NearLimit,             // thicknesses within a pixel of a kind's limit (span)
+    TrackingRestarts,      // the follower lost a stroke that kept its kind (span)
+    TimeReferenceNotFound, // every attempt of the time reference search failed: the times may be hours off
+    TimeReferenceLate,     // found only on a late attempt or with few lines
+    TimeReferenceFromHole, // found from the shape of the centre hole, not from the keyway lines
+    WeakCentre,            // the centre search scored low
+    OneActivity,           // the whole day reads as one activity
+};
+
+// Marks per half-minute of the day (bits).
+namespace doubt {
+constexpr std::uint8_t kRestart = 1;  // the follower lost the stroke here and found one of the same kind
+constexpr std::uint8_t kRejected = 2; // a stroke the filters dropped
+constexpr std::uint8_t kNearLimit = 4;
+} // namespace doubt
+
+// What the reading measured.
+struct ConfidenceMeasures {
+    std::vector<std::uint8_t> doubts; // per half-minute of the day, bits of `doubt`; empty when not read
+    bool timeReferenceSearched = false;
+    bool timeReferenceFound = false;
+    int timeReferenceAttempt = 0; // 1..6, the attempt that found it
+    int qualifyingCount = 0;      // lines in the list that gave the result
+    bool timeReferenceFromHole = false;
+    float centreScore = 0; // best score of the hole search, 0..1
+    bool oneActivity = false;
+    bool noActivityTrace = false; // the reader found no trace at all
+};
+
+// A stretch of the dial (half-minutes of the day, start inclusive, end exclusive; end may pass 2880 when
+// the span runs over midnight) and why it is marked.
+struct ConfidenceSpan {
+    int start = 0;
+    int end = 0;
+    ConfidenceReason reason = ConfidenceReason::NearLimit;
+
+    bool operator==(const ConfidenceSpan&) const = default;
+};
+
+struct ReadingConfidence {
+    ConfidenceLevel level = ConfidenceLevel::Good;
+    std::vector<ConfidenceReason> reasons; // chart-wide reasons, then those of the spans, each once
+    std::vector<ConfidenceSpan> spans;
+    bool assessed = false; // false before a reading
+};
+
+// The limits the level is judged by; the defaults come from the calibration over generated scans.
+struct ConfidenceLimits {
+    // Marks no more than `window` half-minutes apart join one span; a span needs `spanMarks` marks. Every
+    // reading leaves marks here and there (the follower loses a 13-15 pixel stroke, a rest line reads 2
+    // pixels): only dense stretches count.
+    int window = 4;
+    int spanMarks = 8;
+    int checkMarks = 24;      // marks in spans that make a chart "check"
+    int poorMarks = 120;      // ... and "poor"
+    int lateAttempt = 3;      // time reference found on this attempt or later: "check"
+    int fewLines = 70;        // time reference found from fewer lines: "check"
+    float weakCentre = 0.62f; // centre score below this: "check"
+};
+
+ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const ConfidenceLimits& limits = {});
+
+// "good", "check", "poor".
+const char* levelName(ConfidenceLevel level);
+// A stable identifier: "rejected-samples", "near-limit", "tracking-restarts", "time-reference-not-found",
+// "time-reference-late", "time-reference-from-hole", "weak-centre", "one-activity".
+const char* reasonName(ConfidenceReason reason);
+// One sentence for the operator.
+std::string describe(ConfidenceReason reason);

@@ -1,0 +1,89 @@
+#include "workflow/ChecksPanel.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QString colourOf(ConfidenceLevel level) {
+    switch (level) {
+    case ConfidenceLevel::Good:
+        return QStringLiteral("#1a7f1a");
+    case ConfidenceLevel::Check:
+        return QStringLiteral("#b36b00");
+    case ConfidenceLevel::Poor:
+        return QStringLiteral("#c00000");
+    }
+    return QStringLiteral("#000000");
+}
+
+QLabel* smallLabel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+ChecksPanel::ChecksPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ChecksPanel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    m_level = new QLabel(this);
+    m_level->setObjectName(QStringLiteral("LabelConfidence"));
+    m_reason = smallLabel(this, "LabelConfidenceReason");
+    m_mark = new QCheckBox(QStringLiteral("Mark on disc"), this);
+    m_mark->setObjectName(QStringLiteral("CheckMarkSpans"));
+    m_mark->setToolTip(QStringLiteral("Marks the dial spans to check on the chart"));
+    m_hours = smallLabel(this, "LabelDriversHours");
+    layout->addWidget(m_level);
+    layout->addWidget(m_reason);
+    layout->addWidget(m_mark);
+    layout->addWidget(m_hours, 1);
+    connect(m_mark, &QCheckBox::toggled, this, &ChecksPanel::emitMarks);
+    showChecks(ChartChecks{});
+}
+
+bool ChecksPanel::marking() const {
+    return m_mark->isChecked();
+}
+
+void ChecksPanel::showChecks(const ChartChecks& checks) {
+    if (!checks.read) {
+        m_level->clear();
+        m_reason->clear();
+        m_hours->clear();
+        m_level->setToolTip(QString());
+        m_hours->setToolTip(QString());
+    } else {
+        if (checks.assessed) {
+            m_level->setText(QStringLiteral("Reading: <b><font color=\"%1\">%2</font></b>")
+                                 .arg(colourOf(checks.level), checks.levelName));
+            // The first reason says the most; the tooltip lists them all.
+            m_reason->setText(checks.reasons.isEmpty() ? QString() : checks.reasons.first());
+            m_level->setToolTip(checks.reasons.join(QLatin1Char('\n')));
+            m_reason->setToolTip(m_level->toolTip());
+        } else {
+            m_level->clear();
+            m_reason->clear();
+        }
+        m_hours->setText(checks.shortRules.isEmpty() ? QStringLiteral("Hours: no infringement")
+                                                     : QStringLiteral("Hours: <font color=\"#c00000\">%1</font>")
+                                                           .arg(checks.shortRules.join(QStringLiteral(", "))));
+        m_hours->setToolTip(checks.infringements.join(QLatin1Char('\n')));
+    }
+    m_spans = checks.spans;
+    m_mark->setEnabled(!m_spans.empty());
+    emitMarks();
+}
+
+void ChecksPanel::emitMarks() {
+    emit markSpansChanged(m_mark->isChecked() && m_mark->isEnabled(), m_spans);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "workflow/checks/ChartChecks.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+
+// Beside the day totals: the reading's confidence ("good", "check", "poor") with its reasons, a switch that
+// marks the spans to check on the disc, and the drivers' hours rules the day breaks. Full texts in the
+// tooltips.
+class ChecksPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChecksPanel(QWidget* parent);
+    void showChecks(const ChartChecks& checks);
+    bool marking() const;
+
+signals:
+    // The operator wants the spans marked on the disc (or no longer), with the spans to mark.
+    void markSpansChanged(bool mark, const std::vector<ConfidenceSpan>& spans);
+
+private:
+    void emitMarks();
+
+    QLabel* m_level = nullptr;
+    QLabel* m_reason = nullptr;
+    QCheckBox* m_mark = nullptr;
+    QLabel* m_hours = nullptr;
+    std::vector<ConfidenceSpan> m_spans;
+};

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "engine/ReadingConfidence.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A reading whose time reference was found at once on plenty of lines, with a good centre and no marks.
+ConfidenceMeasures cleanReading() {
+    ConfidenceMeasures m;
+    m.doubts.assign(2880, 0);
+    m.timeReferenceSearched = true;
+    m.timeReferenceFound = true;
+    m.timeReferenceAttempt = 1;
+    m.qualifyingCount = 130;
+    m.centreScore = 0.9f;
+    return m;
+}
+
+void mark(ConfidenceMeasures& m, std::uint8_t bit, int from, int to, int step = 1) {
+    for (int t = from; t < to; t += step) {
+        m.doubts[static_cast<std::size_t>(t)] |= bit;
+    }
+}
+
+struct LevelCase {
+    std::string name;
+    void (*change)(ConfidenceMeasures&);
+    ConfidenceLevel level;
+    std::vector<ConfidenceReason> reasons;
+};
+
+void PrintTo(const LevelCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ConfidenceLevels : public testing::TestWithParam<LevelCase> {};
+
+TEST_P(ConfidenceLevels, FollowTheMeasures) {
+    ConfidenceMeasures m = cleanReading();
+    GetParam().change(m);
+    const ReadingConfidence c = AssessConfidence(m);
+    EXPECT_TRUE(c.assessed);
+    EXPECT_EQ(c.level, GetParam().level) << levelName(c.level);
+    EXPECT_EQ(c.reasons, GetParam().reasons);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfidenceLevels,
+    testing::Values(LevelCase{"Clean", [](ConfidenceMeasures&) {}, ConfidenceLevel::Good, {}},
+                    // A few marks here and there are what every reading has.
+                    LevelCase{"ScatteredMarksStayGood",
+                              [](ConfidenceMeasures& m) { mark(m, doubt::kNearLimit, 0, 2880, 97); },
+                              ConfidenceLevel::Good,
+                              {}},
+                    LevelCase{"EveryAttemptFailed",
+                              [](ConfidenceMeasures& m) {
+                                  m.timeReferenceFound = false;
+                                  m.timeReferenceAttempt = 6;
+                                  m.qualifyingCount = 0;
+                              },
+                              ConfidenceLevel::Poor,
+                              {ConfidenceReason::TimeReferenceNotFound}},
+                    LevelCase{"FoundFromTheHole",
+                              [](ConfidenceMeasures& m) {
+                                  m.timeReferenceFound = false;
+                                  m.timeReferenceFromHole = true;
+                              },
+                              ConfidenceLevel::Check,
+                              {ConfidenceReason::TimeReferenceFromHole}},
+                    LevelCase{"LateAttempt",
+                              [](ConfidenceMeasures& m) { m.timeReferenceAttempt = 3; },
+                              ConfidenceLevel::Check,
+                              {ConfidenceReason::TimeReferenceLate}},
+                    LevelCase{"WeakCentre",
+                              [](ConfidenceMeasures& m) { m.centreScore = 0.4f; },
+                              ConfidenceLevel::Check,
+                              {ConfidenceReason::WeakCentre}},
+                    LevelCase{"NoTraceAtAll",
+                              [](ConfidenceMeasures& m) {
+                                  m.oneActivity = true;
+                                  m.noActivityTrace = true;
+                              },
+                              ConfidenceLevel::Poor,
+                              {ConfidenceReason::OneActivity}},
+                    LevelCase{"ADenseStretchIsChecked",
+                              [](ConfidenceMeasures& m) { mark(m, doubt::kNearLimit, 600, 640); },
+                              ConfidenceLevel::Check,
+                              {ConfidenceReason::NearLimit}},
+                    LevelCase{"DenseStretchesAllDayArePoor",
+                              [](ConfidenceMeasures& m) {
+                                  mark(m, doubt::kRejected, 100, 400, 2);
+                                  mark(m, doubt::kRestart, 1000, 1300, 3);
+                              },
+                              ConfidenceLevel::Poor,
+                              {ConfidenceReason::RejectedSamples, ConfidenceReason::TrackingRestarts}}),
+    [](const testing::TestParamInfo<LevelCase>& param) { return param.param.name; });
+
+TEST(ReadingConfidence, SpansCoverTheMarkedStretchesOnly) {
+    ConfidenceMeasures m = cleanReading();
+    mark(m, doubt::kNearLimit, 600, 640);
+    mark(m, doubt::kRestart, 2000, 2030, 2);
+    mark(m, doubt::kRejected, 1500, 1502); // too few to count
+    const ReadingConfidence c = AssessConfidence(m);
+    const std::vector<ConfidenceSpan> expected{{600, 640, ConfidenceReason::NearLimit},
+                                               {2000, 2029, ConfidenceReason::TrackingRestarts}};
+    EXPECT_EQ(c.spans, expected);
+}
+
+TEST(ReadingConfidence, NamesAreStable) {
+    EXPECT_STREQ(levelName(ConfidenceLevel::Check), "check");
+    EXPECT_STREQ(reasonName(ConfidenceReason::TimeReferenceNotFound), "time-reference-not-found");
+    EXPECT_NE(describe(ConfidenceReason::TimeReferenceNotFound).find("hours off"), std::string::npos);
+}
+
+} // namespace
