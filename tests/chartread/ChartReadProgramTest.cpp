@@ -319,3 +319,70 @@ TEST_F(DemoInstallation, ReportsAsPdf) {
         << text.toStdString(); // disc page and table page
     EXPECT_TRUE(text.contains("A4")) << text.toStdString();
 }
+
+namespace {
+
+// Writes one generated scan into `folder` with chartgen; its path.
+QString generatedScan(const QString& folder, const QStringList& options) {
+    QProcess process;
+    process.start(kBin + QStringLiteral("/chartgen"),
+                  QStringList{QStringLiteral("--out"), folder, QStringLiteral("--count"), QStringLiteral("1")} +
+                      options);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return folder + QStringLiteral("/SCAN0001.BMP");
+}
+
+} // namespace
+
+// A hole with no key on a white lid: no attempt of the time reference finds anything. The chart still reads,
+// but as "poor", and says why in the JSON and in the table.
+TEST_F(DemoInstallation, ATimeReferenceNotFoundIsPoorAndSaysSo) {
+    const QString scan = generatedScan(path(QStringLiteral("round")),
+                                       {QStringLiteral("--seed"), QStringLiteral("45"), QStringLiteral("--hole"),
+                                        QStringLiteral("round"), QStringLiteral("--background"),
+                                        QStringLiteral("white"), QStringLiteral("--rotation"), QStringLiteral("700")});
+    const Run json = chartread({QStringLiteral("--account"), QStringLiteral("2"), QStringLiteral("--json"), scan});
+    ASSERT_EQ(json.lines.size(), 1) << json.errors.toStdString();
+    const QJsonObject read = QJsonDocument::fromJson(json.lines[0]).object();
+    EXPECT_TRUE(read.value("ok").toBool());
+    const QJsonObject confidence = read.value("confidence").toObject();
+    EXPECT_EQ(confidence.value("level").toString(), "poor");
+    EXPECT_EQ(confidence.value("reasons").toArray().at(0).toString(), "time-reference-not-found");
+
+    const Run table = chartread({QStringLiteral("--account"), QStringLiteral("2"), scan});
+    EXPECT_TRUE(table.lines.join('\n').contains("reading: poor - the time reference was not found"))
+        << table.lines.join('\n').toStdString();
+}
+
+// A pear-shaped hole: the key comes from the hole's narrow end, and the reading says so.
+TEST_F(DemoInstallation, APearShapedHoleGivesTheKey) {
+    const QString scan = generatedScan(path(QStringLiteral("pear")),
+                                       {QStringLiteral("--seed"), QStringLiteral("42"), QStringLiteral("--hole"),
+                                        QStringLiteral("pear"), QStringLiteral("--background"), QStringLiteral("white"),
+                                        QStringLiteral("--rotation"), QStringLiteral("1500")});
+    const Run json = chartread({QStringLiteral("--account"), QStringLiteral("2"), QStringLiteral("--json"), scan});
+    ASSERT_EQ(json.lines.size(), 1) << json.errors.toStdString();
+    const QJsonObject read = QJsonDocument::fromJson(json.lines[0]).object();
+    EXPECT_NEAR(read.value("offset").toInt(), 1500, 3);
+    const QJsonObject confidence = read.value("confidence").toObject();
+    EXPECT_EQ(confidence.value("level").toString(), "check");
+    EXPECT_EQ(confidence.value("reasons").toArray().at(0).toString(), "time-reference-from-hole");
+}
+
+// The day of SCAN0005 drives 4 h 32 without a 45-minute break; that of SCAN0004 keeps every limit.
+TEST_F(DemoInstallation, InfringementsOfTheDay) {
+    const Run run = chartread({QStringLiteral("--json"), scan(5), scan(4)});
+    ASSERT_EQ(run.lines.size(), 2) << run.errors.toStdString();
+    const QJsonArray five = QJsonDocument::fromJson(run.lines[0]).object().value("infringements").toArray();
+    ASSERT_EQ(five.size(), 1);
+    EXPECT_EQ(five.at(0).toObject().value("rule").toString(), "continuous-driving");
+    EXPECT_EQ(five.at(0).toObject().value("amount").toInt(), 544);
+    const QJsonObject four = QJsonDocument::fromJson(run.lines[1]).object();
+    EXPECT_TRUE(four.value("infringements").toArray().isEmpty());
+    EXPECT_EQ(four.value("confidence").toObject().value("level").toString(), "good");
+
+    const Run table = chartread({scan(5)});
+    EXPECT_TRUE(table.lines.join('\n').contains("drivers' hours: Continuous driving 04:32 without a 45 min break"))
+        << table.lines.join('\n').toStdString();
+}

@@ -120,3 +120,18 @@ TEST(ChartReportTest, ZoomScalesThePictures) {
     const ChartReport fresh = FillChartReport(c.chart, c.totals, c.list, texts, {true, true, false, false}, 0);
     EXPECT_EQ(fresh.disc.width, 500);
 }
+
+// The drivers' hours section: a line per rule the day breaks, or one saying it breaks none.
+TEST(ChartReportTest, DriversHoursSection) {
+    ReportChart none(1); // one rest of 24 h
+    const ChartReport quiet = FillChartReport(none.chart, none.totals, none.list, ReportTexts(), {}, 100);
+    EXPECT_EQ(quiet.hoursHeading, QStringLiteral("Drivers' hours within the day"));
+    EXPECT_EQ(quiet.hoursLines, QStringList{QStringLiteral("No infringement of the driving and rest limits.")});
+
+    // Rest 6 h, driving 6 h, work 6 h, availability 6 h: 6 h of driving without a break, and no 9 h rest.
+    ReportChart broken(4);
+    const ChartReport r = FillChartReport(broken.chart, broken.totals, broken.list, ReportTexts(), {}, 100);
+    EXPECT_EQ(r.hoursLines,
+              (QStringList{QStringLiteral("Continuous driving 06:00 without a 45 min break (4 h 30 passed at 10:30)"),
+                           QStringLiteral("Longest rest 06:00 from 00:00: no daily rest of 9 h")}));
+}

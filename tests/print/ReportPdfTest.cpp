@@ -184,3 +184,40 @@ TEST_F(ReportPdfTest, UnwritablePathIsReported) {
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
 }
+
+// The drivers' hours section under the disc when the graph is not printed, on one line under the graph when
+// both are, and under the rows of the last table page without a disc page.
+TEST_F(ReportPdfTest, DriversHoursSectionUnderThePictures) {
+    ReportChart c(4);
+    ReportPictures pictures;
+    pictures.disc = QImage(944, 944, QImage::Format_RGB32);
+    pictures.disc.fill(Qt::white);
+    pictures.activities = &c.list;
+    const auto hoursWord = [](const PdfText& pdf, int page) {
+        const std::vector<PdfWord> words = pdf.find(QStringLiteral("within"), page);
+        PdfWord none;
+        none.page = -1;
+        return words.empty() ? none : words.front();
+    };
+
+    PdfText pdf =
+        writeAndRead(FillChartReport(c.chart, c.totals, c.list, ReportTexts(), {true, true, false, false}, 100),
+                     pictures, QStringLiteral("report-hours-disc"));
+    PdfWord heading = hoursWord(pdf, 0);
+    ASSERT_EQ(heading.page, 0);
+    EXPECT_GT(heading.top, kFirstTop + 56.89 + 132.29);
+    EXPECT_FALSE(pdf.find(QStringLiteral("Continuous"), 0).empty());
+
+    pdf = writeAndRead(FillChartReport(c.chart, c.totals, c.list, ReportTexts(), {true, true, true, false}, 100),
+                       pictures, QStringLiteral("report-hours-disc-graph"));
+    heading = hoursWord(pdf, 0);
+    ASSERT_EQ(heading.page, 0);
+    EXPECT_GT(heading.top, kFirstTop + 196.85 + 69.0);
+    EXPECT_LT(heading.bottom, reportlayout::kPageHeight - reportlayout::kMargin);
+
+    pdf = writeAndRead(FillChartReport(c.chart, c.totals, c.list, ReportTexts(), {true, false, false, true}, 100),
+                       pictures, QStringLiteral("report-hours-table"));
+    heading = hoursWord(pdf, pdf.pages - 1);
+    ASSERT_EQ(heading.page, pdf.pages - 1);
+    EXPECT_GT(heading.top, kFirstTop + 64.82 + 4 * reportlayout::kLineHeight);
+}
