@@ -279,17 +279,18 @@ void TFormDisk::drawSpanMarks(QPainter& p, const TDisque& chart, double xs, doub
     // Time t lies at 180 - t x 360 / 2880 degrees (00:00 at 9 o'clock, clockwise), moved by the chart's offset.
     const TachographType* type = m_state.settings.tachograph(chart.tachographType);
     const double R = chart.displayBitmap.width() / 2.0;
-    const double radius = (type != nullptr && type->activityOuter > 0 ? type->activityOuter : R * 0.6) + 14.0;
+    // Inside the activity band's outer limit, beyond the strokes; orange, which no activity is drawn in.
+    const double radius = (type != nullptr && type->activityOuter > 0 ? type->activityOuter : R * 0.6) - 12.0;
     const QRectF box((R - radius) * xs, (R - radius) * ys, 2 * radius * xs, 2 * radius * ys);
-    QPen pen(QColor(230, 0, 160));
-    pen.setWidthF(std::max(3.0, 12.0 * xs));
+    QPen pen(QColor(255, 128, 0));
+    pen.setWidthF(std::max(4.0, 16.0 * xs));
     pen.setCapStyle(Qt::FlatCap);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     p.setRenderHint(QPainter::Antialiasing, true);
     for (const ConfidenceSpan& span : m_markedSpans) {
         const int from = span.start + chart.timeOffset;
-        const int length = std::max(span.end - span.start, 4); // a short span stays visible
+        const int length = std::max(span.end - span.start, 12); // a short span stays visible
         const double startAngle = 180.0 - from * 360.0 / kHalfMinutesPerDay;
         const double sweep = -length * 360.0 / kHalfMinutesPerDay;
         p.drawArc(box, static_cast<int>(std::lround(startAngle * 16)), static_cast<int>(std::lround(sweep * 16)));
