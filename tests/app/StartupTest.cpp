@@ -7,6 +7,7 @@
 
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -139,6 +140,30 @@ TEST_F(StartupTest, DemoInstallationOpensOnTheFirstScanReadWithItsTotals) {
     QKeyEvent altY(QEvent::KeyRelease, Qt::Key_Y, Qt::AltModifier);
     lec.show();
     EXPECT_TRUE(lec.handleKey(&lec, &altY)) << "Accurac&y";
+}
+
+TEST_F(StartupTest, TheTachographBoxDrawsItsCirclesOnce) {
+    auto startup = makeStartup();
+    ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
+    TFormLec& lec = *startup->mainWindow();
+    TFormDisk& disk = *startup->chartWindow();
+    lec.session().FirstActivation();
+    ASSERT_TRUE(lec.session().imageCurrent());
+    auto* box = lec.findChild<QGroupBox*>("GroupTachy");
+    ASSERT_NE(box, nullptr);
+    const QImage plain = disk.canvas().image().copy();
+    QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    const QImage activityBand = disk.canvas().image().copy();
+    EXPECT_NE(activityBand, plain);
+    QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    EXPECT_EQ(disk.canvas().image(), plain);
+    // The press alone, as the system gives it (QTest's double-click leaves the left button marked as held).
+    const QPointF at(4, 4);
+    QMouseEvent rightPress(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                           Qt::NoModifier);
+    QApplication::sendEvent(box, &rightPress);
+    EXPECT_NE(disk.canvas().image(), plain);
+    EXPECT_NE(disk.canvas().image(), activityBand);
 }
 
 TEST_F(StartupTest, DamagedMasterDataIsReportedWithTheImportReport) {
