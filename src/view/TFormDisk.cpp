@@ -189,6 +189,7 @@ void TFormDisk::FormCreate(int screenHeight, const QRect& mainWindowFrame) {
 
     // The caption template: the texts before the first "0" and between the first and the second.
     const QString title = windowTitle();
+    m_captionTemplate = title;
     const qsizetype first = title.indexOf(QLatin1Char('0'));
     const qsizetype second = first < 0 ? -1 : title.indexOf(QLatin1Char('0'), first + 1);
     m_captionPrefix = first < 0 ? title : title.left(first);
@@ -284,6 +285,10 @@ void TFormDisk::setChartCaption(int imageNumber, int imageCount, const QString& 
     caption +=
         QStringLiteral(" ( ") + labelText("LabelBitmapFile") + QLatin1Char(' ') + fileName + QStringLiteral(" )");
     setWindowTitle(caption);
+}
+
+void TFormDisk::clearChartCaption() {
+    setWindowTitle(m_captionTemplate);
 }
 
 void TFormDisk::ResetDrawingState() {

@@ -793,9 +793,13 @@ void TFormLec::showChartOfSession(const TDisque& c) {
     }
     const ImageQueue& queue = m_session.queue();
     m_disk->paintChart(c);
-    // The driver and vehicle names come with the assignment.
-    m_disk->setChartCaption(queue.position() + 1, static_cast<int>(queue.entries().size()), QString(),
-                            text(kVehicleText), QString(), queue.currentName());
+    if (!m_session.imageCurrent()) {
+        m_disk->clearChartCaption();
+    } else {
+        // The driver and vehicle names come with the assignment.
+        m_disk->setChartCaption(queue.position() + 1, static_cast<int>(queue.entries().size()), QString(),
+                                text(kVehicleText), QString(), queue.currentName());
+    }
     const QString& identifier = m_session.activeAccount().identifier;
     if (!identifier.isEmpty()) {
         setWindowTitle(identifier);

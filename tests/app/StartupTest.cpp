@@ -166,6 +166,26 @@ TEST_F(StartupTest, TheTachographBoxDrawsItsCirclesOnce) {
     EXPECT_NE(disk.canvas().image(), activityBand);
 }
 
+TEST_F(StartupTest, PastTheLastScanTheChartWindowNamesNoFile) {
+    auto startup = makeStartup();
+    ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
+    TFormLec& lec = *startup->mainWindow();
+    TFormDisk& disk = *startup->chartWindow();
+    lec.session().FirstActivation();
+    while (lec.session().queue().buttons().next) {
+        lec.session().runQueueCommand(QueueCommand::Next);
+    }
+    const QString last = lec.session().queue().currentName();
+    ASSERT_TRUE(disk.windowTitle().contains(last));
+
+    lec.session().runQueueCommand(QueueCommand::Delete);
+    EXPECT_FALSE(disk.windowTitle().contains(last)) << disk.windowTitle().toStdString();
+    EXPECT_FALSE(disk.windowTitle().contains(QStringLiteral(".BMP"), Qt::CaseInsensitive));
+    const auto* rest = lec.findChild<QLabel*>(QStringLiteral("LabelReposValue"));
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->text(), QStringLiteral("00:00"));
+}
+
 TEST_F(StartupTest, DamagedMasterDataIsReportedWithTheImportReport) {
     const QString masterData = demoDir() + "/accounts/PENNWAY01/Master Data/CXDF_PENNWAY01_MasterData.xml";
     writeFile(masterData, "this is not the master data");
