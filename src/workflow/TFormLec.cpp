@@ -461,7 +461,7 @@ void TFormLec::BtnOuvrirClick() {
         closeRearView();
         const SessionTexts& t = m_session.texts();
         const ScannerProgram& s = m_installation.settings().scanner();
-        const QString file = QDir(s.directory).filePath(s.exeName);
+        const QString file = ProgramLaunch::programFile(s.directory, s.exeName);
         const QString shown = QDir::toNativeSeparators(file);
         if (s.exeName.isEmpty() || !QFileInfo(file).isFile()) {
             m_scannerLaunched = false;

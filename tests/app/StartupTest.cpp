@@ -3,13 +3,18 @@
 #include "activities/SilentAbort.h"
 #include "app/TSplashPellmark.h"
 #include "view/TFormDisk.h"
+#include "workflow/MainWindowTexts.h"
 #include "workflow/TFormLec.h"
 
+#include <QAbstractButton>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QMultiHash>
 #include <QPushButton>
+#include <QSet>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -186,6 +191,24 @@ TEST_F(StartupTest, PastTheLastScanTheChartWindowNamesNoFile) {
     EXPECT_EQ(rest->text(), QStringLiteral("00:00"));
 }
 
+TEST_F(StartupTest, TheScanButtonNamesTheMissingProgramAsTheSettingsGiveIt) {
+    QFile f(settingsFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray ini = f.readAll();
+    f.close();
+    ini.replace("Scanner_pixelscenter1=", "Scanner_Directory=/nowhere/scanner\r\nScanner_Exename=scan\r\n"
+                                          "Scanner_pixelscenter1=");
+    writeFile(settingsFile(), ini);
+    auto startup = makeStartup();
+    ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
+    startup->mainWindow()->session().FirstActivation();
+    m_messenger.shown.clear();
+    startup->mainWindow()->button("BtnOuvrir")->click();
+    ASSERT_EQ(m_messenger.shown.size(), 1);
+    EXPECT_EQ(m_messenger.shown[0].text,
+              "/nowhere/scanner/scan : This file is missing'\nThe software cannot be launched");
+}
+
 TEST_F(StartupTest, DamagedMasterDataIsReportedWithTheImportReport) {
     const QString masterData = demoDir() + "/accounts/PENNWAY01/Master Data/CXDF_PENNWAY01_MasterData.xml";
     writeFile(masterData, "this is not the master data");
@@ -233,6 +256,97 @@ TEST_F(StartupTest, WindowsAreTranslatedIntoTheLanguageInUse) {
     EXPECT_EQ(disk.captionPrefix(), "Disque");
     EXPECT_EQ(startup->mainWindow()->button("BtnQuitter")->toolTip(), "Quitter");
 }
+
+// The Alt letters that work at once in the main window: those of every captioned control the operator sees
+// (group titles, labels, buttons and the captions of the tabs not shown), the letter after the first "&".
+QMultiHash<QChar, QString> visibleAltLetters(QWidget& window) {
+    QMultiHash<QChar, QString> letters;
+    const auto add = [&](const QString& caption) {
+        if (const QChar c = acceleratorOf(caption); !c.isNull()) {
+            letters.insert(c, caption);
+        }
+    };
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window)) {
+            continue;
+        }
+        if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            add(g->title());
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            add(l->text());
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            add(b->text());
+        } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
+            // The caption of the page shown has a letter that does nothing.
+            for (int i = 0; i < t->count(); ++i) {
+                if (i != t->currentIndex()) {
+                    add(t->tabText(i));
+                }
+            }
+        }
+    }
+    return letters;
+}
+
+class ShippedLanguageTest : public StartupFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ShippedLanguageTest, AcceleratorsAreUniqueAndTheToolbarMarkStartsAWord) {
+    QFile f(settingsFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray ini = f.readAll();
+    f.close();
+    ini.replace("LANG=ENG", QByteArray("LANG=") + GetParam());
+    writeFile(settingsFile(), ini);
+    auto startup = makeStartup();
+    ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
+    TFormLec& lec = *startup->mainWindow();
+    TFormDisk& disk = *startup->chartWindow();
+
+    // The toolbar shows its Ctrl letter as a "." before the letter: always before a word, one letter each.
+    QSet<QChar> toolbarLetters;
+    for (int i = TFormDisk::Back; i < TFormDisk::ToolbarButtonCount; ++i) {
+        const auto button = static_cast<TFormDisk::ToolbarButton>(i);
+        const QString caption = disk.button(button)->text();
+        const qsizetype mark = caption.indexOf(QLatin1Char('.'));
+        ASSERT_GE(mark, 0) << caption.toStdString();
+        EXPECT_TRUE(mark == 0 || !caption.at(mark - 1).isLetter()) << caption.toStdString();
+        EXPECT_FALSE(toolbarLetters.contains(disk.acceleratorLetter(button).toUpper())) << caption.toStdString();
+        toolbarLetters.insert(disk.acceleratorLetter(button).toUpper());
+    }
+
+    // The built-in English captions are fixed as they are (there "Vehicle C&hanged" and the "Ve&hicle" page
+    // share H, the button winning); a translation chooses its letters so that they never clash.
+    if (QByteArray(GetParam()) == "ENG") {
+        return;
+    }
+    // Every state of the assignment tabs: no two visible captions share an Alt letter.
+    lec.show();
+    auto* tabs = lec.findChild<QTabWidget*>("PageCentreField");
+    auto* vehicleTabs = lec.findChild<QTabWidget*>("PgCtrlInfo");
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_NE(vehicleTabs, nullptr);
+    const auto expectUnique = [&](const char* state) {
+        const QMultiHash<QChar, QString> letters = visibleAltLetters(lec);
+        for (const QChar c : letters.uniqueKeys()) {
+            EXPECT_EQ(letters.count(c), 1)
+                << state << ": " << QString(c).toStdString() << " in " << letters.values(c).join(", ").toStdString();
+        }
+        EXPECT_GT(letters.size(), 3) << state;
+    };
+    tabs->setCurrentIndex(0);
+    expectUnique("first tab");
+    lec.session().FirstActivation();
+    tabs->setCurrentIndex(1);
+    ASSERT_EQ(tabs->currentIndex(), 1) << m_messenger.texts().join(" | ").toStdString();
+    for (int page = 0; page < vehicleTabs->count(); ++page) {
+        vehicleTabs->setCurrentIndex(page);
+        expectUnique(page == 0 ? "second tab, vehicle page" : "second tab, list page");
+    }
+    EXPECT_EQ(tabs->tabText(0), "Centre du &disque");
+    EXPECT_EQ(tabs->tabText(1), "C&hangement de véhicule");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLanguageTest, ::testing::Values("ENG", "FRA"));
 
 TEST_F(StartupTest, SecondCopyCannotTakeTheLock) {
     auto first = makeStartup();
