@@ -342,8 +342,8 @@ TEST_P(ShippedLanguageTest, AcceleratorsAreUniqueAndTheToolbarMarkStartsAWord) {
         vehicleTabs->setCurrentIndex(page);
         expectUnique(page == 0 ? "second tab, vehicle page" : "second tab, list page");
     }
-    EXPECT_EQ(tabs->tabText(0), "Centre du &disque");
-    EXPECT_EQ(tabs->tabText(1), "C&hangement de véhicule");
+    EXPECT_EQ(tabs->tabText(0), "&Disque");
+    EXPECT_EQ(tabs->tabText(1), "C&hangement véh.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLanguageTest, ::testing::Values("ENG", "FRA"));
