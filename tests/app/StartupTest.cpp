@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
 
@@ -207,6 +208,38 @@ TEST_F(StartupTest, TheScanButtonNamesTheMissingProgramAsTheSettingsGiveIt) {
     ASSERT_EQ(m_messenger.shown.size(), 1);
     EXPECT_EQ(m_messenger.shown[0].text,
               "/nowhere/scanner/scan : This file is missing'\nThe software cannot be launched");
+}
+
+TEST_F(StartupTest, TabGoesThroughTheMainWindowInReadingOrder) {
+    auto startup = makeStartup();
+    ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
+    TFormLec& lec = *startup->mainWindow();
+    lec.session().FirstActivation();
+    lec.show();
+    auto* tabs = lec.findChild<QTabWidget*>("PageCentreField");
+    ASSERT_NE(tabs, nullptr);
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        ASSERT_EQ(tabs->currentIndex(), tab) << m_messenger.texts().join(" | ").toStdString();
+        // The controls Tab stops at, in the order Tab visits them.
+        QList<QWidget*> stops;
+        for (QWidget* w = lec.nextInFocusChain(); w != &lec; w = w->nextInFocusChain()) {
+            if (w->isVisibleTo(&lec) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == &lec &&
+                !w->focusProxy()) {
+                stops.append(w);
+            }
+        }
+        ASSERT_GT(stops.size(), 10);
+        // Reading order: top to bottom, and left to right within a row (a row: tops within half a line).
+        for (qsizetype i = 1; i < stops.size(); ++i) {
+            const QPoint a = stops[i - 1]->mapTo(&lec, QPoint(0, 0));
+            const QPoint b = stops[i]->mapTo(&lec, QPoint(0, 0));
+            const bool sameRow = std::abs(a.y() - b.y()) < 10;
+            EXPECT_TRUE(sameRow ? a.x() < b.x() : a.y() < b.y())
+                << "tab " << tab << ": " << stops[i - 1]->objectName().toStdString() << " (" << a.x() << "," << a.y()
+                << ") then " << stops[i]->objectName().toStdString() << " (" << b.x() << "," << b.y() << ")";
+        }
+    }
 }
 
 TEST_F(StartupTest, DamagedMasterDataIsReportedWithTheImportReport) {
