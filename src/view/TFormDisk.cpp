@@ -1,6 +1,7 @@
 #include "view/TFormDisk.h"
 
 #include "activities/HalfMinutes.h"
+#include "activities/TextSource.h"
 #include "engine/EngineState.h"
 #include "engine/TDisque.h"
 #include "view/ButtonGlyphs.h"
@@ -396,6 +397,19 @@ void TFormDisk::redrawDialMarks() {
 
 void TFormDisk::setEditingSetup(const EditingSetup& setup) {
     m_editing = setup;
+    if (setup.texts == nullptr) {
+        return;
+    }
+    // The editing controls' language texts: the popup items, Cancel, MultiSelect and the apply hint.
+    const auto text = [&setup](int number) { return QString::fromStdString(setup.texts->text(number)); };
+    const QList<QAction*> items = m_popup->actions();
+    const int itemTexts[] = {160, 161, 206, 162};
+    for (qsizetype i = 0; i < items.size() && i < qsizetype(std::size(itemTexts)); ++i) {
+        items[i]->setText(text(itemTexts[i]));
+    }
+    m_cancel->setText(text(158));
+    m_checkMulti->setText(text(34));
+    m_multiApply->setToolTip(text(35));
 }
 
 void TFormDisk::ensureEditor() {

@@ -7,13 +7,19 @@
 #include "workflow/TFormLec.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QMultiHash>
 #include <QPushButton>
 #include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -240,6 +246,43 @@ TEST_F(StartupTest, TabGoesThroughTheMainWindowInReadingOrder) {
                 << ") then " << stops[i]->objectName().toStdString() << " (" << b.x() << "," << b.y() << ")";
         }
     }
+}
+
+TEST_F(StartupTest, EveryControlHasAnAccessibleNameOfItsOwn) {
+    auto startup = makeStartup();
+    ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
+    startup->mainWindow()->session().FirstActivation();
+    // Every window as it is shown, the two main ones and the dialogs they own; the parts Qt builds inside its
+    // widgets are named by Qt.
+    QWidgetList windows;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (w->isWindow() && !qobject_cast<QMenu*>(w)) {
+            w->show();
+            windows.append(w);
+        }
+    }
+    for (QWidget* window : windows) {
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            const QWidget* parent = w->parentWidget();
+            const bool inner = qobject_cast<const QComboBox*>(parent) ||
+                               qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QTabBar*>(parent) ||
+                               qobject_cast<const QAbstractItemView*>(parent);
+            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                                 qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QLineEdit*>(w);
+            if (!control || inner) {
+                continue;
+            }
+            if (w->window() != window) {
+                continue;
+            }
+            EXPECT_FALSE(w->accessibleName().isEmpty())
+                << window->objectName().toStdString() << ": " << w->objectName().toStdString();
+            EXPECT_NE(w->accessibleName(), w->objectName()) << "named by its object name";
+            EXPECT_FALSE(w->accessibleName().startsWith(QLatin1Char('.'))) << w->accessibleName().toStdString();
+        }
+    }
+    EXPECT_EQ(startup->chartWindow()->button(TFormDisk::Next)->accessibleName(), "Next >");
+    EXPECT_EQ(startup->mainWindow()->findChild<QWidget*>("SpinPrecis")->accessibleName(), "Accuracy");
 }
 
 TEST_F(StartupTest, DamagedMasterDataIsReportedWithTheImportReport) {
