@@ -427,6 +427,8 @@ void ChartSession::readSelectedImage() {
         // Results box is cleared.
         m_totalsTexts = DayTotalsTexts{};
         emit totalsChanged(m_totalsTexts);
+        m_checks = ChartChecks{};
+        emit checksChanged(m_checks);
     }
 }
 

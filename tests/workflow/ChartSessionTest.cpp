@@ -97,9 +97,14 @@ TEST_F(ChartSessionTest, DeleteAndNextOnTheLastScanClearsTheResults) {
         m_session.runQueueCommand(QueueCommand::Next);
     }
     ASSERT_NE(m_session.dayTotals().results, DayTotalsTexts{}.results);
+    // The reading's confidence and the drivers' hours came with the totals.
+    EXPECT_TRUE(m_session.checks().read);
+    EXPECT_TRUE(m_session.checks().assessed);
+    EXPECT_FALSE(m_session.checks().levelName.isEmpty());
 
     m_session.runQueueCommand(QueueCommand::Delete);
     EXPECT_FALSE(m_session.imageCurrent());
+    EXPECT_FALSE(m_session.checks().read);
     EXPECT_EQ(m_session.dayTotals().results, DayTotalsTexts{}.results);
     EXPECT_EQ(m_session.dayTotals().dayStart, DayTotalsTexts{}.dayStart);
     EXPECT_EQ(m_session.dayTotals().dayEnd, DayTotalsTexts{}.dayEnd);
