@@ -200,7 +200,7 @@ TEST_F(StartupTest, PastTheLastScanTheChartWindowNamesNoFile) {
 
 TEST_F(StartupTest, TheScanButtonNamesTheMissingProgramAsTheSettingsGiveIt) {
     editSettings("Scanner_pixelscenter1=", "Scanner_Directory=/nowhere/scanner\r\nScanner_Exename=scan\r\n"
-                                          "Scanner_pixelscenter1=");
+                                           "Scanner_pixelscenter1=");
     auto startup = makeStartup();
     ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
     startup->mainWindow()->session().FirstActivation();
