@@ -328,8 +328,15 @@ void TFormLec::createChartDialogs() {
     m_texts = std::make_unique<SessionTextSource>(m_session);
     ActivityWindows::Hooks hooks;
     hooks.setChartModified = [this] { m_session.setChartModified(); };
-    // The activity dialogs come with the overlay editor; until then insert and change stay disabled.
-    hooks.dialogsAvailable = [] { return false; };
+    hooks.dialogSetup = [this] { return m_disk->activityDialogSetup(); };
+    // Edits may free activities the routes point at: they follow every edit; hiding draws the chart again.
+    hooks.listEdited = [this] { m_session.activitiesConfirmed(); };
+    hooks.afterEdits = [this] {
+        guarded([this] {
+            m_session.RecomputeAfterEdit();
+            m_session.activitiesConfirmed();
+        });
+    };
     hooks.setButtonHint = [this](const QString& name, int number) {
         if (QPushButton* b = button(name)) {
             b->setToolTip(text(number));
@@ -678,7 +685,7 @@ void TFormLec::CorrectTimeLag() {
     steps.toggleClockDial = [this] { BtnClockClick(); };
     steps.applyOffset = [this](int offset, bool rotate) {
         ApplyTimeLag(m_state, m_session, offset, rotate);
-        // The routes follow the activities once vehicle changes are part of this client.
+        m_session.activitiesConfirmed(); // the reading replaced the activities the routes pointed at
     };
     ::CorrectTimeLag(*m_decHor, steps);
 }
@@ -700,6 +707,7 @@ void TFormLec::CorrectDistance() {
         if (m_activityWindows) {
             m_activityWindows->refresh();
         }
+        m_session.activitiesConfirmed();
     };
     ::CorrectDistance(*m_saisieKm, m_state.activityList(slot), m_state.dayTotals(slot), steps);
 }
