@@ -363,7 +363,10 @@ void TFormLec::createChartDialogs() {
     ReportSource source;
     source.fill = [this](const ReportParts& parts, int zoom, const PictureSizes& previous, ChartReport& report,
                          ReportPictures& pictures) {
-        return FillSessionReport(m_state, *m_texts, parts, zoom, previous, report, pictures);
+        // The assignment as the CentreField tab shows it, what Save and Next would save.
+        ChartAssignment& a = m_session.assignment();
+        return FillSessionReport(m_state, ReportAssignmentOf(a.shownValues(), a.masterData()), *m_texts, parts, zoom,
+                                 previous, report, pictures);
     };
     source.chartShownAgain = [this] { m_session.initialiseFirstChart(); };
     source.showHelp = [this](const QString& keyword) {

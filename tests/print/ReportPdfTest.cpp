@@ -73,7 +73,8 @@ TEST_F(ReportPdfTest, PartCombinationsGiveTheirPages) {
     };
     for (const Case& k : cases) {
         const QString name = QStringLiteral("report-120-") + partsName(k.parts);
-        const ChartReport report = FillChartReport(c.chart, c.totals, c.list, ReportTexts(), k.parts, 100);
+        const ChartReport report =
+            FillChartReport(c.chart, c.totals, c.list, c.assignment, ReportTexts(), k.parts, 100);
         const PdfText pdf = writeAndRead(report, pictures, name);
         ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
         EXPECT_EQ(pdf.pages, k.pages) << name.toStdString();
@@ -94,7 +95,7 @@ TEST_F(ReportPdfTest, TextsAtTheTemplatePositions) {
     ReportPictures pictures;
     pictures.activities = &c.list;
     const ChartReport report =
-        FillChartReport(c.chart, c.totals, c.list, ReportTexts(), {true, false, true, true}, 100);
+        FillChartReport(c.chart, c.totals, c.list, c.assignment, ReportTexts(), {true, false, true, true}, 100);
     const PdfText pdf = writeAndRead(report, pictures, QStringLiteral("report-120-positions"));
     ASSERT_EQ(pdf.pages, 4);
 
@@ -161,13 +162,14 @@ TEST_F(ReportPdfTest, NoConsumptionColumnWithoutConsumption) {
     ReportPictures pictures;
     pictures.activities = &c.list;
     const ChartReport report =
-        FillChartReport(c.chart, c.totals, c.list, ReportTexts(), {true, false, false, true}, 100);
+        FillChartReport(c.chart, c.totals, c.list, c.assignment, ReportTexts(), {true, false, false, true}, 100);
     const PdfText pdf = writeAndRead(report, pictures, QStringLiteral("report-30-noconso"));
     ASSERT_EQ(pdf.pages, 1);
     EXPECT_TRUE(pdf.find(QStringLiteral("Consommation")).empty());
     ReportChart withConso(30, true);
-    const ChartReport consoReport = FillChartReport(withConso.chart, withConso.totals, withConso.list, ReportTexts(),
-                                                    {true, false, false, true}, 100);
+    const ChartReport consoReport =
+        FillChartReport(withConso.chart, withConso.totals, withConso.list, withConso.assignment, ReportTexts(),
+                        {true, false, false, true}, 100);
     const PdfText consoPdf = writeAndRead(consoReport, pictures, QStringLiteral("report-30-conso"));
     EXPECT_EQ(consoPdf.find(QStringLiteral("Consommation")).size(), 2u); // header line and column heading
 }
@@ -177,7 +179,7 @@ TEST_F(ReportPdfTest, UnwritablePathIsReported) {
     ReportChart c(4);
     ReportPictures pictures;
     pictures.activities = &c.list;
-    const ChartReport report = FillChartReport(c.chart, c.totals, c.list, ReportTexts(), {}, 100);
+    const ChartReport report = FillChartReport(c.chart, c.totals, c.list, c.assignment, ReportTexts(), {}, 100);
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/missing/report.pdf");
     EXPECT_FALSE(WriteReportPdf(path, report, pictures).isEmpty());
