@@ -411,6 +411,12 @@ void ChartSession::resetCalibration() {
 
 void ChartSession::readSelectedImage() {
     AutomaticFirstReading(m_state, *this);
+    if (!m_imageCurrent) {
+        // No scan is current (past either end): the blank template was shown and nothing was read, so the
+        // Results box is cleared.
+        m_totalsTexts = DayTotalsTexts{};
+        emit totalsChanged(m_totalsTexts);
+    }
 }
 
 bool ChartSession::clockDialShown() {

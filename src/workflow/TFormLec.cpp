@@ -471,7 +471,7 @@ void TFormLec::BtnOuvrirClick() {
         closeRearView();
         const SessionTexts& t = m_session.texts();
         const ScannerProgram& s = m_installation.settings().scanner();
-        const QString file = QDir(s.directory).filePath(s.exeName);
+        const QString file = ProgramLaunch::programFile(s.directory, s.exeName);
         const QString shown = QDir::toNativeSeparators(file);
         if (s.exeName.isEmpty() || !QFileInfo(file).isFile()) {
             m_scannerLaunched = false;
@@ -804,9 +804,13 @@ void TFormLec::showChartOfSession(const TDisque& c) {
     }
     const ImageQueue& queue = m_session.queue();
     m_disk->paintChart(c);
-    // The driver and vehicle names come with the assignment.
-    m_disk->setChartCaption(queue.position() + 1, static_cast<int>(queue.entries().size()), QString(),
-                            text(kVehicleText), QString(), queue.currentName());
+    if (!m_session.imageCurrent()) {
+        m_disk->clearChartCaption();
+    } else {
+        // The driver and vehicle names come with the assignment.
+        m_disk->setChartCaption(queue.position() + 1, static_cast<int>(queue.entries().size()), QString(),
+                                text(kVehicleText), QString(), queue.currentName());
+    }
     const QString& identifier = m_session.activeAccount().identifier;
     if (!identifier.isEmpty()) {
         setWindowTitle(identifier);

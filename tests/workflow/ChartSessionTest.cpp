@@ -90,6 +90,21 @@ TEST_F(ChartSessionTest, ActivatesTheDemoAccountReadsTheFirstScanAndMovesNextAnd
     EXPECT_EQ(m_messages.size(), refused.size());
 }
 
+TEST_F(ChartSessionTest, DeleteAndNextOnTheLastScanClearsTheResults) {
+    ASSERT_TRUE(start()) << m_messages.join(" | ").toStdString();
+    m_session.FirstActivation();
+    while (m_buttons.next) {
+        m_session.runQueueCommand(QueueCommand::Next);
+    }
+    ASSERT_NE(m_session.dayTotals().results, DayTotalsTexts{}.results);
+
+    m_session.runQueueCommand(QueueCommand::Delete);
+    EXPECT_FALSE(m_session.imageCurrent());
+    EXPECT_EQ(m_session.dayTotals().results, DayTotalsTexts{}.results);
+    EXPECT_EQ(m_session.dayTotals().dayStart, DayTotalsTexts{}.dayStart);
+    EXPECT_EQ(m_session.dayTotals().dayEnd, DayTotalsTexts{}.dayEnd);
+}
+
 TEST_F(ChartSessionTest, MissingAccountMappingEndsTheStartWithTheTranslatedText) {
     ASSERT_TRUE(QFile::remove(m_demo.mappingFile()));
     SessionTexts texts;
