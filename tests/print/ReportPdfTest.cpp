@@ -171,7 +171,12 @@ TEST_F(ReportPdfTest, NoConsumptionColumnWithoutConsumption) {
         FillChartReport(withConso.chart, withConso.totals, withConso.list, withConso.assignment, ReportTexts(),
                         {true, false, false, true}, 100);
     const PdfText consoPdf = writeAndRead(consoReport, pictures, QStringLiteral("report-30-conso"));
-    EXPECT_EQ(consoPdf.find(QStringLiteral("Consommation")).size(), 2u); // header line and column heading
+    const std::vector<PdfWord> conso = consoPdf.find(QStringLiteral("Consommation"));
+    ASSERT_EQ(conso.size(), 2u); // header line and column heading
+    // The heading, longer than its column, stays inside the column's box (121.71 + 18.52 mm).
+    const PdfWord& heading = conso[0].top > conso[1].top ? conso[0] : conso[1];
+    EXPECT_GE(heading.left, kPageTop + 121.71);
+    EXPECT_LE(heading.right, kPageTop + 121.71 + 18.52);
 }
 
 // A path that cannot be written gives a reason and leaves no file behind.
