@@ -47,7 +47,7 @@ bool ClientStartup::createWindows() {
     settings.setDataDirectories(m_options.appData.isEmpty() ? Settings::ReadCommonAppData() : m_options.appData);
     m_state.dataDirectory = QDir(settings.dataDirectory()).filesystemAbsolutePath();
     // The first window reads the language keys.
-    settings.scanLanguages();
+    settings.findLanguages();
     const QString translations =
         QDir(settings.languageDirectory()).filePath(settings.languageCode() + QStringLiteral("/BreviloxTrad.ini"));
 

@@ -136,7 +136,7 @@ void TFormTab::Modifier1Click() {
 void TFormTab::DbutJour1Click() {
     runCommand([this](TRecap&, TActivite* a) {
         setModified();
-        m_link.setDayStart(a);
+        m_link.moveDayStart(a);
         return true;
     });
 }

@@ -199,13 +199,8 @@ TEST_F(StartupTest, PastTheLastScanTheChartWindowNamesNoFile) {
 }
 
 TEST_F(StartupTest, TheScanButtonNamesTheMissingProgramAsTheSettingsGiveIt) {
-    QFile f(settingsFile());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray ini = f.readAll();
-    f.close();
-    ini.replace("Scanner_pixelscenter1=", "Scanner_Directory=/nowhere/scanner\r\nScanner_Exename=scan\r\n"
-                                          "Scanner_pixelscenter1=");
-    writeFile(settingsFile(), ini);
+    editSettings("Scanner_pixelscenter1=", "Scanner_Directory=/nowhere/scanner\r\nScanner_Exename=scan\r\n"
+                                           "Scanner_pixelscenter1=");
     auto startup = makeStartup();
     ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
     startup->mainWindow()->session().FirstActivation();
@@ -318,12 +313,7 @@ TEST_F(StartupTest, UnexpectedErrorsShowText238AndSilentAbortsNothing) {
 }
 
 TEST_F(StartupTest, WindowsAreTranslatedIntoTheLanguageInUse) {
-    QFile f(settingsFile());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray ini = f.readAll();
-    f.close();
-    ini.replace("LANG=ENG", "LANG=FRA");
-    writeFile(settingsFile(), ini);
+    editSettings("LANG=ENG", "LANG=FRA");
     auto startup = makeStartup();
     ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
     TFormDisk& disk = *startup->chartWindow();
@@ -367,12 +357,7 @@ QMultiHash<QChar, QString> visibleAltLetters(QWidget& window) {
 class ShippedLanguageTest : public StartupFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ShippedLanguageTest, AcceleratorsAreUniqueAndTheToolbarMarkStartsAWord) {
-    QFile f(settingsFile());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray ini = f.readAll();
-    f.close();
-    ini.replace("LANG=ENG", QByteArray("LANG=") + GetParam());
-    writeFile(settingsFile(), ini);
+    editSettings("LANG=ENG", QByteArray("LANG=") + GetParam());
     auto startup = makeStartup();
     ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
     TFormLec& lec = *startup->mainWindow();

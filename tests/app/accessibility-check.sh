@@ -22,10 +22,7 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -r "$top/data/demo" "$work/demo"
-grep -rlI '@DEMO_DIR@' "$work/demo" | while read -r f; do
-    sed -i "s|@DEMO_DIR@|$work/demo|g" "$f"
-done
+bash "$top/scripts/copy-demo.sh" "$work/demo"
 mkdir -m 700 "$work/runtime"
 
 cat >"$work/inside.sh" <<INSIDE

@@ -20,7 +20,7 @@ protected:
         settings.setProgramDirectory(m_demo.programDir());
         settings.setDataDirectories(m_demo.appData());
         m_state.dataDirectory = QDir(settings.dataDirectory()).filesystemAbsolutePath();
-        settings.scanLanguages();
+        settings.findLanguages();
         QObject::connect(&m_session, &ChartSession::message,
                          [this](const OperatorMessage& m) { m_messages << m.text; });
         QObject::connect(&m_session, &ChartSession::chartShown, [this](const TDisque&) { ++m_chartsShown; });
