@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ReadingConfidence.h"
+#include "view/ActivityDialogParts.h"
 #include "view/CalibrationTool.h"
 #include "view/ClockDial.h"
 #include "view/ImageCanvas.h"
@@ -111,6 +112,8 @@ public:
         std::function<bool()> chartLoaded;
     };
     void setEditingSetup(const EditingSetup& setup);
+    // What the activity dialogs take from the setup (texts, colours, km entry, help and warning boxes).
+    ActivityDialogSetup activityDialogSetup() const;
     void EnterModificationMode();
     void ConfirmModification();
     void CancelModification();

@@ -73,7 +73,8 @@ TEST_F(ReportPdfTest, PartCombinationsGiveTheirPages) {
     };
     for (const Case& k : cases) {
         const QString name = QStringLiteral("report-120-") + partsName(k.parts);
-        const ChartReport report = FillChartReport(c.chart, c.totals, c.list, ReportTexts(), k.parts, 100);
+        const ChartReport report =
+            FillChartReport(c.chart, c.totals, c.list, c.assignment, ReportTexts(), k.parts, 100);
         const PdfText pdf = writeAndRead(report, pictures, name);
         ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
         EXPECT_EQ(pdf.pages, k.pages) << name.toStdString();
@@ -94,7 +95,7 @@ TEST_F(ReportPdfTest, TextsAtTheTemplatePositions) {
     ReportPictures pictures;
     pictures.activities = &c.list;
     const ChartReport report =
-        FillChartReport(c.chart, c.totals, c.list, ReportTexts(), {true, false, true, true}, 100);
+        FillChartReport(c.chart, c.totals, c.list, c.assignment, ReportTexts(), {true, false, true, true}, 100);
     const PdfText pdf = writeAndRead(report, pictures, QStringLiteral("report-120-positions"));
     ASSERT_EQ(pdf.pages, 4);
 
@@ -161,15 +162,21 @@ TEST_F(ReportPdfTest, NoConsumptionColumnWithoutConsumption) {
     ReportPictures pictures;
     pictures.activities = &c.list;
     const ChartReport report =
-        FillChartReport(c.chart, c.totals, c.list, ReportTexts(), {true, false, false, true}, 100);
+        FillChartReport(c.chart, c.totals, c.list, c.assignment, ReportTexts(), {true, false, false, true}, 100);
     const PdfText pdf = writeAndRead(report, pictures, QStringLiteral("report-30-noconso"));
     ASSERT_EQ(pdf.pages, 1);
     EXPECT_TRUE(pdf.find(QStringLiteral("Consommation")).empty());
     ReportChart withConso(30, true);
-    const ChartReport consoReport = FillChartReport(withConso.chart, withConso.totals, withConso.list, ReportTexts(),
-                                                    {true, false, false, true}, 100);
+    const ChartReport consoReport =
+        FillChartReport(withConso.chart, withConso.totals, withConso.list, withConso.assignment, ReportTexts(),
+                        {true, false, false, true}, 100);
     const PdfText consoPdf = writeAndRead(consoReport, pictures, QStringLiteral("report-30-conso"));
-    EXPECT_EQ(consoPdf.find(QStringLiteral("Consommation")).size(), 2u); // header line and column heading
+    const std::vector<PdfWord> conso = consoPdf.find(QStringLiteral("Consommation"));
+    ASSERT_EQ(conso.size(), 2u); // header line and column heading
+    // The heading, longer than its column, stays inside the column's box (121.71 + 18.52 mm).
+    const PdfWord& heading = conso[0].top > conso[1].top ? conso[0] : conso[1];
+    EXPECT_GE(heading.left, kPageTop + 121.71);
+    EXPECT_LE(heading.right, kPageTop + 121.71 + 18.52);
 }
 
 // A path that cannot be written gives a reason and leaves no file behind.
@@ -177,7 +184,7 @@ TEST_F(ReportPdfTest, UnwritablePathIsReported) {
     ReportChart c(4);
     ReportPictures pictures;
     pictures.activities = &c.list;
-    const ChartReport report = FillChartReport(c.chart, c.totals, c.list, ReportTexts(), {}, 100);
+    const ChartReport report = FillChartReport(c.chart, c.totals, c.list, c.assignment, ReportTexts(), {}, 100);
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/missing/report.pdf");
     EXPECT_FALSE(WriteReportPdf(path, report, pictures).isEmpty());
@@ -200,23 +207,25 @@ TEST_F(ReportPdfTest, DriversHoursSectionUnderThePictures) {
         return words.empty() ? none : words.front();
     };
 
-    PdfText pdf =
-        writeAndRead(FillChartReport(c.chart, c.totals, c.list, ReportTexts(), {true, true, false, false}, 100),
-                     pictures, QStringLiteral("report-hours-disc"));
+    PdfText pdf = writeAndRead(
+        FillChartReport(c.chart, c.totals, c.list, c.assignment, ReportTexts(), {true, true, false, false}, 100),
+        pictures, QStringLiteral("report-hours-disc"));
     PdfWord heading = hoursWord(pdf, 0);
     ASSERT_EQ(heading.page, 0);
     EXPECT_GT(heading.top, kFirstTop + 56.89 + 132.29);
     EXPECT_FALSE(pdf.find(QStringLiteral("Continuous"), 0).empty());
 
-    pdf = writeAndRead(FillChartReport(c.chart, c.totals, c.list, ReportTexts(), {true, true, true, false}, 100),
-                       pictures, QStringLiteral("report-hours-disc-graph"));
+    pdf = writeAndRead(
+        FillChartReport(c.chart, c.totals, c.list, c.assignment, ReportTexts(), {true, true, true, false}, 100),
+        pictures, QStringLiteral("report-hours-disc-graph"));
     heading = hoursWord(pdf, 0);
     ASSERT_EQ(heading.page, 0);
     EXPECT_GT(heading.top, kFirstTop + 196.85 + 69.0);
     EXPECT_LT(heading.bottom, reportlayout::kPageHeight - reportlayout::kMargin);
 
-    pdf = writeAndRead(FillChartReport(c.chart, c.totals, c.list, ReportTexts(), {true, false, false, true}, 100),
-                       pictures, QStringLiteral("report-hours-table"));
+    pdf = writeAndRead(
+        FillChartReport(c.chart, c.totals, c.list, c.assignment, ReportTexts(), {true, false, false, true}, 100),
+        pictures, QStringLiteral("report-hours-table"));
     heading = hoursWord(pdf, pdf.pages - 1);
     ASSERT_EQ(heading.page, pdf.pages - 1);
     EXPECT_GT(heading.top, kFirstTop + 64.82 + 4 * reportlayout::kLineHeight);
