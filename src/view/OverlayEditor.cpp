@@ -26,17 +26,7 @@ OverlayEditor::OverlayEditor(const Controls& controls, TFormActParm& dialog, con
         if (action == nullptr) {
             return;
         }
-        connect(action, &QAction::triggered, this, [this, run, setsModified] {
-            if (m_ring == nullptr) {
-                return;
-            }
-            guarded([this, run, setsModified] {
-                (m_ring->*run)();
-                if (setsModified) {
-                    setChartModified();
-                }
-            });
-        });
+        connect(action, &QAction::triggered, this, [this, run, setsModified] { runCommand(run, setsModified); });
     };
     command(m_c.insert, &TCamembert::InsertIntoSelected, false);
     command(m_c.modify, &TCamembert::ModifySelected, false);
@@ -102,6 +92,18 @@ void OverlayEditor::discard() {
     m_ring = nullptr;
     setEditDisplay(false);
     setCursor(OverlayCursor::Default);
+}
+
+void OverlayEditor::runCommand(void (TCamembert::*run)(), bool setsModified) {
+    if (m_ring == nullptr) {
+        return;
+    }
+    guarded([&] {
+        (m_ring->*run)();
+        if (setsModified) {
+            setChartModified();
+        }
+    });
 }
 
 void OverlayEditor::guarded(const std::function<void()>& action) {
