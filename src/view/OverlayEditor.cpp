@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 OverlayEditor::OverlayEditor(const Controls& controls, TFormActParm& dialog, const TextSource* texts, QObject* parent)
@@ -99,7 +100,9 @@ void OverlayEditor::runCommand(void (TCamembert::*run)(), bool setsModified) {
         return;
     }
     guarded([&] {
-        (m_ring->*run)();
+        // Through std::invoke: GCC's UBSan check reads the object of a member-pointer call written inside
+        // this lambda wrongly and reports a valid editor.
+        std::invoke(run, *m_ring);
         if (setsModified) {
             setChartModified();
         }
