@@ -20,10 +20,7 @@ chartgen="$build/bin/chartgen"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -r "$top/data/demo" "$work/demo"
-grep -rlI '@DEMO_DIR@' "$work/demo" | while read -r f; do
-    sed -i "s|@DEMO_DIR@|$work/demo|g" "$f"
-done
+bash "$top/scripts/copy-demo.sh" "$work/demo"
 
 jobs_runs=("--jobs 1" "")
 if ! "$chartread" --help | grep -q -- '--jobs'; then

@@ -32,10 +32,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The demo installation, with its folder paths pointing at the copy (as scripts/run-demo.sh does).
-cp -r data/demo "$work/demo"
-grep -rlI '@DEMO_DIR@' "$work/demo" | while read -r f; do
-    sed -i "s|@DEMO_DIR@|$work/demo|g" "$f"
-done
+bash scripts/copy-demo.sh "$work/demo"
 # 100 generated scans of each difficulty, the same on every run.
 seed=22000
 for difficulty in clean noisy hard; do

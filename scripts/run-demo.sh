@@ -40,11 +40,7 @@ fi
 run="$top/demo-run"
 refuse_if_running # a client may have started while the programs were built
 rm -rf "$run"
-cp -r data/demo "$run"
-# The shipped files name their folders as @DEMO_DIR@; the copy names itself.
-grep -rlI '@DEMO_DIR@' "$run" | while read -r f; do
-    sed -i "s|@DEMO_DIR@|$run|g" "$f"
-done
+bash scripts/copy-demo.sh "$run"
 export CORVANE_COMMON_APPDATA="$run/appdata"
 
 client="build/bin/CORVANESCANNERCLIENT"

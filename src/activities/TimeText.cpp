@@ -14,7 +14,7 @@ std::string twoCharacterPart(std::int32_t value) {
 }
 
 // A decimal integer with optional leading blanks and sign and nothing after the digits.
-std::int32_t parseInteger(std::string_view text) {
+std::int32_t integerOf(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size() && text[pos] == ' ') {
         ++pos;
@@ -51,8 +51,8 @@ std::string FormatHalfMinutesColon(std::int32_t count) {
 
 std::int32_t ParseHalfMinutes(std::string_view text) {
     const std::string_view head = text.substr(0, 5);
-    const std::int32_t hours = parseInteger(head.substr(0, 2));
-    const std::int32_t minutes = parseInteger(head.size() > 3 ? head.substr(3, 2) : std::string_view());
+    const std::int32_t hours = integerOf(head.substr(0, 2));
+    const std::int32_t minutes = integerOf(head.size() > 3 ? head.substr(3, 2) : std::string_view());
     return hours * 120 + minutes * 2;
 }
 
@@ -119,8 +119,8 @@ std::int32_t ParseMinutes(std::string_view typed, char separator) {
         return -1;
     }
     try {
-        const std::int32_t hours = parseInteger(std::string_view(s).substr(0, p));
-        const std::int32_t minutes = parseInteger(std::string_view(s).substr(p + 1, 2));
+        const std::int32_t hours = integerOf(std::string_view(s).substr(0, p));
+        const std::int32_t minutes = integerOf(std::string_view(s).substr(p + 1, 2));
         return hours * 60 + minutes;
     } catch (const TimeConversionError&) {
         return -1;

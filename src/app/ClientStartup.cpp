@@ -47,7 +47,7 @@ bool ClientStartup::createWindows() {
     settings.setDataDirectories(m_options.appData.isEmpty() ? Settings::ReadCommonAppData() : m_options.appData);
     m_state.dataDirectory = QDir(settings.dataDirectory()).filesystemAbsolutePath();
     // The first window reads the language keys.
-    settings.scanLanguages();
+    settings.findLanguages();
     const QString translations =
         QDir(settings.languageDirectory()).filePath(settings.languageCode() + QStringLiteral("/BreviloxTrad.ini"));
 
@@ -84,13 +84,15 @@ bool ClientStartup::createWindows() {
         return false;
     }
     m_settingsLoaded = true;
-    m_disk->SetToolbarAccelerators();
-    // Both windows carry their final texts now: name every control for assistive technology.
-    ButtonGlyphs::nameControls(m_lec.get());
-    ButtonGlyphs::nameControls(m_disk.get());
     m_disk->setDisplayScale(m_state.displayScaleX, m_state.displayScaleY);
     m_lec->attachChartWindow(m_disk.get());
     m_lec->settingsLoaded();
+    // Both windows carry their final texts now: name every control for assistive technology, the toolbar
+    // by its captions before their accelerator mark becomes the visible ".".
+    ButtonGlyphs::nameControls(m_lec.get());
+    ButtonGlyphs::nameControls(m_disk.get());
+    qApp->installEventFilter(&m_namer);
+    m_disk->SetToolbarAccelerators();
     m_lec->initialiseFirstChart();
     return true;
 }

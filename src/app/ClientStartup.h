@@ -2,6 +2,7 @@
 
 #include "config/Installation.h"
 #include "engine/EngineState.h"
+#include "view/ButtonGlyphs.h"
 #include "workflow/Messenger.h"
 
 #include <QLockFile>
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     EngineState m_state;
     Installation m_installation{m_state};
+    ButtonGlyphs::NameWindowsOnShow m_namer;
     std::unique_ptr<TFormLec> m_lec;
     std::unique_ptr<TFormDisk> m_disk;
     bool m_settingsLoaded = false;

@@ -178,7 +178,7 @@ int IniFile::readInteger(const QString& section, const QString& key, int default
     const int header = findSection(section);
     if (header < 0 || findKey(header, key) < 0)
         return defaultValue;
-    return parseInteger(readString(section, key, QString())).value_or(defaultValue);
+    return integerOf(readString(section, key, QString())).value_or(defaultValue);
 }
 
 QStringList IniFile::sectionNames() const {
@@ -263,7 +263,7 @@ void IniFile::writeInteger(const QString& section, const QString& key, int value
     writeString(section, key, QString::number(value));
 }
 
-std::optional<int> IniFile::parseInteger(const QString& text) {
+std::optional<int> IniFile::integerOf(const QString& text) {
     QString s = text.trimmed();
     bool negative = false;
     if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'))) {

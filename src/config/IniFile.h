@@ -44,7 +44,7 @@ public:
     void writeInteger(const QString& section, const QString& key, int value);
 
     // Decimal with an optional sign, or hexadecimal after "$" or "0x" (up to 32 bits, wrapping to negative).
-    static std::optional<int> parseInteger(const QString& text);
+    static std::optional<int> integerOf(const QString& text);
 
 private:
     enum class Kind { Other, Section, Key };

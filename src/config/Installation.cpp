@@ -17,7 +17,7 @@ ConfigResult Installation::load(const QString& programDir, const QString& appDat
     m_settings.setProgramDirectory(programDir);
     m_settings.setDataDirectories(appDataDir.isEmpty() ? Settings::ReadCommonAppData() : appDataDir);
     m_state.dataDirectory = QDir(m_settings.dataDirectory()).filesystemAbsolutePath();
-    m_settings.scanLanguages();
+    m_settings.findLanguages();
     ConfigResult prepared = m_settings.PrepareStartupFiles(deleteTemporaryImage);
     if (!prepared)
         return prepared;

@@ -109,7 +109,7 @@ void Settings::attachEngine(EngineSettings& engine, std::int32_t& resolution, fl
 
 // --- Start-up ---
 
-bool Settings::scanLanguages() {
+bool Settings::findLanguages() {
     m_languages = Languages::ScanLanguages(languageDirectory());
     if (m_dataDir.isEmpty())
         setDataDirectories(ReadCommonAppData());
@@ -183,21 +183,21 @@ int Settings::pixelsToLength(int pixels, int resolution) {
     return static_cast<int>(q);
 }
 
-int Settings::readLength(const IniFile& ini, const QString& section, const QString& key, int defaultValue) const {
+int Settings::lengthIn(const IniFile& ini, const QString& section, const QString& key, int defaultValue) const {
     return lengthToPixels(ini.readInteger(section, key, defaultValue), resolution());
 }
 
-void Settings::writeLength(IniFile& ini, const QString& section, const QString& key, int pixels) const {
+void Settings::putLength(IniFile& ini, const QString& section, const QString& key, int pixels) const {
     ini.writeInteger(section, key, pixelsToLength(pixels, resolution()));
 }
 
 int Settings::ReadLength(const QString& section, const QString& key, int defaultValue) const {
-    return readLength(openSettings(), section, key, defaultValue);
+    return lengthIn(openSettings(), section, key, defaultValue);
 }
 
 ConfigResult Settings::WriteLength(const QString& section, const QString& key, int pixels) const {
     IniFile ini = openSettings();
-    writeLength(ini, section, key, pixels);
+    putLength(ini, section, key, pixels);
     return saveSettings(ini);
 }
 
@@ -267,8 +267,8 @@ bool Settings::ReadGeneralOptions() {
     const QString selection =
         ini.readString(s, text(kCurrentSelectionKey), QString::number(g.currentTachograph) + QStringLiteral("*0"));
     const qsizetype star = selection.indexOf(QLatin1Char('*'));
-    const auto tachograph = IniFile::parseInteger(star >= 0 ? selection.left(star) : selection);
-    const auto chartType = star >= 0 ? IniFile::parseInteger(selection.mid(star + 1)) : std::optional<int>(0);
+    const auto tachograph = IniFile::integerOf(star >= 0 ? selection.left(star) : selection);
+    const auto chartType = star >= 0 ? IniFile::integerOf(selection.mid(star + 1)) : std::optional<int>(0);
     if (tachograph && chartType) {
         g.currentTachograph = *tachograph;
         g.currentChartType = *chartType;
@@ -293,9 +293,9 @@ void Settings::ReadPageOptions(const IniFile& ini) {
     g.traceSizeC = roundHalfEven(dpi * 1.6);
     g.pageLengthStored = ini.readInteger(s, QStringLiteral("PageLength"), 0);
     g.pageWidthStored = ini.readInteger(s, QStringLiteral("PageWidth"), 0);
-    g.pageLength = readLength(ini, s, QStringLiteral("PageLength"), 21000);
-    g.pageWidth = readLength(ini, s, QStringLiteral("PageWidth"), 29700);
-    const int radius = readLength(ini, s, QStringLiteral("Read Radius"), 4000);
+    g.pageLength = lengthIn(ini, s, QStringLiteral("PageLength"), 21000);
+    g.pageWidth = lengthIn(ini, s, QStringLiteral("PageWidth"), 29700);
+    const int radius = lengthIn(ini, s, QStringLiteral("Read Radius"), 4000);
     g.readRadius = radius / 8 * 8;
     const float side = 2.0f * static_cast<float>(g.readRadius);
     if (side > 0 && m_pictureWidth > 0 && m_pictureHeight > 0) {
@@ -308,8 +308,8 @@ ConfigResult Settings::WriteGeneralOptions() const {
     IniFile ini = openSettings();
     const QString s = generalSection();
     const GeneralOptions& g = general();
-    writeLength(ini, s, QStringLiteral("PageLength"), g.pageLength);
-    writeLength(ini, s, QStringLiteral("PageWidth"), g.pageWidth);
+    putLength(ini, s, QStringLiteral("PageLength"), g.pageLength);
+    putLength(ini, s, QStringLiteral("PageWidth"), g.pageWidth);
     ini.writeInteger(s, text(kCheckValueKey), g.checkValue);
     ini.writeInteger(s, text(kAccuracyKey), g.accuracy);
     ini.writeInteger(s, QStringLiteral("Conso"), g.conso);

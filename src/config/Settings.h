@@ -49,7 +49,7 @@ public:
     // --- Start-up ---
     // Finds the languages in LANG, reads the language keys; falls back to "ENG" when the language in use is
     // not listed. Returns whether a language had been chosen (the "LANG" key was not empty).
-    bool scanLanguages();
+    bool findLanguages();
     // Sets the help and language files, deletes a stale temporary image file, loads the language text
     // table, takes the yes and no letters and checks that the settings file exists.
     // A headless reader passes false to keep a running client's temporary image file.
@@ -84,8 +84,8 @@ public:
     static int pixelsToLength(int pixels, int resolution);
     int ReadLength(const QString& section, const QString& key, int defaultValue) const;
     ConfigResult WriteLength(const QString& section, const QString& key, int pixels) const;
-    int readLength(const IniFile& ini, const QString& section, const QString& key, int defaultValue) const;
-    void writeLength(IniFile& ini, const QString& section, const QString& key, int pixels) const;
+    int lengthIn(const IniFile& ini, const QString& section, const QString& key, int defaultValue) const;
+    void putLength(IniFile& ini, const QString& section, const QString& key, int pixels) const;
     // A yes/no value means yes when it holds the yes letter (after upper-casing for the "upper" keys).
     bool readYesNo(const IniFile& ini, const QString& section, const QString& key, bool defaultValue, bool upper) const;
     QString yesNoText(bool value) const { return QString(value ? m_yes : m_no); }

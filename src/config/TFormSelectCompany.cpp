@@ -259,7 +259,7 @@ void TFormSelectCompany::BtnOkClick() {
     const ConfigResult result = m_settings.WriteAccountSettings();
     m_inform(result.ok || !result.message ? hiddenText(QStringLiteral("LabelConfirmOK")) : result.message->text);
     emit navigationHintsChanged();
-    emit reloadAccount();
+    emit accountReloadRequested();
     setControlsEnabled(true);
     accept();
 }
@@ -272,7 +272,7 @@ void TFormSelectCompany::BtnCancelClick() {
     }
     m_inform(hiddenText(QStringLiteral("LabelConfirmCancel")));
     emit navigationHintsChanged();
-    emit reloadAccount();
+    emit accountReloadRequested();
     reject();
 }
 

@@ -35,7 +35,7 @@ signals:
     // The chart window's navigation hints follow the rear-scan options of the account in use.
     void navigationHintsChanged();
     // The main window reloads the account: account settings, master data and chart image list.
-    void reloadAccount();
+    void accountReloadRequested();
     void helpRequested(const QString& keyword);
 
 protected:

@@ -41,7 +41,7 @@ bool TachographSettings::ReadTachographType(int n) {
                              .left(static_cast<qsizetype>(TachographType::kNameLength));
     type.name = name.toStdString();
     m_tachographNames.append(name);
-    const auto length = [&](const QString& key) { return m_settings.readLength(ini, s, key, kMissingLength); };
+    const auto length = [&](const QString& key) { return m_settings.lengthIn(ini, s, key, kMissingLength); };
     type.activityOuter = length(m_settings.text(kActivityOuterText));
     type.activityInner = length(m_settings.text(kActivityInnerText));
     type.distanceOuter = length(m_settings.text(kDistanceOuterText));
@@ -84,13 +84,13 @@ ConfigResult TachographSettings::WriteTachographType(int n) {
     const QString s = tachographSection(n);
     const TachographType& type = m_settings.engine().tachographs[static_cast<std::size_t>(n - 1)];
     ini.writeString(s, m_settings.text(kNameKeyText), QString::fromStdString(type.name));
-    m_settings.writeLength(ini, s, m_settings.text(kActivityInnerText), type.activityInner);
-    m_settings.writeLength(ini, s, m_settings.text(kActivityOuterText), type.activityOuter);
-    m_settings.writeLength(ini, s, m_settings.text(kDistanceInnerText), type.distanceInner);
-    m_settings.writeLength(ini, s, m_settings.text(kDistanceOuterText), type.distanceOuter);
-    m_settings.writeLength(ini, s, QStringLiteral("Driving"), type.driving);
-    m_settings.writeLength(ini, s, QStringLiteral("Work"), type.work);
-    m_settings.writeLength(ini, s, QStringLiteral("Available"), type.available);
+    m_settings.putLength(ini, s, m_settings.text(kActivityInnerText), type.activityInner);
+    m_settings.putLength(ini, s, m_settings.text(kActivityOuterText), type.activityOuter);
+    m_settings.putLength(ini, s, m_settings.text(kDistanceInnerText), type.distanceInner);
+    m_settings.putLength(ini, s, m_settings.text(kDistanceOuterText), type.distanceOuter);
+    m_settings.putLength(ini, s, QStringLiteral("Driving"), type.driving);
+    m_settings.putLength(ini, s, QStringLiteral("Work"), type.work);
+    m_settings.putLength(ini, s, QStringLiteral("Available"), type.available);
     return m_settings.saveSettings(ini);
 }
 
@@ -136,8 +136,8 @@ void TachographSettings::readCentres(int sectionText, int defaultLength, bool cu
     const QString yKey = m_settings.text(kCentreYText);
     for (int n = 1; n <= EngineState::kDiscPositions; ++n) {
         PixelPoint& p = current ? m_state.currentCentre(n) : m_state.nominalCentre(n);
-        p.x = m_settings.readLength(ini, s, xKey + QString::number(n), defaultLength);
-        p.y = m_settings.readLength(ini, s, yKey + QString::number(n), defaultLength);
+        p.x = m_settings.lengthIn(ini, s, xKey + QString::number(n), defaultLength);
+        p.y = m_settings.lengthIn(ini, s, yKey + QString::number(n), defaultLength);
     }
 }
 

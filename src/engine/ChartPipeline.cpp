@@ -79,7 +79,7 @@ void showCannotWrite(EngineState& state, EngineHost& host, bool temporaryImage) 
     EngineMessage message;
     message.box = EngineMessage::Box::Error;
     message.textNumber = kTextCannotWrite;
-    message.text = host.languageText(kTextCannotWrite) + kCrLf + host.labelText(EngineLabel::PleaseVerifyParameters) +
+    message.text = host.translatedText(kTextCannotWrite) + kCrLf + host.labelText(EngineLabel::PleaseVerifyParameters) +
                    " " + state.dataDirectory.string();
     if (temporaryImage) {
         message.title = kProgramTitle;
@@ -359,7 +359,7 @@ void RefreshDisplayBitmap(TDisque& chart) {
 }
 
 void ShowChart(EngineState& state, EngineHost& host, TDisque& chart) {
-    host.showChart(chart);
+    host.displayChart(chart);
     const DayTotalsContext context = totalsContext(state, host, state.currentChart);
     ShowDayTotals(context);
 }
@@ -408,7 +408,7 @@ void ReadChart(EngineState& state, EngineHost& host, bool keepDisplay) {
         }
         chart.fitRoutesToRows(routeRowsBefore, chart.routeActivities.count());
         if (state.calibrationPass == 1) {
-            host.prepareAssignment();
+            host.beginAssignment();
         }
     }
 }

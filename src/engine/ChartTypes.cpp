@@ -21,7 +21,7 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-bool parseInteger(std::string_view text, std::int32_t& value) {
+bool integerOf(std::string_view text, std::int32_t& value) {
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
     }
@@ -54,8 +54,8 @@ std::unique_ptr<TDskExclude> ParseZone(std::string_view text) {
     std::int32_t maximum = 0;
     // Minutes far beyond a day are refused too, so that doubling them cannot overflow.
     const auto sane = [](std::int32_t minutes) { return minutes > -1000000 && minutes < 1000000; };
-    if (parts.size() > 3 && parseInteger(parts[0], begin) && parseInteger(parts[1], end) &&
-        parseInteger(parts[2], maximum) && sane(begin) && sane(end) && sane(maximum)) {
+    if (parts.size() > 3 && integerOf(parts[0], begin) && integerOf(parts[1], end) && integerOf(parts[2], maximum) &&
+        sane(begin) && sane(end) && sane(maximum)) {
         zone->begin = begin * 2;
         zone->end = end * 2;
         if (zone->end < zone->begin) {

@@ -51,7 +51,7 @@ public:
     virtual void setCentreFields(PixelPoint centre, int candidate) = 0;
 
     // --- texts ---
-    virtual std::string languageText(int number) const = 0;
+    virtual std::string translatedText(int number) const = 0;
     virtual std::string labelText(EngineLabel label) const = 0;
 
     // --- what the windows do ---
@@ -64,11 +64,11 @@ public:
     virtual void refreshMainWindow() = 0;
     // Draws the chart's display bitmap on the chart picture, refreshes the table and graph windows, sets
     // the captions, the tachograph selection and the accuracy spinner. The engine shows the day totals.
-    virtual void showChart(const TDisque& chart) = 0;
+    virtual void displayChart(const TDisque& chart) = 0;
     // Redraws the hour dial and the reading-range marker when the chart shows them.
     virtual void redrawDialMarks(const TDisque& chart) = 0;
     // The main window opens its centre-field page and selects all routes.
-    virtual void prepareAssignment() = 0;
+    virtual void beginAssignment() = 0;
     virtual void showMainWindow() = 0;
     // Where the day totals are shown.
     virtual DayTotalsView& dayTotalsView() = 0;

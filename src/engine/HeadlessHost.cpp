@@ -7,7 +7,7 @@ void HeadlessHost::setCentreFields(PixelPoint centre, int candidate) {
     fieldCandidate = candidate;
 }
 
-std::string HeadlessHost::languageText(int number) const {
+std::string HeadlessHost::translatedText(int number) const {
     return m_texts ? m_texts->text(number) : "#" + std::to_string(number);
 }
 

@@ -40,7 +40,7 @@ public:
     PixelPoint centreFields() const override { return fields; }
     void setCentreFields(PixelPoint centre, int candidate) override;
 
-    std::string languageText(int number) const override;
+    std::string translatedText(int number) const override;
     std::string labelText(EngineLabel label) const override;
 
     void showMessage(const EngineMessage& message) override { messages.push_back(message); }
@@ -49,9 +49,9 @@ public:
     void endWait() override { --waitDepth; }
     void readStateUpdate() override { ++readStateUpdates; }
     void refreshMainWindow() override { ++mainWindowRefreshes; }
-    void showChart(const TDisque&) override { ++chartsShown; }
+    void displayChart(const TDisque&) override { ++chartsShown; }
     void redrawDialMarks(const TDisque&) override {}
-    void prepareAssignment() override { ++assignmentsPrepared; }
+    void beginAssignment() override { ++assignmentsPrepared; }
     void showMainWindow() override {}
     DayTotalsView& dayTotalsView() override { return m_view; }
     char timeSeparator() const override;

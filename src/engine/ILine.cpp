@@ -16,7 +16,7 @@ float ILine::lineAverage(int dx, int dy) const {
     for (std::int32_t i = 0; i < m_sampleCount; ++i) {
         const float fx = static_cast<float>(m_a.x() + dx) + static_cast<float>(i) * m_stepX;
         const float fy = static_cast<float>(m_a.y() + dy) + static_cast<float>(i) * m_stepY;
-        set += readPixel(static_cast<std::uint16_t>(std::lrint(fx)), static_cast<std::uint16_t>(std::lrint(fy)));
+        set += imagePixel(static_cast<std::uint16_t>(std::lrint(fx)), static_cast<std::uint16_t>(std::lrint(fy)));
     }
     return static_cast<float>(set) / static_cast<float>(m_sampleCount);
 }

@@ -21,7 +21,7 @@ public:
     // The pixel at (x + dx, y + dy). The coordinates wrap to 16 bits as the image's pixel addressing does,
     // so a point off the image reads 0 (or, past the right edge, the start of the next row).
     int pixelAt(int dx, int dy) const {
-        return readPixel(static_cast<std::uint16_t>(m_x + dx), static_cast<std::uint16_t>(m_y + dy));
+        return imagePixel(static_cast<std::uint16_t>(m_x + dx), static_cast<std::uint16_t>(m_y + dy));
     }
 
 private:

@@ -14,7 +14,7 @@ public:
 
 protected:
     // Pixel of the bound image (0 when none is bound). Not virtual: it runs for every sample.
-    int readPixel(std::uint16_t x, std::uint16_t y) const { return m_image ? m_image->pixel(x, y) : 0; }
+    int imagePixel(std::uint16_t x, std::uint16_t y) const { return m_image ? m_image->pixel(x, y) : 0; }
 
     const TMemImage* m_image = nullptr;
 };

@@ -55,7 +55,7 @@ struct SlotOffsets {
     }
 };
 
-const SlotOffsets& slotOffsets() {
+const SlotOffsets& offsetsOfSlots() {
     static const SlotOffsets offsets;
     return offsets;
 }
@@ -191,7 +191,7 @@ void UnitsCounter::FindTimeReference(const MonoBitmap& picture, const ReadingGeo
         // The result line, in the colour that is not a trace point. Only on the picture shown: on the one
         // searched, the next attempt would read it back as slot lines under the other profile.
         if (marks != nullptr) {
-            const SlotOffsets& offsets = slotOffsets();
+            const SlotOffsets& offsets = offsetsOfSlots();
             const int line = ((state.result % kSteps) + kSteps) % kSteps;
             for (int r = kSlotInner; r <= kSlotOuter; ++r) {
                 const auto at = static_cast<std::size_t>(line * kSlotRadii + r - kSlotInner);
@@ -207,7 +207,7 @@ void UnitsCounter::FindTimeReference(const MonoBitmap& picture, const ReadingGeo
 void UnitsCounter::sampleSlotLines(const MonoBitmap& picture, int cx, int cy, bool traceWhenSet, int attempt,
                                    int& marker) {
     const MonoView view = MonoView::of(picture);
-    const SlotOffsets& offsets = slotOffsets();
+    const SlotOffsets& offsets = offsetsOfSlots();
     const std::int16_t* dx = offsets.dx.data();
     const std::int16_t* dy = offsets.dy.data();
     const bool firstRunOnly = attempt <= 2;

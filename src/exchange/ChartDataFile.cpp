@@ -107,7 +107,7 @@ bool ChartDataFile::NewChartDocument() {
     return true;
 }
 
-int ChartDataFile::keyIndex(const QString& key) {
+int ChartDataFile::indexOfKey(const QString& key) {
     bool ok = false;
     const int index = key.trimmed().toInt(&ok);
     return ok ? index : -1;
@@ -158,7 +158,7 @@ bool ChartDataFile::resolveIndices(const ChartSaveInput& chart, const QString& v
     frame.driverIndex = -1;
     frame.vehicleIndex = -1;
     if (!chart.driverKey.trimmed().isEmpty()) {
-        frame.driverIndex = keyIndex(chart.driverKey);
+        frame.driverIndex = indexOfKey(chart.driverKey);
         if (m_masterData.driver(frame.driverIndex) == nullptr) {
             m_error = QStringLiteral("driver %1 is not in the master data (%2 drivers)")
                           .arg(chart.driverKey)
@@ -167,7 +167,7 @@ bool ChartDataFile::resolveIndices(const ChartSaveInput& chart, const QString& v
         }
     }
     if (!vehicleKey.trimmed().isEmpty()) {
-        frame.vehicleIndex = keyIndex(vehicleKey);
+        frame.vehicleIndex = indexOfKey(vehicleKey);
         if (m_masterData.vehicle(frame.vehicleIndex) == nullptr) {
             m_error = QStringLiteral("vehicle %1 is not in the master data (%2 vehicles)")
                           .arg(vehicleKey)
@@ -294,7 +294,7 @@ bool ChartDataFile::WriteChartFile(const ChartSaveInput& chart, int fileCount, i
         suffix = driverSuffix(frame.driverIndex, *m_masterData.driver(frame.driverIndex));
     } else {
         // A whole-chart file is named after the chart's own vehicle, a route file after the route's.
-        const int vehicleIndex = fileCount == 1 ? keyIndex(chart.vehicleKey) : frame.vehicleIndex;
+        const int vehicleIndex = fileCount == 1 ? indexOfKey(chart.vehicleKey) : frame.vehicleIndex;
         const Tvehicle_record* vehicle = m_masterData.vehicle(vehicleIndex);
         if (vehicle == nullptr) {
             m_error = chart.vehicleKey.trimmed().isEmpty() && fileCount == 1

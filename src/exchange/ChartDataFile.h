@@ -77,7 +77,7 @@ public:
     // "dd/mm/yyyy"; an invalid date when the text is not one.
     static QDate parseChartDate(const QString& text);
     // Index of a master data record from its key text; -1 when empty or not a number.
-    static int keyIndex(const QString& key);
+    static int indexOfKey(const QString& key);
 
 private:
     bool resolveWholeChart(const ChartSaveInput& chart, ChartFileFrame& frame);

@@ -77,7 +77,7 @@ void ActivityWindows::recomputeTotals() {
     ShowDayTotals(context);
 }
 
-void ActivityWindows::setDayStart(TActivite* activity) {
+void ActivityWindows::moveDayStart(TActivite* activity) {
     DayTotalsContext context = totalsOf(m_state, m_host);
     SetDayStart(context, activity);
 }

@@ -49,7 +49,7 @@ public:
     bool chartHasConso() const override;
     LinearGraphStyle graphStyle() const override;
     void recomputeTotals() override;
-    void setDayStart(TActivite* activity) override;
+    void moveDayStart(TActivite* activity) override;
     void activitiesEdited() override;
     void setChartModified() override;
     void afterEdits() override;

@@ -27,7 +27,7 @@ public:
     virtual void recomputeTotals() = 0;
     // Makes the activity the first of the day: rotates and normalises the list, computes the day start and
     // end (and whether the day ends at or before its start), the totals, and shows them.
-    virtual void setDayStart(TActivite* activity) = 0;
+    virtual void moveDayStart(TActivite* activity) = 0;
     // One of the windows edited the list: the other refreshes (the table's rows, the graph's picture).
     virtual void activitiesEdited() = 0;
     // The chart-modified flag that the chart data file carries.

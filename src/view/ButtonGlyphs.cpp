@@ -1,12 +1,21 @@
 #include "view/ButtonGlyphs.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QList>
+#include <QPair>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -58,6 +67,82 @@ bool isField(const QWidget* w) {
            qobject_cast<const QAbstractSpinBox*>(w);
 }
 
+// The parts Qt builds inside its own widgets (the editor of a box, a tab bar's scroll arrows, a table's
+// corner) are named by Qt.
+bool isInnerPart(const QWidget* w) {
+    const QWidget* parent = w->parentWidget();
+    return qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent) ||
+           qobject_cast<const QTabBar*>(parent) || qobject_cast<const QAbstractItemView*>(parent);
+}
+
+// The layouts from the parent's top layout down to the one that holds the widget, each with the index
+// of the item on the way (the widget itself, or the nested layout that holds it).
+bool pathTo(QLayout* layout, const QWidget* w, QList<QPair<QLayout*, int>>& path) {
+    if (!layout) {
+        return false;
+    }
+    if (const int index = layout->indexOf(const_cast<QWidget*>(w)); index >= 0) {
+        path.append({layout, index});
+        return true;
+    }
+    for (int i = 0; i < layout->count(); ++i) {
+        path.append({layout, i});
+        if (pathTo(layout->itemAt(i)->layout(), w, path)) {
+            return true;
+        }
+        path.removeLast();
+    }
+    return false;
+}
+
+QString labelOf(QLayoutItem* item) {
+    const auto* label = item ? qobject_cast<const QLabel*>(item->widget()) : nullptr;
+    return label ? label->text() : QString();
+}
+
+// The caption of the label laid out in front of the field: left of it in its grid row, the label of its
+// form row, or the item before it in a row of widgets; a field inside a nested row takes the label in
+// front of that row.
+QString labelInFront(const QWidget* w) {
+    QList<QPair<QLayout*, int>> path;
+    if (!w->parentWidget() || !pathTo(w->parentWidget()->layout(), w, path)) {
+        return {};
+    }
+    for (qsizetype step = path.size() - 1; step >= 0; --step) {
+        auto [layout, index] = path[step];
+        QString text;
+        if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+            int row = 0;
+            QFormLayout::ItemRole role = QFormLayout::FieldRole;
+            form->getItemPosition(index, &row, &role);
+            if (role == QFormLayout::FieldRole) {
+                text = labelOf(form->itemAt(row, QFormLayout::LabelRole));
+            }
+        } else if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            int row = 0;
+            int column = 0;
+            int rowSpan = 0;
+            int columnSpan = 0;
+            grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+            for (int c = column - 1; c >= 0 && text.isEmpty(); --c) {
+                text = labelOf(grid->itemAtPosition(row, c));
+            }
+        } else if (index > 0) {
+            text = labelOf(layout->itemAt(index - 1));
+        }
+        if (!text.isEmpty() || index > 0) {
+            return text;
+        }
+    }
+    return {};
+}
+
+// The title of the group the control sits in, for a control that is the group's only content.
+QString groupTitle(const QWidget* w) {
+    const auto* group = qobject_cast<const QGroupBox*>(w->parentWidget());
+    return group ? group->title() : QString();
+}
+
 } // namespace
 
 namespace ButtonGlyphs {
@@ -84,7 +169,7 @@ void apply(QAbstractButton* button, bool glyphOnly) {
     }
 }
 
-void nameControls(QWidget* root) {
+void nameControls(QWidget* root, Names names) {
     // Labels that name a field.
     QHash<const QWidget*, QString> buddyCaptions;
     for (const QLabel* label : root->findChildren<QLabel*>()) {
@@ -93,6 +178,9 @@ void nameControls(QWidget* root) {
         }
     }
     for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (isInnerPart(w) || (names == Names::KeepGiven && !w->accessibleName().isEmpty())) {
+            continue;
+        }
         const QString hint = w->toolTip().trimmed();
         QString name;
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
@@ -101,16 +189,33 @@ void nameControls(QWidget* root) {
                 name = hint;
             }
         } else if (isField(w)) {
-            name = buddyCaptions.value(w, hint);
+            name = buddyCaptions.value(w);
+            if (name.isEmpty()) {
+                name = withoutAccelerator(labelInFront(w));
+            }
+            if (name.isEmpty()) {
+                name = hint;
+            }
         } else {
             continue;
         }
         if (name.isEmpty()) {
-            name = w->objectName();
+            name = withoutAccelerator(groupTitle(w));
         }
-        w->setAccessibleName(name);
+        if (!name.isEmpty()) {
+            w->setAccessibleName(name);
+        }
         w->setAccessibleDescription(hint);
     }
+}
+
+bool NameWindowsOnShow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        if (auto* window = static_cast<QWidget*>(watched); window->isWindow()) {
+            nameControls(window, Names::KeepGiven);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace ButtonGlyphs

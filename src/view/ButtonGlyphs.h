@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QIcon>
+#include <QObject>
 #include <QString>
 
 class QAbstractButton;
+class QEvent;
 class QWidget;
 
 // The glyphs of the main window's and the chart window's buttons, and the names assistive technology
@@ -18,10 +20,21 @@ QIcon iconFor(const QString& objectName);
 // name and the button shows the picture alone (a small square button); otherwise the caption stays beside it.
 void apply(QAbstractButton* button, bool glyphOnly);
 
-// Gives every button, field and box under root an accessible name and description: a button's name is
-// its caption without the accelerator mark, or its hint when it shows a glyph alone; a field takes the
-// caption of the label that names it (its buddy), else its hint; the description is the hint. Run again
-// after the window's texts change (translation).
-void nameControls(QWidget* root);
+// Gives every button, field and box under root (its dialogs included) an accessible name and description:
+// a button's name is its caption without the accelerator mark, or its hint when it shows a glyph alone; a
+// field takes the caption of the label that names it (its buddy, else the label laid out in front of it),
+// else its hint; a control that still has no name takes its group's title (else it stays unnamed, for a
+// later pass once its texts are set); the description is the hint.
+// Run again after the window's texts change (translation); with KeepGiven a control that has a name keeps it.
+enum class Names { Replace, KeepGiven };
+void nameControls(QWidget* root, Names names = Names::Replace);
+
+// Installed on the application: every window, the dialogs made later included, has its unnamed controls
+// named when it is shown.
+class NameWindowsOnShow : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 } // namespace ButtonGlyphs

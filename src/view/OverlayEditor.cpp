@@ -326,7 +326,7 @@ void OverlayEditor::setChartModified() {
     emit chartModified();
 }
 
-std::string OverlayEditor::kindName(char kind) const {
+std::string OverlayEditor::kindCaption(char kind) const {
     std::string name;
     if (m_texts != nullptr && KindName(kind, *m_texts, name) && !name.empty()) {
         return name;
@@ -359,7 +359,7 @@ QColor xorColour(std::uint32_t c) {
 
 } // namespace
 
-void OverlayEditor::drawSector(const SectorFigure& f) {
+void OverlayEditor::paintSector(const SectorFigure& f) {
     if (m_c.canvas == nullptr) {
         return;
     }

@@ -94,7 +94,7 @@ signals:
 
 private:
     // OverlayHost
-    void showCurrent(const std::string& kindName, const std::string& start, const std::string& end) override;
+    void showCurrent(const std::string& kindCaption, const std::string& start, const std::string& end) override;
     void showDragTime(bool startLabel, const std::string& time) override;
     void setEditDisplay(bool shown) override;
     void setMultiApply(bool available) override;
@@ -105,10 +105,10 @@ private:
     bool askOkCancel(int textNumber) override;
     bool editActivity(TGActivite& activity, int lower, int upper, int mode) override;
     void setChartModified() override;
-    std::string kindName(char kind) const override;
+    std::string kindCaption(char kind) const override;
     char timeSeparator() const override;
     // OverlayCanvas
-    void drawSector(const SectorFigure& figure) override;
+    void paintSector(const SectorFigure& figure) override;
     void drawLine(int x1, int y1, int x2, int y2, std::uint32_t colour) override;
 
     // Runs a ring operation: a refused action ends quietly, any other error is reported.

@@ -64,6 +64,9 @@ TFormDecHor::TFormDecHor(const TextSource& texts, QWidget* parent)
     m_down->setArrowType(Qt::DownArrow);
     auto* units = new QLabel(textOf(texts, 79), this);
     units->setObjectName(QStringLiteral("Label2"));
+    // The arrows show no caption: assistive technology reads the step they make.
+    m_up->setAccessibleName(QStringLiteral("%1 +1 %2").arg(title->text().trimmed(), units->text()));
+    m_down->setAccessibleName(QStringLiteral("%1 -1 %2").arg(title->text().trimmed(), units->text()));
 
     m_sliderMin = slider(this, "JvxSliderMin", -60, 60);
     auto* minUnits = new QLabel(textOf(texts, 79), this);

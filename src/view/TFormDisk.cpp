@@ -1,6 +1,7 @@
 #include "view/TFormDisk.h"
 
 #include "activities/HalfMinutes.h"
+#include "activities/TextSource.h"
 #include "engine/EngineState.h"
 #include "engine/TDisque.h"
 #include "view/ButtonGlyphs.h"
@@ -189,6 +190,7 @@ void TFormDisk::FormCreate(int screenHeight, const QRect& mainWindowFrame) {
 
     // The caption template: the texts before the first "0" and between the first and the second.
     const QString title = windowTitle();
+    m_captionTemplate = title;
     const qsizetype first = title.indexOf(QLatin1Char('0'));
     const qsizetype second = first < 0 ? -1 : title.indexOf(QLatin1Char('0'), first + 1);
     m_captionPrefix = first < 0 ? title : title.left(first);
@@ -284,6 +286,10 @@ void TFormDisk::setChartCaption(int imageNumber, int imageCount, const QString& 
     caption +=
         QStringLiteral(" ( ") + labelText("LabelBitmapFile") + QLatin1Char(' ') + fileName + QStringLiteral(" )");
     setWindowTitle(caption);
+}
+
+void TFormDisk::clearChartCaption() {
+    setWindowTitle(m_captionTemplate);
 }
 
 void TFormDisk::ResetDrawingState() {
@@ -391,6 +397,19 @@ void TFormDisk::redrawDialMarks() {
 
 void TFormDisk::setEditingSetup(const EditingSetup& setup) {
     m_editing = setup;
+    if (setup.texts == nullptr) {
+        return;
+    }
+    // The editing controls' language texts: the popup items, Cancel, MultiSelect and the apply hint.
+    const auto text = [&setup](int number) { return QString::fromStdString(setup.texts->text(number)); };
+    const QList<QAction*> items = m_popup->actions();
+    const int itemTexts[] = {160, 161, 206, 162};
+    for (qsizetype i = 0; i < items.size() && i < qsizetype(std::size(itemTexts)); ++i) {
+        items[i]->setText(text(itemTexts[i]));
+    }
+    m_cancel->setText(text(158));
+    m_checkMulti->setText(text(34));
+    m_multiApply->setToolTip(text(35));
 }
 
 void TFormDisk::ensureEditor() {

@@ -74,6 +74,8 @@ public:
     // vehicleWord: the translated word before the vehicle's name (language text 74).
     void setChartCaption(int imageNumber, int imageCount, const QString& driver, const QString& vehicleWord,
                          const QString& vehicle, const QString& fileName);
+    // No chart image is current (past the last scan): the translated caption as it stands before any chart.
+    void clearChartCaption();
     void ResetDrawingState();
     void SetMarkerPen();
     void DrawActivityMarker(int p1, int p2);
@@ -208,6 +210,7 @@ private:
     ChartPicture* m_zoom = nullptr;
     QImage m_zoomImage;
 
+    QString m_captionTemplate;
     QString m_captionPrefix;
     QString m_captionMiddle;
 

@@ -246,7 +246,7 @@ void TFormGraph::DbutJour1Click() {
         m_modified = true;
         m_link.setChartModified();
         mark(Qt::white);
-        m_link.setDayStart(list.current());
+        m_link.moveDayStart(list.current());
         list.setCurrent(list.first());
         updateInfo();
         mark(Qt::black);

@@ -175,7 +175,7 @@ void TFormTab::Modifier1Click() {
 void TFormTab::DbutJour1Click() {
     runCommand([this](TRecap&, TActivite* a) {
         m_modified = true;
-        m_link.setDayStart(a);
+        m_link.moveDayStart(a);
         return true;
     });
 }

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 
 const QString kTitle = QStringLiteral("Corvane Scanner Client");
@@ -105,6 +107,13 @@ AssignmentPanel::AssignmentPanel(AssignmentPanelModel& model, Messenger& messeng
     m_date->setMinimumWidth(100);
     grid->setAlignment(m_date, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
+    // Tab goes through the fields as they are laid out, not as they were made.
+    QWidget* const order[] = {m_siteDriver,  m_driverCode, m_driverName, m_date,        m_from,
+                              m_to,          m_double,     m_home,       m_siteVehicle, m_vehicleCode,
+                              m_vehicleName, m_kmStart,    m_kmEnd,      m_distance,    m_comment};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
 
     // Texts the tab and Save and Next show; labels that are never shown, so that they are translated.
     addHidden("LabelAll", QStringLiteral("<all>"));

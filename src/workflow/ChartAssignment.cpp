@@ -28,7 +28,7 @@ void ChartAssignment::clearFaultSelections() {
     m_values.portOperations.clear();
 }
 
-SaveOutcome ChartAssignment::saveAndNext(SaveHost& host, const QString& chartDataDirectory, ImageQueue* queue) {
+SaveOutcome ChartAssignment::saveChartAndNext(SaveHost& host, const QString& chartDataDirectory, ImageQueue* queue) {
     static const MasterData kNoMasterData;
     SaveAndNext save(host, m_clock);
     save.setTexts(m_saveTexts);

@@ -158,7 +158,7 @@ void ChartSession::activateAccount() {
     emit enablesChanged();
 }
 
-void ChartSession::saveAndNext() {
+void ChartSession::saveChartAndNext() {
     // What Save and Next asks of the windows, as the session's signals.
     class Windows : public SaveHost {
     public:
@@ -173,7 +173,7 @@ void ChartSession::saveAndNext() {
     };
     Windows windows(*this);
     m_assignment.setChartModified(m_chartModified);
-    m_assignment.saveAndNext(windows, m_account.chartDataDirectory, &m_queue);
+    m_assignment.saveChartAndNext(windows, m_account.chartDataDirectory, &m_queue);
 }
 
 void ChartSession::LoadAccountData() {
@@ -256,7 +256,7 @@ void ChartSession::runQueueCommand(QueueCommand command) {
         break;
     case QueueCommand::SaveAndNext:
         if (m_queue.buttons().accept) {
-            queueStep([this] { saveAndNext(); });
+            queueStep([this] { saveChartAndNext(); });
         }
         break;
     case QueueCommand::NextRightClick:
@@ -365,7 +365,7 @@ void ChartSession::setCentreFields(PixelPoint centre, int candidate) {
     m_centreCandidate = candidate;
 }
 
-std::string ChartSession::languageText(int number) const {
+std::string ChartSession::translatedText(int number) const {
     return text(number).toStdString();
 }
 
@@ -394,7 +394,7 @@ void ChartSession::showMessage(const EngineMessage& engineMessage) {
     }
 }
 
-void ChartSession::showChart(const TDisque& c) {
+void ChartSession::displayChart(const TDisque& c) {
     emit chartShown(c);
 }
 
@@ -411,6 +411,12 @@ void ChartSession::resetCalibration() {
 
 void ChartSession::readSelectedImage() {
     AutomaticFirstReading(m_state, *this);
+    if (!m_imageCurrent) {
+        // No scan is current (past either end): the blank template was shown and nothing was read, so the
+        // Results box is cleared.
+        m_totalsTexts = DayTotalsTexts{};
+        emit totalsChanged(m_totalsTexts);
+    }
 }
 
 bool ChartSession::clockDialShown() {

@@ -120,7 +120,7 @@ public:
     // The settings name a language (without one the parameters dialog opens at the first activation).
     bool languageChosen() const { return m_languageChosen; }
     void setCentreFields(PixelPoint centre, int candidate) override;
-    std::string languageText(int number) const override;
+    std::string translatedText(int number) const override;
     std::string labelText(EngineLabel label) const override;
     void showMessage(const EngineMessage& message) override;
     void beep() override { emit beepRequested(); }
@@ -128,9 +128,9 @@ public:
     void endWait() override { emit waitEnded(); }
     void readStateUpdate() override { markRead(); }
     void refreshMainWindow() override { emit mainWindowRefresh(); }
-    void showChart(const TDisque& chart) override;
+    void displayChart(const TDisque& chart) override;
     void redrawDialMarks(const TDisque&) override { emit dialMarksOutdated(); }
-    void prepareAssignment() override { m_assignment.PrepareAssignment(); }
+    void beginAssignment() override { m_assignment.PrepareAssignment(); }
     void showMainWindow() override { emit mainWindowShowRequested(); }
     DayTotalsView& dayTotalsView() override { return m_totalsRecorder; }
 
@@ -148,7 +148,7 @@ public:
     bool clockOrRangeShown() override;
     void toggleClockFlags() override;
     void clockClick() override { emit clockCommand(); }
-    void clearActivityMarker() override { emit activityMarkerCleared(); }
+    void eraseActivityMarker() override { emit activityMarkerCleared(); }
     void clearDrawingState() override { emit drawingStateReset(); }
     void showMessage(const QString& text) override;
     void buttonsChanged() override { emit queueButtonsChanged(m_queue.buttons()); }
@@ -199,7 +199,7 @@ private:
     };
 
     void warn(const QString& text);
-    void saveAndNext();
+    void saveChartAndNext();
     void queueStep(const std::function<void()>& step);
     void quitAndRestart();
 

@@ -166,7 +166,7 @@ bool ImageQueue::ListBitmapFiles() {
 }
 
 void ImageQueue::noMoreAfterNext() {
-    m_host.clearActivityMarker();
+    m_host.eraseActivityMarker();
     m_host.showMessage(m_texts.noMore);
     m_host.readSelectedImage();
     if (m_host.clockOrRangeShown()) {
@@ -299,7 +299,7 @@ void ImageQueue::BtnBackClick() {
         b.accept = b.deleteNext = b.back = false;
         changeButtons(b);
         if (clearMarker) {
-            m_host.clearActivityMarker();
+            m_host.eraseActivityMarker();
         }
         m_host.showMessage(message);
         m_host.readSelectedImage();

@@ -35,7 +35,7 @@ public:
     // Flips both display flags so that the clock button draws the dial on the new chart.
     virtual void toggleClockFlags() = 0;
     virtual void clockClick() = 0;
-    virtual void clearActivityMarker() = 0;
+    virtual void eraseActivityMarker() = 0;
     virtual void clearDrawingState() = 0;
 
     virtual void showMessage(const QString& text) = 0;

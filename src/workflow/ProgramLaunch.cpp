@@ -20,6 +20,13 @@ bool launchWithArguments(const QString& file, const QStringList& arguments, cons
     return QProcess::startDetached(file, arguments, directory);
 }
 
+QString programFile(const QString& directory, const QString& fileName) {
+    if (directory.isEmpty()) {
+        return fileName;
+    }
+    return directory.endsWith(QLatin1Char('/')) ? directory + fileName : directory + QLatin1Char('/') + fileName;
+}
+
 QString withoutTrailingSeparator(const QString& directory) {
     return QDir::cleanPath(directory);
 }

@@ -20,6 +20,10 @@ bool LaunchProgram(const QString& file, const QString& parameters, const QString
 // As LaunchProgram, with the arguments already separated.
 bool launchWithArguments(const QString& file, const QStringList& arguments, const QString& directory);
 
+// The scanning program's file as the settings name it: the directory, a separator and the file name, never
+// resolved against the client's working folder (an empty setting stays empty in the text).
+QString programFile(const QString& directory, const QString& fileName);
+
 // directory without its trailing separator; the root stays "/".
 QString withoutTrailingSeparator(const QString& directory);
 

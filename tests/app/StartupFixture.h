@@ -57,6 +57,17 @@ protected:
         return std::make_unique<ClientStartup>(o, m_messenger);
     }
 
+    // Replaces a piece of the settings file's text, as an operator editing it would.
+    void editSettings(const QByteArray& before, const QByteArray& after) {
+        QFile f(settingsFile());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray ini = f.readAll();
+        f.close();
+        ASSERT_TRUE(ini.contains(before)) << before.toStdString();
+        ini.replace(before, after);
+        writeFile(settingsFile(), ini);
+    }
+
     void writeFile(const QString& path, const QByteArray& data) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

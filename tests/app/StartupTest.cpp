@@ -3,15 +3,28 @@
 #include "activities/SilentAbort.h"
 #include "app/TSplashPellmark.h"
 #include "view/TFormDisk.h"
+#include "workflow/MainWindowTexts.h"
 #include "workflow/TFormLec.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QMultiHash>
 #include <QPushButton>
+#include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
 
@@ -141,6 +154,132 @@ TEST_F(StartupTest, DemoInstallationOpensOnTheFirstScanReadWithItsTotals) {
     EXPECT_TRUE(lec.handleKey(&lec, &altY)) << "Accurac&y";
 }
 
+TEST_F(StartupTest, TheTachographBoxDrawsItsCirclesOnce) {
+    auto startup = makeStartup();
+    ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
+    TFormLec& lec = *startup->mainWindow();
+    TFormDisk& disk = *startup->chartWindow();
+    lec.session().FirstActivation();
+    ASSERT_TRUE(lec.session().imageCurrent());
+    auto* box = lec.findChild<QGroupBox*>("GroupTachy");
+    ASSERT_NE(box, nullptr);
+    const QImage plain = disk.canvas().image().copy();
+    QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    const QImage activityBand = disk.canvas().image().copy();
+    EXPECT_NE(activityBand, plain);
+    QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    EXPECT_EQ(disk.canvas().image(), plain);
+    // The press alone, as the system gives it (QTest's double-click leaves the left button marked as held).
+    const QPointF at(4, 4);
+    QMouseEvent rightPress(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                           Qt::NoModifier);
+    QApplication::sendEvent(box, &rightPress);
+    EXPECT_NE(disk.canvas().image(), plain);
+    EXPECT_NE(disk.canvas().image(), activityBand);
+}
+
+TEST_F(StartupTest, PastTheLastScanTheChartWindowNamesNoFile) {
+    auto startup = makeStartup();
+    ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
+    TFormLec& lec = *startup->mainWindow();
+    TFormDisk& disk = *startup->chartWindow();
+    lec.session().FirstActivation();
+    while (lec.session().queue().buttons().next) {
+        lec.session().runQueueCommand(QueueCommand::Next);
+    }
+    const QString last = lec.session().queue().currentName();
+    ASSERT_TRUE(disk.windowTitle().contains(last));
+
+    lec.session().runQueueCommand(QueueCommand::Delete);
+    EXPECT_FALSE(disk.windowTitle().contains(last)) << disk.windowTitle().toStdString();
+    EXPECT_FALSE(disk.windowTitle().contains(QStringLiteral(".BMP"), Qt::CaseInsensitive));
+    const auto* rest = lec.findChild<QLabel*>(QStringLiteral("LabelReposValue"));
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->text(), QStringLiteral("00:00"));
+}
+
+TEST_F(StartupTest, TheScanButtonNamesTheMissingProgramAsTheSettingsGiveIt) {
+    editSettings("Scanner_pixelscenter1=", "Scanner_Directory=/nowhere/scanner\r\nScanner_Exename=scan\r\n"
+                                           "Scanner_pixelscenter1=");
+    auto startup = makeStartup();
+    ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
+    startup->mainWindow()->session().FirstActivation();
+    m_messenger.shown.clear();
+    startup->mainWindow()->button("BtnOuvrir")->click();
+    ASSERT_EQ(m_messenger.shown.size(), 1);
+    EXPECT_EQ(m_messenger.shown[0].text,
+              "/nowhere/scanner/scan : This file is missing'\nThe software cannot be launched");
+}
+
+TEST_F(StartupTest, TabGoesThroughTheMainWindowInReadingOrder) {
+    auto startup = makeStartup();
+    ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
+    TFormLec& lec = *startup->mainWindow();
+    lec.session().FirstActivation();
+    lec.show();
+    auto* tabs = lec.findChild<QTabWidget*>("PageCentreField");
+    ASSERT_NE(tabs, nullptr);
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        ASSERT_EQ(tabs->currentIndex(), tab) << m_messenger.texts().join(" | ").toStdString();
+        // The controls Tab stops at, in the order Tab visits them.
+        QList<QWidget*> stops;
+        for (QWidget* w = lec.nextInFocusChain(); w != &lec; w = w->nextInFocusChain()) {
+            if (w->isVisibleTo(&lec) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == &lec &&
+                !w->focusProxy()) {
+                stops.append(w);
+            }
+        }
+        ASSERT_GT(stops.size(), 10);
+        // Reading order: top to bottom, and left to right within a row (a row: tops within half a line).
+        for (qsizetype i = 1; i < stops.size(); ++i) {
+            const QPoint a = stops[i - 1]->mapTo(&lec, QPoint(0, 0));
+            const QPoint b = stops[i]->mapTo(&lec, QPoint(0, 0));
+            const bool sameRow = std::abs(a.y() - b.y()) < 10;
+            EXPECT_TRUE(sameRow ? a.x() < b.x() : a.y() < b.y())
+                << "tab " << tab << ": " << stops[i - 1]->objectName().toStdString() << " (" << a.x() << "," << a.y()
+                << ") then " << stops[i]->objectName().toStdString() << " (" << b.x() << "," << b.y() << ")";
+        }
+    }
+}
+
+TEST_F(StartupTest, EveryControlHasAnAccessibleNameOfItsOwn) {
+    auto startup = makeStartup();
+    ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
+    startup->mainWindow()->session().FirstActivation();
+    // Every window as it is shown, the two main ones and the dialogs they own; the parts Qt builds inside its
+    // widgets are named by Qt.
+    QWidgetList windows;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (w->isWindow() && !qobject_cast<QMenu*>(w)) {
+            w->show();
+            windows.append(w);
+        }
+    }
+    for (QWidget* window : windows) {
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            const QWidget* parent = w->parentWidget();
+            const bool inner = qobject_cast<const QComboBox*>(parent) ||
+                               qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QTabBar*>(parent) ||
+                               qobject_cast<const QAbstractItemView*>(parent);
+            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                                 qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QLineEdit*>(w);
+            if (!control || inner) {
+                continue;
+            }
+            if (w->window() != window) {
+                continue;
+            }
+            EXPECT_FALSE(w->accessibleName().isEmpty())
+                << window->objectName().toStdString() << ": " << w->objectName().toStdString();
+            EXPECT_NE(w->accessibleName(), w->objectName()) << "named by its object name";
+            EXPECT_FALSE(w->accessibleName().startsWith(QLatin1Char('.'))) << w->accessibleName().toStdString();
+        }
+    }
+    EXPECT_EQ(startup->chartWindow()->button(TFormDisk::Next)->accessibleName(), "Next >");
+    EXPECT_EQ(startup->mainWindow()->findChild<QWidget*>("SpinPrecis")->accessibleName(), "Accuracy");
+}
+
 TEST_F(StartupTest, DamagedMasterDataIsReportedWithTheImportReport) {
     const QString masterData = demoDir() + "/accounts/PENNWAY01/Master Data/CXDF_PENNWAY01_MasterData.xml";
     writeFile(masterData, "this is not the master data");
@@ -174,12 +313,7 @@ TEST_F(StartupTest, UnexpectedErrorsShowText238AndSilentAbortsNothing) {
 }
 
 TEST_F(StartupTest, WindowsAreTranslatedIntoTheLanguageInUse) {
-    QFile f(settingsFile());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray ini = f.readAll();
-    f.close();
-    ini.replace("LANG=ENG", "LANG=FRA");
-    writeFile(settingsFile(), ini);
+    editSettings("LANG=ENG", "LANG=FRA");
     auto startup = makeStartup();
     ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
     TFormDisk& disk = *startup->chartWindow();
@@ -188,6 +322,92 @@ TEST_F(StartupTest, WindowsAreTranslatedIntoTheLanguageInUse) {
     EXPECT_EQ(disk.captionPrefix(), "Disque");
     EXPECT_EQ(startup->mainWindow()->button("BtnQuitter")->toolTip(), "Quitter");
 }
+
+// The Alt letters that work at once in the main window: those of every captioned control the operator sees
+// (group titles, labels, buttons and the captions of the tabs not shown), the letter after the first "&".
+QMultiHash<QChar, QString> visibleAltLetters(QWidget& window) {
+    QMultiHash<QChar, QString> letters;
+    const auto add = [&](const QString& caption) {
+        if (const QChar c = acceleratorOf(caption); !c.isNull()) {
+            letters.insert(c, caption);
+        }
+    };
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window)) {
+            continue;
+        }
+        if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            add(g->title());
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            add(l->text());
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            add(b->text());
+        } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
+            // The caption of the page shown has a letter that does nothing.
+            for (int i = 0; i < t->count(); ++i) {
+                if (i != t->currentIndex()) {
+                    add(t->tabText(i));
+                }
+            }
+        }
+    }
+    return letters;
+}
+
+class ShippedLanguageTest : public StartupFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ShippedLanguageTest, AcceleratorsAreUniqueAndTheToolbarMarkStartsAWord) {
+    editSettings("LANG=ENG", QByteArray("LANG=") + GetParam());
+    auto startup = makeStartup();
+    ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
+    TFormLec& lec = *startup->mainWindow();
+    TFormDisk& disk = *startup->chartWindow();
+
+    // The toolbar shows its Ctrl letter as a "." before the letter: always before a word, one letter each.
+    QSet<QChar> toolbarLetters;
+    for (int i = TFormDisk::Back; i < TFormDisk::ToolbarButtonCount; ++i) {
+        const auto button = static_cast<TFormDisk::ToolbarButton>(i);
+        const QString caption = disk.button(button)->text();
+        const qsizetype mark = caption.indexOf(QLatin1Char('.'));
+        ASSERT_GE(mark, 0) << caption.toStdString();
+        EXPECT_TRUE(mark == 0 || !caption.at(mark - 1).isLetter()) << caption.toStdString();
+        EXPECT_FALSE(toolbarLetters.contains(disk.acceleratorLetter(button).toUpper())) << caption.toStdString();
+        toolbarLetters.insert(disk.acceleratorLetter(button).toUpper());
+    }
+
+    // The built-in English captions are fixed as they are (there "Vehicle C&hanged" and the "Ve&hicle" page
+    // share H, the button winning); a translation chooses its letters so that they never clash.
+    if (QByteArray(GetParam()) == "ENG") {
+        return;
+    }
+    // Every state of the assignment tabs: no two visible captions share an Alt letter.
+    lec.show();
+    auto* tabs = lec.findChild<QTabWidget*>("PageCentreField");
+    auto* vehicleTabs = lec.findChild<QTabWidget*>("PgCtrlInfo");
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_NE(vehicleTabs, nullptr);
+    const auto expectUnique = [&](const char* state) {
+        const QMultiHash<QChar, QString> letters = visibleAltLetters(lec);
+        for (const QChar c : letters.uniqueKeys()) {
+            EXPECT_EQ(letters.count(c), 1)
+                << state << ": " << QString(c).toStdString() << " in " << letters.values(c).join(", ").toStdString();
+        }
+        EXPECT_GT(letters.size(), 3) << state;
+    };
+    tabs->setCurrentIndex(0);
+    expectUnique("first tab");
+    lec.session().FirstActivation();
+    tabs->setCurrentIndex(1);
+    ASSERT_EQ(tabs->currentIndex(), 1) << m_messenger.texts().join(" | ").toStdString();
+    for (int page = 0; page < vehicleTabs->count(); ++page) {
+        vehicleTabs->setCurrentIndex(page);
+        expectUnique(page == 0 ? "second tab, vehicle page" : "second tab, list page");
+    }
+    EXPECT_EQ(tabs->tabText(0), "&Disque");
+    EXPECT_EQ(tabs->tabText(1), "C&hangement véh.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLanguageTest, ::testing::Values("ENG", "FRA"));
 
 TEST_F(StartupTest, SecondCopyCannotTakeTheLock) {
     auto first = makeStartup();

@@ -52,7 +52,7 @@ TEST(IniFile, ParsesIntegersOrRefuses) {
         {"--1", {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IniFile::parseInteger(c.text), c.value) << c.text;
+        EXPECT_EQ(IniFile::integerOf(c.text), c.value) << c.text;
     const IniFile ini = fromBytes("[S]\r\nA=$00FF00FF\r\nB=16711935\r\nC=garbled\r\n");
     EXPECT_EQ(ini.readInteger("S", "A", 0), ini.readInteger("S", "B", 1));
     EXPECT_EQ(ini.readInteger("S", "C", 33), 33);

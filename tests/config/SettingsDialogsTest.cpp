@@ -248,7 +248,7 @@ TEST_F(SettingsDialogsTest, BackgroundChoiceSetsTheCentringValue) {
     background->setCurrentIndex(1);
     emit background->activated(1);
 
-    QSignalSpy reload(&dlg, &TFormSelectCompany::reloadAccount);
+    QSignalSpy reload(&dlg, &TFormSelectCompany::accountReloadRequested);
     child<QPushButton>(&dlg, "BtnOk")->click();
     const QByteArray after = readAll(settingsFile());
     const QString n = QString::number(dlg.shownAccount() + 1);
@@ -283,8 +283,8 @@ TEST_F(SettingsDialogsTest, CancelInTheAccountDialogLeavesTheSettingsFileByteIde
     background->setCurrentIndex(1 - stored);
     emit background->activated(1 - stored);
 
-    QSignalSpy reload(&dlg, &TFormSelectCompany::reloadAccount);
-    QObject::connect(&dlg, &TFormSelectCompany::reloadAccount, [&s] { s.ReadAccountSettings(); });
+    QSignalSpy reload(&dlg, &TFormSelectCompany::accountReloadRequested);
+    QObject::connect(&dlg, &TFormSelectCompany::accountReloadRequested, [&s] { s.ReadAccountSettings(); });
     child<QPushButton>(&dlg, "BtnCancel")->click();
     EXPECT_EQ(readAll(settingsFile()), m_before);
     EXPECT_EQ(reload.count(), 1);

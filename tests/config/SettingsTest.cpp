@@ -46,7 +46,7 @@ protected:
     void start(const QByteArray& language) {
         if (!QFileInfo::exists(iniPath()))
             writeIni("[ACCOUNT]\r\nLANG=" + language + "\r\n");
-        m_settings.scanLanguages();
+        m_settings.findLanguages();
         ASSERT_TRUE(m_settings.PrepareStartupFiles().ok);
     }
 
@@ -263,17 +263,17 @@ TEST_F(SettingsTest, AccountSettingsRoundTrip) {
 
 TEST_F(SettingsTest, LanguageKeys) {
     writeIni("[ACCOUNT]\r\nLANGBAS=FRA\r\n");
-    EXPECT_FALSE(m_settings.scanLanguages()); // not chosen yet: the base language is used
+    EXPECT_FALSE(m_settings.findLanguages()); // not chosen yet: the base language is used
     EXPECT_EQ(m_settings.languageCode(), "FRA");
     ASSERT_TRUE(m_settings.WriteLanguageSetting("fra").ok);
-    EXPECT_TRUE(m_settings.scanLanguages());
+    EXPECT_TRUE(m_settings.findLanguages());
     EXPECT_EQ(m_settings.languageCode(), "ENG"); // "fra" is not among the listed codes
     EXPECT_EQ(m_settings.languages().size(), 2u);
 }
 
 TEST_F(SettingsTest, StartupFailuresAreResultsWithTheirMessages) {
     // No settings file: text 114 in a warning box.
-    m_settings.scanLanguages();
+    m_settings.findLanguages();
     writeFile(m_settings.temporaryImageFile(), "stale");
     ConfigResult result = m_settings.PrepareStartupFiles();
     ASSERT_FALSE(result.ok);

@@ -32,8 +32,7 @@ warnings=$(zcat "$prefix/share/man/man1/chartread.1.gz" | groff -man -Tutf8 -ww 
 # A demo installation copy read by the installed reader, called through a link as on a desktop's PATH:
 # the reader finds its language files in its own folder.
 demo=$work/demo
-cp -r "$source/data/demo" "$demo"
-grep -rlI '@DEMO_DIR@' "$demo" | while read -r f; do sed -i "s|@DEMO_DIR@|$demo|g" "$f"; done
+bash "$source/scripts/copy-demo.sh" "$demo"
 mkdir "$work/path"
 ln -s "$prefix/bin/chartread" "$work/path/chartread"
 cd "$work"

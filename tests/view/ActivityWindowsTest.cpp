@@ -49,7 +49,7 @@ public:
     bool chartHasConso() const override { return false; }
     LinearGraphStyle graphStyle() const override { return {}; }
     void recomputeTotals() override { calls << "totals"; }
-    void setDayStart(TActivite* a) override {
+    void moveDayStart(TActivite* a) override {
         list.RotateToFirst(a);
         list.Normalise();
         calls << "day start";

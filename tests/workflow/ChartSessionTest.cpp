@@ -20,7 +20,7 @@ protected:
         settings.setProgramDirectory(m_demo.programDir());
         settings.setDataDirectories(m_demo.appData());
         m_state.dataDirectory = QDir(settings.dataDirectory()).filesystemAbsolutePath();
-        settings.scanLanguages();
+        settings.findLanguages();
         QObject::connect(&m_session, &ChartSession::message,
                          [this](const OperatorMessage& m) { m_messages << m.text; });
         QObject::connect(&m_session, &ChartSession::chartShown, [this](const TDisque&) { ++m_chartsShown; });
@@ -88,6 +88,21 @@ TEST_F(ChartSessionTest, ActivatesTheDemoAccountReadsTheFirstScanAndMovesNextAnd
     EXPECT_EQ(m_session.dayTotals().dayStart, first.dayStart);
     EXPECT_NE(second.results, first.results) << "two different days";
     EXPECT_EQ(m_messages.size(), refused.size());
+}
+
+TEST_F(ChartSessionTest, DeleteAndNextOnTheLastScanClearsTheResults) {
+    ASSERT_TRUE(start()) << m_messages.join(" | ").toStdString();
+    m_session.FirstActivation();
+    while (m_buttons.next) {
+        m_session.runQueueCommand(QueueCommand::Next);
+    }
+    ASSERT_NE(m_session.dayTotals().results, DayTotalsTexts{}.results);
+
+    m_session.runQueueCommand(QueueCommand::Delete);
+    EXPECT_FALSE(m_session.imageCurrent());
+    EXPECT_EQ(m_session.dayTotals().results, DayTotalsTexts{}.results);
+    EXPECT_EQ(m_session.dayTotals().dayStart, DayTotalsTexts{}.dayStart);
+    EXPECT_EQ(m_session.dayTotals().dayEnd, DayTotalsTexts{}.dayEnd);
 }
 
 TEST_F(ChartSessionTest, MissingAccountMappingEndsTheStartWithTheTranslatedText) {

@@ -69,6 +69,15 @@ TEST_F(ProgramLaunchTest, LaunchProgramReportsWhatCannotBeStarted) {
     EXPECT_FALSE(QFileInfo::exists(m_directory + "/started"));
 }
 
+TEST(ProgramLaunchFile, NamesTheSettingsAsTheyStand) {
+    // The scan button names this file when it is missing: never the client's working folder.
+    EXPECT_EQ(ProgramLaunch::programFile("/opt/scan", "twain"), "/opt/scan/twain");
+    EXPECT_EQ(ProgramLaunch::programFile("/opt/scan/", "twain"), "/opt/scan/twain");
+    EXPECT_EQ(ProgramLaunch::programFile("/opt/scan", ""), "/opt/scan/");
+    EXPECT_EQ(ProgramLaunch::programFile("", "twain"), "twain");
+    EXPECT_EQ(ProgramLaunch::programFile("", ""), "");
+}
+
 TEST(ProgramLaunchArguments, RelauncherGetsTheDirectoryWithoutSeparatorTheClientAndTheTitle) {
     const std::pair<QString, QString> directories[] = {
         {"/opt/corvane", "/opt/corvane"},

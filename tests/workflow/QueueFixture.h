@@ -50,7 +50,7 @@ public:
         rangeShown = !rangeShown;
         log << QStringLiteral("clock");
     }
-    void clearActivityMarker() override {}
+    void eraseActivityMarker() override {}
     void clearDrawingState() override {}
     void showMessage(const QString& text) override { messages << text; }
     void buttonsChanged() override {}

@@ -27,7 +27,7 @@ struct SectorFigure {
 class OverlayCanvas {
 public:
     virtual ~OverlayCanvas() = default;
-    virtual void drawSector(const SectorFigure& figure) = 0;
+    virtual void paintSector(const SectorFigure& figure) = 0;
     // A one-pixel line in picture pixels.
     virtual void drawLine(int x1, int y1, int x2, int y2, std::uint32_t colour) = 0;
 };

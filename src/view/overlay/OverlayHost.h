@@ -25,7 +25,7 @@ public:
     virtual ~OverlayHost() = default;
 
     // The three labels of the current activity: kind name, start and end ("hh:mm").
-    virtual void showCurrent(const std::string& kindName, const std::string& start, const std::string& end) = 0;
+    virtual void showCurrent(const std::string& kindCaption, const std::string& start, const std::string& end) = 0;
     // While a boundary is dragged: the moving time in the start label (true) or in the end label.
     virtual void showDragTime(bool startLabel, const std::string& time) = 0;
     // The report panel, OK and Cancel.
@@ -45,6 +45,6 @@ public:
     // An edit changed the chart's activities.
     virtual void setChartModified() = 0;
     // The display name of a kind letter (empty for none).
-    virtual std::string kindName(char kind) const = 0;
+    virtual std::string kindCaption(char kind) const = 0;
     virtual char timeSeparator() const { return ':'; }
 };

@@ -310,7 +310,7 @@ void TCamembert::drawSectorArc(const TGActivite* a, std::int32_t t1, std::int32_
         box(m_geometry.innerRadius, f.innerLeft, f.innerTop, f.innerRight, f.innerBottom);
     }
     sectorColours(a, f.pen, f.fill, f.penWidth);
-    m_canvas.drawSector(f);
+    m_canvas.paintSector(f);
 }
 
 void TCamembert::DrawSector(const TGActivite* a) {
@@ -430,7 +430,7 @@ void TCamembert::SetCurrent(TGActivite* a) {
     m_currentIndex = index;
     if (m_drawn) {
         const char sep = m_host.timeSeparator();
-        m_host.showCurrent(m_host.kindName(a->kind()), FormatHalfMinutes(a->start(), sep),
+        m_host.showCurrent(m_host.kindCaption(a->kind()), FormatHalfMinutes(a->start(), sep),
                            FormatHalfMinutes(a->m_next->start(), sep));
     }
 }

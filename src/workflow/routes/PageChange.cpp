@@ -7,20 +7,20 @@ bool PageCentreFieldChanging(PageChangeHost& host, AssignmentPage leaving) {
     }
     if (leaving == AssignmentPage::VehicleChange) {
         host.vehicleCodeClick();
-        host.clearActivityMarker();
+        host.eraseActivityMarker();
         return true;
     }
-    host.commitAssignment();
-    host.fillModesGrid();
+    host.applyCentreField();
+    host.refillModesGrid();
     int top = 0;
     int bottom = 0;
     host.gridSelection(top, bottom);
     if (top <= 0 || bottom <= 0) {
         return false;
     }
-    host.showSelectionOnDisc(top - 1, bottom - 1);
+    host.displaySelectionOnDisc(top - 1, bottom - 1);
     if (top < bottom) {
-        host.showSelectionInfo(top, bottom);
+        host.displaySelectionInfo(top, bottom);
     }
     if (host.selectedRoute() < 0) {
         host.selectRoute(0);

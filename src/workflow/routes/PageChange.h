@@ -13,15 +13,15 @@ public:
 
     // Leaving VehicleChange: the Vehicle page's vehicle code box click handling and the marker.
     virtual void vehicleCodeClick() = 0;
-    virtual void clearActivityMarker() = 0;
+    virtual void eraseActivityMarker() = 0;
 
     // Leaving CentreField: take the assignment, fill the modes list and read its selection (rows 1-based,
     // 0 when nothing is selected).
-    virtual void commitAssignment() = 0;
-    virtual void fillModesGrid() = 0;
+    virtual void applyCentreField() = 0;
+    virtual void refillModesGrid() = 0;
     virtual void gridSelection(int& top, int& bottom) const = 0;
-    virtual void showSelectionOnDisc(int i, int j) = 0;
-    virtual void showSelectionInfo(int a, int b) = 0;
+    virtual void displaySelectionOnDisc(int i, int j) = 0;
+    virtual void displaySelectionInfo(int a, int b) = 0;
     // The route list box's selection (-1 for none), selecting a route and its click handling.
     virtual int selectedRoute() const = 0;
     virtual void selectRoute(int index) = 0;

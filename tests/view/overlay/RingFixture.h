@@ -19,7 +19,7 @@
 // from the picture: shownCount() is what the picture shows on top of the paper.
 class RecordingCanvas : public OverlayCanvas {
 public:
-    void drawSector(const SectorFigure& f) override {
+    void paintSector(const SectorFigure& f) override {
         ++sectors;
         toggle(std::make_tuple(0, f.left, f.top, f.right, f.bottom, f.innerLeft, f.innerRight,
                                std::lround(f.from * 1e4), std::lround(f.span * 1e4), f.pen, f.fill, f.penWidth));
@@ -69,7 +69,7 @@ public:
         return edit ? edit(a) : false;
     }
     void setChartModified() override { ++modified; }
-    std::string kindName(char kind) const override { return std::string(1, kind); }
+    std::string kindCaption(char kind) const override { return std::string(1, kind); }
 
     struct DialogCall {
         char kind;

@@ -491,15 +491,15 @@ public:
     bool modificationShown() const override { return modification; }
     bool imageCurrent() const override { return image; }
     void vehicleCodeClick() override { steps.push_back("vehicleCode"); }
-    void clearActivityMarker() override { steps.push_back("clearMarker"); }
-    void commitAssignment() override { steps.push_back("commit"); }
-    void fillModesGrid() override { steps.push_back("fill"); }
+    void eraseActivityMarker() override { steps.push_back("clearMarker"); }
+    void applyCentreField() override { steps.push_back("commit"); }
+    void refillModesGrid() override { steps.push_back("fill"); }
     void gridSelection(int& t, int& b) const override {
         t = top;
         b = bottom;
     }
-    void showSelectionOnDisc(int, int) override { steps.push_back("disc"); }
-    void showSelectionInfo(int, int) override { steps.push_back("info"); }
+    void displaySelectionOnDisc(int, int) override { steps.push_back("disc"); }
+    void displaySelectionInfo(int, int) override { steps.push_back("info"); }
     int selectedRoute() const override { return selected; }
     void selectRoute(int index) override { selected = index; }
     void routeListClick() override { steps.push_back("listClick"); }

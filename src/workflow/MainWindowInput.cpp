@@ -1,0 +1,126 @@
+// The main window's keyboard and mouse routing: every key of both windows passes here first (the
+// calibration keys, F1, the Alt letters of the main window, the toolbar's Ctrl letters and the editing
+// keys), as do the double-click and right press of the tachograph box and the distance.
+#include "workflow/TFormLec.h"
+
+#include "view/TFormDisk.h"
+#include "workflow/ChartCommands.h"
+#include "workflow/MainWindowPanels.h"
+#include "workflow/MainWindowTexts.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+void TFormLec::CollectAccelerators() {
+    m_accelerators.clear();
+    for (QGroupBox* g : {m_choices->accuracyGroup(), m_choices->tachographGroup(), m_choices->consumptionGroup()}) {
+        const QChar c = acceleratorOf(g->title());
+        if (!c.isNull() && !m_accelerators.contains(c)) {
+            m_accelerators.insert(c, g);
+        }
+    }
+    for (int i = 0; i < m_pages->count(); ++i) {
+        const QChar c = acceleratorOf(m_pages->tabText(i));
+        if (!c.isNull() && !m_accelerators.contains(c)) {
+            m_accelerators.insert(c, m_pages->widget(i));
+        }
+    }
+}
+
+bool TFormLec::altShortcut(int key) {
+    const QChar letter = keyLetter(key);
+    if (letter.isNull() || !isVisible()) {
+        return false;
+    }
+    QWidget* target = m_accelerators.value(letter, nullptr);
+    if (!target) {
+        return false;
+    }
+    // Each tab's letter works from the other tab.
+    if (!m_choices->focusGroup(target) && m_pages->indexOf(target) >= 0 && m_pages->currentWidget() != target) {
+        m_pages->setCurrentWidget(target);
+    }
+    return true;
+}
+
+bool TFormLec::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // The application sends one event to each widget on the way up: handle it once, at its receiver.
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched) == QApplication::focusWidget()) {
+            return handleKey(watched, static_cast<QKeyEvent*>(event));
+        }
+        if (watched->isWidgetType() && !QApplication::focusWidget() && static_cast<QWidget*>(watched)->isWindow()) {
+            return handleKey(watched, static_cast<QKeyEvent*>(event));
+        }
+        break;
+    case QEvent::Enter:
+        if (const QString keyword = hoverKeyword(watched->objectName()); !keyword.isEmpty()) {
+            m_helpKeyword = keyword;
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (watched == m_results->distanceLabel()) {
+            guarded([this] { LabelKmDblClick(); });
+        } else if (watched == m_choices->tachographGroup()) {
+            guarded([this] { drawTachographCircles(false); });
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (watched == m_choices->tachographGroup()) {
+            const auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::RightButton && me->buttons() == Qt::RightButton) {
+                guarded([this] { drawTachographCircles(true); });
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormLec::mousePressEvent(QMouseEvent* event) {
+    m_helpKeyword = QStringLiteral("Idh_MainWindow");
+    QWidget::mousePressEvent(event);
+}
+
+bool TFormLec::handleKey(QObject* target, QKeyEvent* event) {
+    if (!m_disk) {
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        return m_disk->calibrationKey(event);
+    }
+    if (m_disk->calibrationKey(event)) {
+        return true;
+    }
+    const auto* widget = qobject_cast<QWidget*>(target);
+    KeyContext context;
+    context.chartWindow = widget && widget->window() == m_disk;
+    context.modification = context.chartWindow && m_disk->IsInModificationMode();
+    context.altAllowed = context.chartWindow ? isEnabled() : isVisible();
+    const KeyCommand command = keyUpCommand(event->key(), event->modifiers(), m_disk->toolbarLetters(), context);
+    switch (command.kind) {
+    case KeyCommand::Kind::Help:
+        showHelp();
+        return true;
+    case KeyCommand::Kind::Queue:
+        guarded([&] { m_session.runQueueCommand(command.queue); });
+        return true;
+    case KeyCommand::Kind::AltLetter:
+        return altShortcut(event->key());
+    case KeyCommand::Kind::Overlay: {
+        bool used = false;
+        guarded([&] { used = m_disk->overlayKey(event); });
+        return used;
+    }
+    case KeyCommand::Kind::None:
+        break;
+    }
+    return false;
+}
