@@ -77,7 +77,7 @@ TEST(PrintDialogTest, PartsEnableTheButtonsAndThePdfIsWritten) {
 
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/chart.pdf");
-    dialog.setPdfTarget([&] { return path; });
+    dialog.setPdfTarget([path] { return path; });
     pdf->click();
     EXPECT_EQ(source.runs, 1);
     EXPECT_EQ(source.shownAgain, 1);
