@@ -76,8 +76,8 @@ TEST(PrintDialogTest, PartsEnableTheButtonsAndThePdfIsWritten) {
     EXPECT_EQ(dialog.findChild<QPushButton*>("OKBtn")->isEnabled(), dialog.printerAvailable());
 
     QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/chart.pdf");
-    dialog.setPdfTarget([path] { return path; });
+    QString path = dir.path() + QStringLiteral("/chart.pdf");
+    dialog.setPdfTarget([&] { return path; });
     pdf->click();
     EXPECT_EQ(source.runs, 1);
     EXPECT_EQ(source.shownAgain, 1);
