@@ -100,26 +100,33 @@ ChartSaveResult ChartExport::writeChartFiles(const ChartSaveInput& input, const 
     return result;
 }
 
-ChartSaveResult ChartExport::exportReadChart(const MasterData& masterData, ChartOwner owner, int index,
-                                             ChartSaveInput chart, const QString& outputDirectory) {
-    ChartSaveResult result;
+QString ChartExport::ownerIndexError(const MasterData& masterData, ChartOwner owner, int index) {
     const bool driver = owner == ChartOwner::Driver;
     const qsizetype count = driver ? masterData.drivers().size() : masterData.vehicles().size();
     if (const qint64 blanked = masterData.blankedLineShifting(
             driver ? MasterData::ItemList::Drivers : MasterData::ItemList::Vehicles, index)) {
-        result.errors.append(QStringLiteral("line %1 of the master data cannot be read and was left out, so %2 "
-                                            "index %3 no longer names the %2 at that place in the file; mend the "
-                                            "file or give the index in the list without that line")
-                                 .arg(blanked)
-                                 .arg(driver ? QStringLiteral("driver") : QStringLiteral("vehicle"))
-                                 .arg(index));
-        return result;
+        return QStringLiteral("line %1 of the master data cannot be read and was left out, so %2 "
+                              "index %3 no longer names the %2 at that place in the file; mend the "
+                              "file or give the index in the list without that line")
+            .arg(blanked)
+            .arg(driver ? QStringLiteral("driver") : QStringLiteral("vehicle"))
+            .arg(index);
     }
     if (index < 0 || index >= count) {
-        result.errors.append(QStringLiteral("%1 index %2 is outside the master data's %3 %1s")
-                                 .arg(driver ? QStringLiteral("driver") : QStringLiteral("vehicle"))
-                                 .arg(index)
-                                 .arg(count));
+        return QStringLiteral("%1 index %2 is outside the master data's %3 %1s")
+            .arg(driver ? QStringLiteral("driver") : QStringLiteral("vehicle"))
+            .arg(index)
+            .arg(count);
+    }
+    return {};
+}
+
+ChartSaveResult ChartExport::exportReadChart(const MasterData& masterData, ChartOwner owner, int index,
+                                             ChartSaveInput chart, const QString& outputDirectory) {
+    ChartSaveResult result;
+    const bool driver = owner == ChartOwner::Driver;
+    if (const QString error = ownerIndexError(masterData, owner, index); !error.isEmpty()) {
+        result.errors.append(error);
         return result;
     }
     chart.driverKey = driver ? QString::number(index) : QString();

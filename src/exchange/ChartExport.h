@@ -44,6 +44,9 @@ public:
     //     result.paths / result.reasons()
     static ChartSaveResult exportReadChart(const MasterData& masterData, ChartOwner owner, int index,
                                            ChartSaveInput chart, const QString& outputDirectory);
+    // Why the driver or vehicle with this index cannot be the one a tool assigns the chart to (outside the list,
+    // or moved by a mended line of the master data); empty when it can.
+    static QString ownerIndexError(const MasterData& masterData, ChartOwner owner, int index);
     // The same with the master data of an account (its base directory and identifier), read without
     // rewriting the file even when it is damaged.
     static ChartSaveResult exportReadChart(const Taccount_record& account, ChartOwner owner, int index,

@@ -5,7 +5,9 @@
 #include "activities/TextSource.h"
 #include "activities/TimeText.h"
 #include "engine/TDisque.h"
+#include "exchange/MasterData.h"
 #include "print/ReportLayout.h"
+#include "workflow/assignment/AssignmentValues.h"
 
 #include <algorithm>
 
@@ -32,10 +34,36 @@ QString activityName(char kind, const TextSource& texts) {
     }
 }
 
+// The master data record whose index a key holds; none for an empty or foreign key.
+template <typename Record>
+const Record* recordOf(const QString& key, const Record* (MasterData::*find)(int) const, const MasterData* data) {
+    bool number = false;
+    const int index = key.trimmed().toInt(&number);
+    return data != nullptr && number ? (data->*find)(index) : nullptr;
+}
+
 } // namespace
 
+ReportAssignment ReportAssignmentOf(const AssignmentValues& values, const MasterData* masterData) {
+    ReportAssignment a;
+    a.driver = values.driverName;
+    if (a.driver.isEmpty()) {
+        if (const Tdriver_record* d = recordOf(values.driverKey, &MasterData::driver, masterData)) {
+            a.driver = d->surname + QLatin1Char(',') + d->forename;
+        }
+    }
+    const Tvehicle_record* v = recordOf(values.vehicleKey, &MasterData::vehicle, masterData);
+    a.vehicle = v != nullptr ? v->registration : values.vehicleKey.trimmed();
+    a.fromPlace = values.fromPlace;
+    a.toPlace = values.toPlace;
+    a.startKm = values.startKm;
+    a.endKm = values.endKm;
+    return a;
+}
+
 ChartReport FillChartReport(const TDisque& chart, const DayTotals& totals, const TRecap& activities,
-                            const TextSource& texts, const ReportParts& parts, int zoom, const PictureSizes& previous) {
+                            const ReportAssignment& assignment, const TextSource& texts, const ReportParts& parts,
+                            int zoom, const PictureSizes& previous) {
     ChartReport report;
     const char separator = texts.timeSeparator();
     auto time = [separator](std::int32_t halfMinutes) {
@@ -46,11 +74,11 @@ ChartReport FillChartReport(const TDisque& chart, const DayTotals& totals, const
                    textOf(texts, 72) + QStringLiteral("  ") + QString::fromStdString(chart.date);
 
     report.headerLeft = {
-        caption(texts, 73, QString::fromStdString(chart.driverName)),
-        caption(texts, 74, QString::fromStdString(chart.vehicleKey)),
-        caption(texts, 75, QString::fromStdString(chart.fromPlace)),
-        caption(texts, 76, QString::fromStdString(chart.toPlace)),
-        caption(texts, 77, QString::number(chart.endOdometer - chart.startOdometer)),
+        caption(texts, 73, assignment.driver),
+        caption(texts, 74, assignment.vehicle),
+        caption(texts, 75, assignment.fromPlace),
+        caption(texts, 76, assignment.toPlace),
+        caption(texts, 77, QString::number(assignment.endKm - assignment.startKm)),
         caption(texts, 78, QString::number(totals.km)),
     };
     report.headerRight = {

@@ -6,10 +6,27 @@
 #include <array>
 #include <vector>
 
+class MasterData;
 class TDisque;
 class TRecap;
 class TextSource;
+struct AssignmentValues;
 struct DayTotals;
+
+// The assignment the header block prints, taken from the operator's values (what Save and Next would save).
+struct ReportAssignment {
+    QString driver;  // the driver's name as the name box shows it
+    QString vehicle; // the vehicle's registration
+    QString fromPlace;
+    QString toPlace;
+    int startKm = 0;
+    int endKm = 0;
+};
+
+// The printed assignment of the values: the driver's name (from the master data when the values carry only
+// the key) and the registration of the vehicle whose master data index the key holds (the key itself when the
+// master data does not have it).
+ReportAssignment ReportAssignmentOf(const AssignmentValues& values, const MasterData* masterData);
 
 // The parts of the report the operator ticks in the print dialog.
 struct ReportParts {
@@ -75,7 +92,7 @@ constexpr int kTablePageRows = 49;
 constexpr int kFirstContinuationRows = 50;
 constexpr int kContinuationCapacity = 59; // rows that fit a continuation page between its top and the margin
 
-// Fills the report for a chart.
+// Fills the report for a chart and the operator's assignment of it.
 ChartReport FillChartReport(const TDisque& chart, const DayTotals& totals, const TRecap& activities,
-                            const TextSource& texts, const ReportParts& parts, int zoom,
-                            const PictureSizes& previous = {});
+                            const ReportAssignment& assignment, const TextSource& texts, const ReportParts& parts,
+                            int zoom, const PictureSizes& previous = {});

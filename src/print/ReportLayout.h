@@ -44,6 +44,9 @@ struct Column {
     double rowLeft, rowWidth;
     enum Align { Left, Centre, Right } headingAlign, rowAlign;
 };
+// The least space between a heading and the right edge of its column box.
+constexpr double kHeadingPad = 0.5;
+
 constexpr Column kColumns[5] = {
     {29.10, 21.17, 32.81, 15.35, 34.40, 9.26, Column::Centre, Column::Centre},
     {50.27, 21.17, 53.98, 15.35, 55.56, 9.26, Column::Centre, Column::Centre},

@@ -9,6 +9,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+
 using namespace reportlayout;
 
 namespace {
@@ -179,11 +181,26 @@ void ReportPainter::paintTablePage(QPainter& painter, const ReportTablePage& pag
     const double ruleY = mm(ruleTop + kRuleFrameHeight / 2);
     painter.drawLine(QPointF(mm(kMargin + kRuleLeft), ruleY), QPointF(mm(kMargin + kRuleLeft + ruleLength), ruleY));
 
-    painter.setFont(reportFont(10, true));
+    const QFont headingFont = reportFont(10, true);
     for (int c = 0; c < columns; ++c) {
         const Column& column = kColumns[c];
-        drawLabel(painter, mm, kMargin + column.headingLeft, headingTop, column.headingWidth,
-                  m_report.headings[static_cast<std::size_t>(c)], alignOf(column.headingAlign));
+        const QString& heading = m_report.headings[static_cast<std::size_t>(c)];
+        // A left-aligned heading grows to the right; one longer than its box ("Consommation") would cross the
+        // box's edge and leave the table: it moves left as far as the box allows, then takes the size that fits.
+        QFont font = headingFont;
+        double left = column.headingLeft;
+        if (column.headingAlign == Column::Left) {
+            const double right = column.boxLeft + column.boxWidth - kHeadingPad;
+            const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(heading) / mm(1);
+            if (left + width > right) {
+                left = std::max(column.boxLeft + kHeadingPad, right - width);
+                if (left + width > right) {
+                    font.setPointSizeF(font.pointSizeF() * (right - left) / width);
+                }
+            }
+        }
+        painter.setFont(font);
+        drawLabel(painter, mm, kMargin + left, headingTop, column.headingWidth, heading, alignOf(column.headingAlign));
     }
     painter.setFont(reportFont(10));
     for (int r = 0; r < rows; ++r) {

@@ -1,9 +1,12 @@
 #include "view/ActivityWindows.h"
 
+#include "activities/ActivityKinds.h"
 #include "activities/DayTotals.h"
 #include "activities/TextSource.h"
 #include "engine/EngineHost.h"
 #include "engine/EngineState.h"
+#include "view/TFormActChg.h"
+#include "view/TFormActIns.h"
 #include "view/TFormGraph.h"
 #include "view/TFormTab.h"
 
@@ -23,7 +26,8 @@ DayTotalsContext totalsOf(EngineState& state, EngineHost& host) {
 ActivityWindows::ActivityWindows(EngineState& state, EngineHost& host, const TextSource& texts, Hooks hooks,
                                  QWidget* parent)
     : m_state(state), m_host(host), m_texts(texts), m_hooks(std::move(hooks)),
-      m_table(std::make_unique<TFormTab>(*this, parent)), m_graph(std::make_unique<TFormGraph>(*this, parent)) {
+      m_table(std::make_unique<TFormTab>(*this, parent)), m_graph(std::make_unique<TFormGraph>(*this, parent)),
+      m_parent(parent) {
     QObject::connect(m_graph.get(), &TFormGraph::tableRequested, [this] { toggleTable(); });
 }
 
@@ -83,6 +87,9 @@ void ActivityWindows::moveDayStart(TActivite* activity) {
 }
 
 void ActivityWindows::activitiesEdited() {
+    if (m_hooks.listEdited) {
+        m_hooks.listEdited();
+    }
     if (!m_refreshing) {
         refresh();
     }
@@ -101,15 +108,36 @@ void ActivityWindows::afterEdits() {
 }
 
 bool ActivityWindows::activityDialogsAvailable() const {
-    return m_hooks.dialogsAvailable && m_hooks.dialogsAvailable();
+    return static_cast<bool>(m_hooks.dialogSetup);
+}
+
+void ActivityWindows::ensureDialogs() {
+    if (m_insertDialog != nullptr || !m_hooks.dialogSetup) {
+        return;
+    }
+    // Made on first use: by then the settings and the language texts they show are loaded.
+    const ActivityDialogSetup setup = m_hooks.dialogSetup();
+    m_insertDialog = std::make_unique<TFormActIns>(setup, m_parent);
+    m_kindChooser = std::make_unique<TFormActChg>(setup, m_parent);
 }
 
 bool ActivityWindows::insertActivity(TActivite* activity) {
-    return m_hooks.insertActivity && m_hooks.insertActivity(activity);
+    ensureDialogs();
+    TRecap* list = activities();
+    if (m_insertDialog == nullptr || list == nullptr || !list->contains(activity)) {
+        return false;
+    }
+    list->setCurrent(activity);
+    m_insertDialog->setChartHasConso(chartHasConso());
+    return m_insertDialog->showFor(*list) == QDialog::Accepted;
 }
 
 std::optional<char> ActivityWindows::chooseKind(char kind) {
-    return m_hooks.chooseKind ? m_hooks.chooseKind(kind) : std::nullopt;
+    ensureDialogs();
+    if (m_kindChooser == nullptr || m_kindChooser->Execute(IndexOfKind(kind)) != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return KindOfIndex(m_kindChooser->tag());
 }
 
 void ActivityWindows::setButtonHint(const QString& button, int textNumber) {

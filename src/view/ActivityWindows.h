@@ -1,5 +1,6 @@
 #pragma once
 
+#include "view/ActivityDialogParts.h"
 #include "view/ActivityWindowsLink.h"
 
 #include <functional>
@@ -7,6 +8,8 @@
 
 class EngineHost;
 class EngineState;
+class TFormActChg;
+class TFormActIns;
 class TFormGraph;
 class TFormTab;
 class QWidget;
@@ -18,9 +21,11 @@ public:
     struct Hooks {
         std::function<void()> setChartModified;
         std::function<void()> afterEdits; // the chart window's recomputation after an edit, routes in line
-        std::function<bool()> dialogsAvailable;
-        std::function<bool(TActivite*)> insertActivity;
-        std::function<std::optional<char>(char)> chooseKind;
+        // A window changed the list (activities may have been freed): whatever points into it follows at once.
+        std::function<void()> listEdited;
+        // The texts, colours and settings of the insert dialog and the kind chooser; without it Insert and
+        // Modify stay off.
+        std::function<ActivityDialogSetup()> dialogSetup;
         std::function<void(const QString& button, int textNumber)> setButtonHint;
         std::function<void(const QString& keyword)> showHelp;
         // The disc's activity marker between two dial positions; called with none to remove it.
@@ -35,6 +40,9 @@ public:
 
     TFormTab& table() { return *m_table; }
     TFormGraph& graph() { return *m_graph; }
+    // The insert dialog and the kind chooser, once the first Insert or Modify made them.
+    TFormActIns* insertDialog() const { return m_insertDialog.get(); }
+    TFormActChg* kindChooser() const { return m_kindChooser.get(); }
     // Shows the window when hidden, else hides it; a shown window is filled first.
     void toggleTable();
     void toggleGraph();
@@ -61,11 +69,16 @@ public:
     void activitySelected(TActivite* activity) override;
 
 private:
+    void ensureDialogs();
+
     EngineState& m_state;
     EngineHost& m_host;
     const TextSource& m_texts;
     Hooks m_hooks;
     std::unique_ptr<TFormTab> m_table;
     std::unique_ptr<TFormGraph> m_graph;
+    QWidget* m_parent = nullptr;
+    std::unique_ptr<TFormActIns> m_insertDialog;
+    std::unique_ptr<TFormActChg> m_kindChooser;
     bool m_refreshing = false;
 };

@@ -412,16 +412,21 @@ void TFormDisk::setEditingSetup(const EditingSetup& setup) {
     m_multiApply->setToolTip(text(35));
 }
 
-void TFormDisk::ensureEditor() {
-    if (m_editor != nullptr) {
-        return;
-    }
+ActivityDialogSetup TFormDisk::activityDialogSetup() const {
     ActivityDialogSetup dialogs;
     dialogs.texts = m_editing.texts;
     dialogs.colours = m_editing.colours;
     dialogs.kmEntry = m_editing.kmEntry;
     dialogs.help = m_editing.help;
     dialogs.warn = m_editing.warn;
+    return dialogs;
+}
+
+void TFormDisk::ensureEditor() {
+    if (m_editor != nullptr) {
+        return;
+    }
+    const ActivityDialogSetup dialogs = activityDialogSetup();
     m_actParm = new TFormActParm(dialogs, this);
     m_multiAct = new TFormMultiAct(dialogs, this);
     OverlayEditor::Controls c;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "view/ActivityDialogParts.h"
 #include "view/CalibrationTool.h"
 #include "view/ClockDial.h"
 #include "view/ImageCanvas.h"
@@ -104,6 +105,8 @@ public:
         std::function<bool()> chartLoaded;
     };
     void setEditingSetup(const EditingSetup& setup);
+    // What the activity dialogs take from the setup (texts, colours, km entry, help and warning boxes).
+    ActivityDialogSetup activityDialogSetup() const;
     void EnterModificationMode();
     void ConfirmModification();
     void CancelModification();

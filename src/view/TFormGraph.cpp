@@ -1,7 +1,6 @@
 #include "view/TFormGraph.h"
 
 #include "activities/TRecap.h"
-#include "activities/TextSource.h"
 #include "view/ActivityWindowsLink.h"
 
 #include <QAction>
@@ -14,20 +13,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <exception>
-
-namespace {
-
-QString textOf(const ActivityWindowsLink& link, int number) {
-    return QString::fromStdString(link.texts().text(number));
-}
-
-} // namespace
-
 TFormGraph::TFormGraph(ActivityWindowsLink& link, QWidget* parent)
-    : QWidget(parent, Qt::Tool), m_link(link), m_graph(kPictureSize), m_image(kPictureSize, QImage::Format_RGB32) {
-    setObjectName(QStringLiteral("FormGraph"));
-    setWindowTitle(textOf(link, 150));
+    : ActivityWindow(link, {"FormGraph", 150, "BtnGraphe", 199, 200, "Idh_Graphes"}, parent), m_graph(kPictureSize),
+      m_image(kPictureSize, QImage::Format_RGB32) {
     m_image.fill(Qt::white);
 
     m_picture = new QLabel(this);
@@ -42,21 +30,8 @@ TFormGraph::TFormGraph(ActivityWindowsLink& link, QWidget* parent)
     m_info->setFrameShape(QFrame::Panel);
     m_info->setFrameShadow(QFrame::Sunken);
 
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(QStringLiteral("PopupMenuAct"));
-    m_insert = m_popup->addAction(textOf(link, 160));
-    m_insert->setObjectName(QStringLiteral("Insrer1"));
-    m_change = m_popup->addAction(textOf(link, 161));
-    m_change->setObjectName(QStringLiteral("Modifier1"));
-    m_dayStart = m_popup->addAction(textOf(link, 162));
-    m_dayStart->setObjectName(QStringLiteral("DbutJour1"));
-
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("OKBtn"));
-    m_help = new QPushButton(textOf(link, 159), this);
-    m_help->setObjectName(QStringLiteral("HelpBtn"));
     // The main window's button bar has no place for the activity table; it opens from here.
-    m_tableButton = new QPushButton(textOf(link, 198), this);
+    m_tableButton = new QPushButton(textOf(198), this);
     m_tableButton->setObjectName(QStringLiteral("BtnTable"));
     m_tableButton->setFocusPolicy(Qt::NoFocus);
     m_ok->setFocusPolicy(Qt::NoFocus);
@@ -76,8 +51,6 @@ TFormGraph::TFormGraph(ActivityWindowsLink& link, QWidget* parent)
     connect(m_insert, &QAction::triggered, this, &TFormGraph::Insrer1Click);
     connect(m_change, &QAction::triggered, this, &TFormGraph::Modifier1Click);
     connect(m_dayStart, &QAction::triggered, this, &TFormGraph::DbutJour1Click);
-    connect(m_ok, &QPushButton::clicked, this, &TFormGraph::OKBtnClick);
-    connect(m_help, &QPushButton::clicked, this, &TFormGraph::HelpBtnClick);
     connect(m_tableButton, &QPushButton::clicked, this, &TFormGraph::tableRequested);
     connect(m_picture, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenuActPopup();
@@ -181,28 +154,15 @@ void TFormGraph::keyPressEvent(QKeyEvent* event) {
 void TFormGraph::PopupMenuActPopup() {
     const TRecap* list = m_link.activities();
     const bool any = list != nullptr && !list->isEmpty();
-    const bool dialogs = m_link.activityDialogsAvailable();
-    m_insert->setEnabled(any && dialogs && list->current() != nullptr);
-    m_change->setEnabled(any && dialogs && list->current() != nullptr);
-    m_dayStart->setEnabled(any);
-    const QString hint = dialogs ? QString() : tr("Needs the activity dialogs, which this build does not have yet");
-    m_insert->setToolTip(hint);
-    m_change->setToolTip(hint);
-    m_popup->setToolTipsVisible(!dialogs);
+    enableCommands(any && list->current() != nullptr, any);
 }
 
-template <typename Command>
-void TFormGraph::runCommand(Command command) {
+void TFormGraph::runCommand(const std::function<void(TRecap& list)>& command) {
     TRecap* list = m_link.activities();
     if (list == nullptr || list->isEmpty()) {
         return;
     }
-    try {
-        command(*list);
-    } catch (const std::exception& error) {
-        close();
-        emit commandFailed(QString::fromUtf8(error.what()));
-    }
+    guarded([&] { command(*list); });
 }
 
 void TFormGraph::Insrer1Click() {
@@ -210,7 +170,7 @@ void TFormGraph::Insrer1Click() {
         if (list.current() == nullptr || !m_link.insertActivity(list.current())) {
             return;
         }
-        m_modified = true;
+        setModified();
         m_link.setChartModified();
         list.Normalise();
         RedrawGraph();
@@ -230,7 +190,7 @@ void TFormGraph::Modifier1Click() {
         if (!kind) {
             return;
         }
-        m_modified = true;
+        setModified();
         m_link.setChartModified();
         list.SetKind(current, *kind);
         list.Normalise();
@@ -243,7 +203,7 @@ void TFormGraph::Modifier1Click() {
 
 void TFormGraph::DbutJour1Click() {
     runCommand([this](TRecap& list) {
-        m_modified = true;
+        setModified();
         m_link.setChartModified();
         mark(Qt::white);
         m_link.moveDayStart(list.current());
@@ -253,27 +213,4 @@ void TFormGraph::DbutJour1Click() {
         m_link.activitiesEdited();
         m_link.activitySelected(list.current());
     });
-}
-
-void TFormGraph::OKBtnClick() {
-    close();
-}
-
-void TFormGraph::HelpBtnClick() {
-    m_link.showHelp(QStringLiteral("Idh_Graphes"));
-}
-
-void TFormGraph::showEvent(QShowEvent* event) {
-    m_modified = false;
-    m_link.setButtonHint(QStringLiteral("BtnGraphe"), 199);
-    QWidget::showEvent(event);
-}
-
-void TFormGraph::hideEvent(QHideEvent* event) {
-    m_link.setButtonHint(QStringLiteral("BtnGraphe"), 200);
-    if (m_modified) {
-        m_modified = false;
-        m_link.afterEdits();
-    }
-    QWidget::hideEvent(event);
 }

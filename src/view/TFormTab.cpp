@@ -1,7 +1,6 @@
 #include "view/TFormTab.h"
 
 #include "activities/TRecap.h"
-#include "activities/TextSource.h"
 #include "view/ActivityWindowsLink.h"
 #include "view/table/ActivityTableModel.h"
 
@@ -14,20 +13,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <exception>
-
-namespace {
-
-QString textOf(const ActivityWindowsLink& link, int number) {
-    return QString::fromStdString(link.texts().text(number));
-}
-
-} // namespace
-
-TFormTab::TFormTab(ActivityWindowsLink& link, QWidget* parent) : QWidget(parent, Qt::Tool), m_link(link) {
-    setObjectName(QStringLiteral("FormTab"));
-    setWindowTitle(textOf(link, 149));
-
+TFormTab::TFormTab(ActivityWindowsLink& link, QWidget* parent)
+    : ActivityWindow(link, {"FormTab", 149, "BtnTable", 197, 198, "Idh_Tableau"}, parent) {
     m_model = new ActivityTableModel(link.texts(), this);
     m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("ActiList"));
@@ -39,20 +26,6 @@ TFormTab::TFormTab(ActivityWindowsLink& link, QWidget* parent) : QWidget(parent,
     m_list->verticalHeader()->setDefaultSectionSize(17);
     m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(QStringLiteral("PopupMenuAct"));
-    m_insert = m_popup->addAction(textOf(link, 160));
-    m_insert->setObjectName(QStringLiteral("Insrer1"));
-    m_change = m_popup->addAction(textOf(link, 161));
-    m_change->setObjectName(QStringLiteral("Modifier1"));
-    m_dayStart = m_popup->addAction(textOf(link, 162));
-    m_dayStart->setObjectName(QStringLiteral("DbutJour1"));
-
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("OKBtn"));
-    m_help = new QPushButton(textOf(link, 159), this);
-    m_help->setObjectName(QStringLiteral("HelpBtn"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -66,8 +39,6 @@ TFormTab::TFormTab(ActivityWindowsLink& link, QWidget* parent) : QWidget(parent,
     connect(m_insert, &QAction::triggered, this, &TFormTab::Insrer1Click);
     connect(m_change, &QAction::triggered, this, &TFormTab::Modifier1Click);
     connect(m_dayStart, &QAction::triggered, this, &TFormTab::DbutJour1Click);
-    connect(m_ok, &QPushButton::clicked, this, &TFormTab::OKBtnClick);
-    connect(m_help, &QPushButton::clicked, this, &TFormTab::HelpBtnClick);
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenuActPopup();
         m_popup->popup(m_list->viewport()->mapToGlobal(at));
@@ -115,14 +86,7 @@ TActivite* TFormTab::selectedActivity() const {
 
 void TFormTab::PopupMenuActPopup() {
     const bool selected = selectedActivity() != nullptr;
-    const bool dialogs = m_link.activityDialogsAvailable();
-    m_insert->setEnabled(selected && dialogs);
-    m_change->setEnabled(selected && dialogs);
-    m_dayStart->setEnabled(selected);
-    const QString hint = dialogs ? QString() : tr("Needs the activity dialogs, which this build does not have yet");
-    m_insert->setToolTip(hint);
-    m_change->setToolTip(hint);
-    m_popup->setToolTipsVisible(!dialogs);
+    enableCommands(selected, selected);
 }
 
 template <typename Command>
@@ -132,16 +96,13 @@ void TFormTab::runCommand(Command command) {
     if (list == nullptr || a == nullptr) {
         return;
     }
-    try {
+    guarded([&] {
         list->setCurrent(a);
         if (command(*list, a)) {
-            m_modified = true;
+            setModified();
             afterListEdit();
         }
-    } catch (const std::exception& error) {
-        close();
-        emit commandFailed(QString::fromUtf8(error.what()));
-    }
+    });
 }
 
 void TFormTab::afterListEdit() {
@@ -174,31 +135,8 @@ void TFormTab::Modifier1Click() {
 
 void TFormTab::DbutJour1Click() {
     runCommand([this](TRecap&, TActivite* a) {
-        m_modified = true;
+        setModified();
         m_link.moveDayStart(a);
         return true;
     });
-}
-
-void TFormTab::OKBtnClick() {
-    close();
-}
-
-void TFormTab::HelpBtnClick() {
-    m_link.showHelp(QStringLiteral("Idh_Tableau"));
-}
-
-void TFormTab::showEvent(QShowEvent* event) {
-    m_modified = false;
-    m_link.setButtonHint(QStringLiteral("BtnTable"), 197);
-    QWidget::showEvent(event);
-}
-
-void TFormTab::hideEvent(QHideEvent* event) {
-    m_link.setButtonHint(QStringLiteral("BtnTable"), 198);
-    if (m_modified) {
-        m_modified = false;
-        m_link.afterEdits();
-    }
-    QWidget::hideEvent(event);
 }

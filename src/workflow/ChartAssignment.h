@@ -24,6 +24,8 @@ public:
     AssignmentValues& values() { return m_values; }
     const AssignmentValues& values() const { return m_values; }
     AssignmentPanelModel& model() { return m_model; }
+    // What Save and Next would save now: the values as the CentreField tab shows them (printing reads these).
+    AssignmentValues shownValues() const { return m_model.shownValues(); }
 
     // How a driver name is fitted to the name box (the panel measures it with its font).
     void setNameFitter(LookupLists::NameFitter fitter) { m_fitter = std::move(fitter); }

@@ -191,8 +191,15 @@ void TFormLec::createChartDialogs() {
     m_texts = std::make_unique<SessionTextSource>(m_session);
     ActivityWindows::Hooks hooks;
     hooks.setChartModified = [this] { m_session.setChartModified(); };
-    // The activity dialogs come with the overlay editor; until then insert and change stay disabled.
-    hooks.dialogsAvailable = [] { return false; };
+    hooks.dialogSetup = [this] { return m_disk->activityDialogSetup(); };
+    // Edits may free activities the routes point at: they follow every edit; hiding draws the chart again.
+    hooks.listEdited = [this] { m_session.activitiesConfirmed(); };
+    hooks.afterEdits = [this] {
+        guarded([this] {
+            m_session.RecomputeAfterEdit();
+            m_session.activitiesConfirmed();
+        });
+    };
     hooks.setButtonHint = [this](const QString& name, int number) {
         if (QPushButton* b = button(name)) {
             b->setToolTip(text(number));
@@ -219,7 +226,10 @@ void TFormLec::createChartDialogs() {
     ReportSource source;
     source.fill = [this](const ReportParts& parts, int zoom, const PictureSizes& previous, ChartReport& report,
                          ReportPictures& pictures) {
-        return FillSessionReport(m_state, *m_texts, parts, zoom, previous, report, pictures);
+        // The assignment as the CentreField tab shows it, what Save and Next would save.
+        ChartAssignment& a = m_session.assignment();
+        return FillSessionReport(m_state, ReportAssignmentOf(a.shownValues(), a.masterData()), *m_texts, parts, zoom,
+                                 previous, report, pictures);
     };
     source.chartShownAgain = [this] { m_session.initialiseFirstChart(); };
     source.showHelp = [this](const QString& keyword) {

@@ -402,7 +402,7 @@ void TFormLec::CorrectTimeLag() {
     steps.toggleClockDial = [this] { BtnClockClick(); };
     steps.applyOffset = [this](int offset, bool rotate) {
         ApplyTimeLag(m_state, m_session, offset, rotate);
-        // The routes follow the activities once vehicle changes are part of this client.
+        m_session.activitiesConfirmed(); // the reading replaced the activities the routes pointed at
     };
     ::CorrectTimeLag(*m_decHor, steps);
 }
@@ -424,6 +424,7 @@ void TFormLec::CorrectDistance() {
         if (m_activityWindows) {
             m_activityWindows->refresh();
         }
+        m_session.activitiesConfirmed();
     };
     ::CorrectDistance(*m_saisieKm, m_state.activityList(slot), m_state.dayTotals(slot), steps);
 }

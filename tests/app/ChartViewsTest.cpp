@@ -6,6 +6,7 @@
 #include "engine/EngineState.h"
 #include "print/TFormImprim.h"
 #include "view/ActivityWindows.h"
+#include "view/TFormActChg.h"
 #include "view/TFormDecHor.h"
 #include "view/TFormDisk.h"
 #include "view/TFormGraph.h"
@@ -15,10 +16,13 @@
 #include "workflow/MainWindowPanels.h"
 #include "workflow/TFormLec.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
@@ -101,4 +105,39 @@ TEST_F(ChartViewsTest, TimeLagCorrectionShiftsTheReadingUntilOk) {
     const int moved = ((before - after) % 2880 + 2880) % 2880;
     EXPECT_NEAR(moved, 60, 3) << before << " -> " << after;
     EXPECT_EQ(m_startup->state().chart(1).timeOffset, 0);
+}
+
+// The table's Modify in the client: the kind chooser is there, the list and the day totals change, the routes
+// follow at once, and the chart-modified flag stays as it was.
+TEST_F(ChartViewsTest, TableModifyUsesTheKindChooser) {
+    open();
+    ActivityWindows& windows = *m_lec->activityWindows();
+    windows.toggleTable();
+    TFormTab& table = windows.table();
+    int row = 0;
+    while (row < list().count() && list().at(row)->kind() != 'T') {
+        ++row;
+    }
+    ASSERT_LT(row, list().count());
+    const int work = m_startup->state().dayTotals(1).work;
+    const int duration = list().at(row)->duration();
+    table.table()->selectRow(row);
+    QAction* modify = table.popupMenu()->findChild<QAction*>(QStringLiteral("Modifier1"));
+    ASSERT_TRUE(modify->isEnabled());
+    std::function<void()> answer = [&] {
+        QWidget* chooser = windows.kindChooser();
+        if (chooser == nullptr || !chooser->isVisible()) {
+            QTimer::singleShot(5, answer);
+            return;
+        }
+        chooser->findChild<QRadioButton*>(QStringLiteral("ActiGroupItem1"))->click();
+        chooser->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    };
+    QTimer::singleShot(0, answer);
+    modify->trigger();
+    EXPECT_EQ(m_startup->state().dayTotals(1).work, work - duration);
+    EXPECT_EQ(m_startup->state().chart(1).routeActivities.count(), list().count() - 1);
+    EXPECT_FALSE(m_lec->session().chartModified());
+    windows.toggleTable();
+    EXPECT_FALSE(table.isVisible());
 }

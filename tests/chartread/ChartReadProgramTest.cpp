@@ -319,3 +319,35 @@ TEST_F(DemoInstallation, ReportsAsPdf) {
         << text.toStdString(); // disc page and table page
     EXPECT_TRUE(text.contains("A4")) << text.toStdString();
 }
+
+// The report's header names the driver or the vehicle the options give, as the chart data file would; an index
+// the master data does not have writes no report.
+TEST_F(DemoInstallation, PdfReportsPrintTheDriverOrVehicleGiven) {
+    const QString scan = path(QStringLiteral("accounts/PENNWAY01/Scans/SCAN0001.BMP"));
+    const auto textOf = [](const QString& pdf) {
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(text.waitForFinished(60000));
+        return QString::fromUtf8(text.readAllStandardOutput());
+    };
+    const QString drivers = path(QStringLiteral("driver"));
+    const Run driver = chartread({QStringLiteral("--account"), QStringLiteral("1"), QStringLiteral("--driver"),
+                                  QStringLiteral("0"), QStringLiteral("--pdf"), drivers, scan});
+    EXPECT_EQ(driver.exitCode, 0) << driver.errors.toStdString();
+    const QString driverText = textOf(QDir(drivers).filePath(QStringLiteral("SCAN0001.pdf")));
+    EXPECT_TRUE(driverText.contains(QStringLiteral("HAWKSBY,Jonah"))) << driverText.toStdString();
+
+    const QString vehicles = path(QStringLiteral("vehicle"));
+    const Run vehicle = chartread({QStringLiteral("--account"), QStringLiteral("1"), QStringLiteral("--vehicle"),
+                                   QStringLiteral("1"), QStringLiteral("--pdf"), vehicles, scan});
+    EXPECT_EQ(vehicle.exitCode, 0) << vehicle.errors.toStdString();
+    const QString vehicleText = textOf(QDir(vehicles).filePath(QStringLiteral("SCAN0001.pdf")));
+    EXPECT_TRUE(vehicleText.contains(QStringLiteral("PN68 WKF"))) << vehicleText.toStdString();
+    EXPECT_FALSE(vehicleText.contains(QStringLiteral("HAWKSBY")));
+
+    const QString none = path(QStringLiteral("none"));
+    const Run noSuchDriver =
+        chartread({QStringLiteral("--driver"), QStringLiteral("500"), QStringLiteral("--pdf"), none, scan});
+    EXPECT_EQ(noSuchDriver.exitCode, 1);
+    EXPECT_TRUE(QDir(none).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+}

@@ -1,6 +1,8 @@
 #include "ReportFixture.h"
 
+#include "exchange/MasterData.h"
 #include "print/ChartReport.h"
+#include "workflow/assignment/AssignmentValues.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +21,11 @@ std::vector<std::size_t> rowsPerPage(const ChartReport& report) {
 TEST(ChartReportTest, TitleHeaderAndRows) {
     ReportChart c(8);
     const ReportTexts texts;
-    const ChartReport r = FillChartReport(c.chart, c.totals, c.list, texts, {true, true, true, true}, 100);
+    const ChartReport r =
+        FillChartReport(c.chart, c.totals, c.list, c.assignment, texts, {true, true, true, true}, 100);
     EXPECT_EQ(r.title, QString::fromUtf8("Disque n° 1 du  14/12/2026"));
     EXPECT_EQ(r.headerLeft[0], "Conducteur : Ada Moreau");
-    EXPECT_EQ(r.headerLeft[1], QString::fromUtf8("Véhicule : 7"));
+    EXPECT_EQ(r.headerLeft[1], QString::fromUtf8("Véhicule : AB-123-CD"));
     EXPECT_EQ(r.headerLeft[3], QString::fromUtf8("Arrivée : Grenoble"));
     EXPECT_EQ(r.headerLeft[4], "Km saisis : 112");
     EXPECT_EQ(r.headerLeft[5], "Km lus : 112");
@@ -47,7 +50,8 @@ TEST(ChartReportTest, TitleHeaderAndRows) {
 
 TEST(ChartReportTest, WithoutConsumptionNoConsoCaptionOrValues) {
     ReportChart c(8, false);
-    const ChartReport r = FillChartReport(c.chart, c.totals, c.list, ReportTexts(), {true, false, false, true}, 100);
+    const ChartReport r =
+        FillChartReport(c.chart, c.totals, c.list, c.assignment, ReportTexts(), {true, false, false, true}, 100);
     EXPECT_FALSE(r.hasConso);
     EXPECT_EQ(r.headerRight[5], "");
     EXPECT_EQ(r.tablePages[0].rows[1].conso, " ");
@@ -62,7 +66,7 @@ TEST(ChartReportTest, ContinuationPages) {
     for (const auto& [activities, rows] : cases) {
         ReportChart c(activities);
         const ChartReport r =
-            FillChartReport(c.chart, c.totals, c.list, ReportTexts(), {false, false, false, true}, 100);
+            FillChartReport(c.chart, c.totals, c.list, c.assignment, ReportTexts(), {false, false, false, true}, 100);
         EXPECT_EQ(rowsPerPage(r), rows) << activities;
         EXPECT_FALSE(r.discPage);
         EXPECT_FALSE(r.tablePages[0].continuation);
@@ -87,7 +91,7 @@ TEST(ChartReportTest, PartsChooseThePages) {
     };
     ReportChart c(120);
     for (const Case& k : cases) {
-        const ChartReport r = FillChartReport(c.chart, c.totals, c.list, ReportTexts(), k.parts, 100);
+        const ChartReport r = FillChartReport(c.chart, c.totals, c.list, c.assignment, ReportTexts(), k.parts, 100);
         const std::string name = std::to_string(k.parts.header) + std::to_string(k.parts.disc) +
                                  std::to_string(k.parts.graph) + std::to_string(k.parts.table);
         EXPECT_EQ(r.discPage, k.discPage) << name;
@@ -103,20 +107,72 @@ TEST(ChartReportTest, ZoomScalesThePictures) {
     ReportChart c(10);
     const ReportTexts texts;
     // Zoom 50 with disc and graph: the disc at 250 x 250; the graph keeps its top and height, half as wide.
-    ChartReport r = FillChartReport(c.chart, c.totals, c.list, texts, {true, true, true, false}, 50);
+    ChartReport r = FillChartReport(c.chart, c.totals, c.list, c.assignment, texts, {true, true, true, false}, 50);
     EXPECT_EQ(r.disc.width, 250);
     EXPECT_EQ(r.disc.height, 250);
     EXPECT_DOUBLE_EQ(r.graph.top, 196.85);
     EXPECT_EQ(r.graph.height, 263);
     EXPECT_EQ(r.graph.width, 250);
     // The graph alone takes the disc's place and its (zoomed) height.
-    r = FillChartReport(c.chart, c.totals, c.list, texts, {false, false, true, false}, 50);
+    r = FillChartReport(c.chart, c.totals, c.list, c.assignment, texts, {false, false, true, false}, 50);
     EXPECT_DOUBLE_EQ(r.graph.top, 56.89);
     EXPECT_EQ(r.graph.height, 250);
     EXPECT_EQ(r.graph.width, 250);
     // Zoom 0 keeps the sizes of the last fill.
-    const ChartReport again = FillChartReport(c.chart, c.totals, c.list, texts, {true, true, false, false}, 0, r.sizes);
+    const ChartReport again =
+        FillChartReport(c.chart, c.totals, c.list, c.assignment, texts, {true, true, false, false}, 0, r.sizes);
     EXPECT_EQ(again.disc.width, 250);
-    const ChartReport fresh = FillChartReport(c.chart, c.totals, c.list, texts, {true, true, false, false}, 0);
+    const ChartReport fresh =
+        FillChartReport(c.chart, c.totals, c.list, c.assignment, texts, {true, true, false, false}, 0);
     EXPECT_EQ(fresh.disc.width, 500);
+}
+
+// The header block prints the operator's assignment, not what the chart record last stored: the name as the
+// name box shows it, the registration of the vehicle the key names, the places and the entered distance.
+TEST(ChartReportTest, HeaderPrintsTheAssignmentValues) {
+    MasterData master;
+    master.setData({}, {}, {{"3", "D101", "S10", "Mr", "HAWKSBY", "Jonah", "PW011", "", "", ""}},
+                   {{"3", "V21", "S10", "PN21 WFD", "Rigid", "Box", "PF21", ""},
+                    {"2", "V22", "S10", "PN68 WKF", "Artic", "Curtain", "PF22", ""}},
+                   {});
+    AssignmentValues shown;
+    shown.driverKey = QStringLiteral("0");
+    shown.driverName = QStringLiteral("HAWKSBY,Jon"); // fitted to the name box
+    shown.vehicleKey = QStringLiteral("1");
+    shown.startKm = 182400;
+    shown.endKm = 182655;
+    shown.fromPlace = QStringLiteral("WAKEFIELD");
+    shown.toPlace = QStringLiteral("HULL");
+    ReportChart c(8);
+    c.chart.driverName = "Stale Name";
+    c.chart.vehicleKey = "0";
+    const ChartReport r = FillChartReport(c.chart, c.totals, c.list, ReportAssignmentOf(shown, &master), ReportTexts(),
+                                          {true, true, false, false}, 100);
+    EXPECT_EQ(r.headerLeft[0], "Conducteur : HAWKSBY,Jon");
+    EXPECT_EQ(r.headerLeft[1], QString::fromUtf8("Véhicule : PN68 WKF"));
+    EXPECT_EQ(r.headerLeft[2], QString::fromUtf8("Départ : WAKEFIELD"));
+    EXPECT_EQ(r.headerLeft[3], QString::fromUtf8("Arrivée : HULL"));
+    EXPECT_EQ(r.headerLeft[4], "Km saisis : 255");
+
+    struct Case {
+        const char* driverKey;
+        const char* driverName;
+        const char* vehicleKey;
+        bool withMaster;
+        const char* driver;
+        const char* vehicle;
+    };
+    // A tool gives only the key: the name comes from the master data. A key the master data lacks prints as
+    // it stands; nothing assigned prints empty.
+    for (const Case& k :
+         {Case{"0", "", "", true, "HAWKSBY,Jonah", ""}, Case{"", "", "0", true, "", "PN21 WFD"},
+          Case{"", "", "9", true, "", "9"}, Case{"0", "", "1", false, "", "1"}, Case{"", "", "", true, "", ""}}) {
+        AssignmentValues v;
+        v.driverKey = QString::fromLatin1(k.driverKey);
+        v.driverName = QString::fromLatin1(k.driverName);
+        v.vehicleKey = QString::fromLatin1(k.vehicleKey);
+        const ReportAssignment a = ReportAssignmentOf(v, k.withMaster ? &master : nullptr);
+        EXPECT_EQ(a.driver, QString::fromLatin1(k.driver)) << k.driverKey << "/" << k.vehicleKey;
+        EXPECT_EQ(a.vehicle, QString::fromLatin1(k.vehicle)) << k.driverKey << "/" << k.vehicleKey;
+    }
 }

@@ -35,11 +35,13 @@ TEST(DemoChartReportTest, ReadDemoScanPrintsEveryPart) {
     ASSERT_FALSE(list.isEmpty());
     chart.label = "1";
     chart.date = "02/12/2026";
-    chart.driverName = "Demo Driver";
 
+    ReportAssignment assignment;
+    assignment.driver = QStringLiteral("Demo Driver");
     ChartReport report;
     ReportPictures pictures;
-    ASSERT_TRUE(FillSessionReport(state, ReportTexts(), {true, true, true, true}, 100, {}, report, pictures));
+    ASSERT_TRUE(
+        FillSessionReport(state, assignment, ReportTexts(), {true, true, true, true}, 100, {}, report, pictures));
     EXPECT_EQ(pictures.disc.size(), QSize(chart.displayBitmap.width(), chart.displayBitmap.height()));
     EXPECT_EQ(pictures.activities, &list);
     EXPECT_EQ(pictures.graphStyle.drivingLevel, state.settings.tachographs[0].driving);

@@ -28,7 +28,8 @@ struct Source {
         s.fill = [this](const ReportParts& parts, int zoom, const PictureSizes& previous, ChartReport& report,
                         ReportPictures& pictures) {
             ++runs;
-            report = FillChartReport(chart.chart, chart.totals, chart.list, texts, parts, zoom, previous);
+            report =
+                FillChartReport(chart.chart, chart.totals, chart.list, chart.assignment, texts, parts, zoom, previous);
             pictures.activities = &chart.list;
             return true;
         };

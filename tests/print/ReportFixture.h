@@ -4,6 +4,7 @@
 #include "activities/TRecap.h"
 #include "activities/TextSource.h"
 #include "engine/TDisque.h"
+#include "print/ChartReport.h"
 
 #include <map>
 #include <memory>
@@ -14,12 +15,6 @@ struct ReportChart {
     explicit ReportChart(int activities, bool conso = true) {
         chart.label = "1";
         chart.date = "14/12/2026";
-        chart.driverName = "Ada Moreau";
-        chart.vehicleKey = "7";
-        chart.fromPlace = "Lyon";
-        chart.toPlace = "Grenoble";
-        chart.startOdometer = 120300;
-        chart.endOdometer = 120412;
         chart.accuracy = 2;
         chart.hasConso = conso;
         // Kinds in turn; the durations share the day.
@@ -40,6 +35,12 @@ struct ReportChart {
     TDisque chart;
     DayTotals totals;
     TRecap list;
+    ReportAssignment assignment{QStringLiteral("Ada Moreau"),
+                                QStringLiteral("AB-123-CD"),
+                                QStringLiteral("Lyon"),
+                                QStringLiteral("Grenoble"),
+                                120300,
+                                120412};
 };
 
 // A few real captions; "#n" for the others.

@@ -71,7 +71,8 @@ TEST_F(ReportPdfTest, PartCombinationsGiveTheirPages) {
     };
     for (const Case& k : cases) {
         const QString name = QStringLiteral("report-120-") + partsName(k.parts);
-        const ChartReport report = FillChartReport(c.chart, c.totals, c.list, ReportTexts(), k.parts, 100);
+        const ChartReport report =
+            FillChartReport(c.chart, c.totals, c.list, c.assignment, ReportTexts(), k.parts, 100);
         const PdfText pdf = writeAndRead(report, pictures, name);
         ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
         EXPECT_EQ(pdf.pages, k.pages) << name.toStdString();
@@ -92,7 +93,7 @@ TEST_F(ReportPdfTest, TextsAtTheTemplatePositions) {
     ReportPictures pictures;
     pictures.activities = &c.list;
     const ChartReport report =
-        FillChartReport(c.chart, c.totals, c.list, ReportTexts(), {true, false, true, true}, 100);
+        FillChartReport(c.chart, c.totals, c.list, c.assignment, ReportTexts(), {true, false, true, true}, 100);
     const PdfText pdf = writeAndRead(report, pictures, QStringLiteral("report-120-positions"));
     ASSERT_EQ(pdf.pages, 4);
 
@@ -159,15 +160,21 @@ TEST_F(ReportPdfTest, NoConsumptionColumnWithoutConsumption) {
     ReportPictures pictures;
     pictures.activities = &c.list;
     const ChartReport report =
-        FillChartReport(c.chart, c.totals, c.list, ReportTexts(), {true, false, false, true}, 100);
+        FillChartReport(c.chart, c.totals, c.list, c.assignment, ReportTexts(), {true, false, false, true}, 100);
     const PdfText pdf = writeAndRead(report, pictures, QStringLiteral("report-30-noconso"));
     ASSERT_EQ(pdf.pages, 1);
     EXPECT_TRUE(pdf.find(QStringLiteral("Consommation")).empty());
     ReportChart withConso(30, true);
-    const ChartReport consoReport = FillChartReport(withConso.chart, withConso.totals, withConso.list, ReportTexts(),
-                                                    {true, false, false, true}, 100);
+    const ChartReport consoReport =
+        FillChartReport(withConso.chart, withConso.totals, withConso.list, withConso.assignment, ReportTexts(),
+                        {true, false, false, true}, 100);
     const PdfText consoPdf = writeAndRead(consoReport, pictures, QStringLiteral("report-30-conso"));
-    EXPECT_EQ(consoPdf.find(QStringLiteral("Consommation")).size(), 2u); // header line and column heading
+    const std::vector<PdfWord> conso = consoPdf.find(QStringLiteral("Consommation"));
+    ASSERT_EQ(conso.size(), 2u); // header line and column heading
+    // The heading, longer than its column, stays inside the column's box (121.71 + 18.52 mm).
+    const PdfWord& heading = conso[0].top > conso[1].top ? conso[0] : conso[1];
+    EXPECT_GE(heading.left, kPageTop + 121.71);
+    EXPECT_LE(heading.right, kPageTop + 121.71 + 18.52);
 }
 
 // A path that cannot be written gives a reason and leaves no file behind.
@@ -175,7 +182,7 @@ TEST_F(ReportPdfTest, UnwritablePathIsReported) {
     ReportChart c(4);
     ReportPictures pictures;
     pictures.activities = &c.list;
-    const ChartReport report = FillChartReport(c.chart, c.totals, c.list, ReportTexts(), {}, 100);
+    const ChartReport report = FillChartReport(c.chart, c.totals, c.list, c.assignment, ReportTexts(), {}, 100);
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/missing/report.pdf");
     EXPECT_FALSE(WriteReportPdf(path, report, pictures).isEmpty());

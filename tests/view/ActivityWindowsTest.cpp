@@ -7,6 +7,8 @@
 #include "view/ActivityWindows.h"
 #include "view/ActivityWindowsLink.h"
 #include "view/ChartCorrections.h"
+#include "view/TFormActChg.h"
+#include "view/TFormActIns.h"
 #include "view/TFormDecHor.h"
 #include "view/TFormGraph.h"
 #include "view/TFormSaisieKm.h"
@@ -16,10 +18,12 @@
 #include "activities/DayTotals.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTableView>
 #include <QTest>
@@ -28,7 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -341,5 +347,129 @@ TEST(ActivityWindowsTest, WindowsOverTheEngineFollowEachOther) {
     windows.toggleTable();
     EXPECT_FALSE(windows.table().isVisible());
     EXPECT_EQ(windows.graph().tableButton()->text(), "#198");
+    list.ClearAndFree();
+}
+
+namespace {
+
+// Runs `answer` on the dialog `find` gives once it is shown (the next command shows it modally).
+void answerDialog(const std::function<QWidget*()>& find, const std::function<void(QWidget*)>& answer) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [poll, find, answer] {
+        QWidget* dialog = find();
+        if (dialog == nullptr || !dialog->isVisible()) {
+            QTimer::singleShot(5, *poll);
+            return;
+        }
+        answer(dialog);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+} // namespace
+
+// Insert and Modify of the table through the real insert dialog and kind chooser: the list changes, the table,
+// the graph and the day totals follow, the routes are told at once, and the chart-modified flag stays off.
+TEST(ActivityWindowsTest, TableInsertAndModifyGoThroughTheActivityDialogs) {
+    testApplication();
+    EngineState state;
+    HeadlessHost host;
+    TestTexts texts;
+    state.settings.tachographs[0].work = 8;
+    state.settings.tachographs[0].available = 4;
+    state.settings.tachographs[0].driving = 12;
+    state.chart(1).tachographType = 1;
+    TRecap& list = state.activityList(1);
+    list.add(TActivite::create('R', 0, 600));
+    list.add(TActivite::create('C', 600, 240, 120));
+    list.add(TActivite::create('T', 840, 1200));
+    list.add(TActivite::create('R', 2040, 840));
+    int modified = 0;
+    int listEdited = 0;
+    int afterEdits = 0;
+    QStringList warnings;
+    ActivityWindows* shown = nullptr;
+    ActivityWindows::Hooks hooks;
+    hooks.setChartModified = [&] { ++modified; };
+    hooks.listEdited = [&] { ++listEdited; };
+    hooks.afterEdits = [&] { ++afterEdits; };
+    hooks.dialogSetup = [&] {
+        ActivityDialogSetup setup;
+        setup.texts = &texts;
+        // A refusal keeps the dialog open: note it and close the dialog so that the test goes on.
+        setup.warn = [&](const QString& message) {
+            warnings << message;
+            shown->insertDialog()->reject();
+        };
+        return setup;
+    };
+    ActivityWindows windows(state, host, texts, hooks);
+    shown = &windows;
+    windows.toggleGraph();
+    windows.toggleTable();
+    TFormTab& table = windows.table();
+    QAction* insert = table.popupMenu()->findChild<QAction*>("Insrer1");
+    QAction* modify = table.popupMenu()->findChild<QAction*>("Modifier1");
+    EXPECT_FALSE(insert->isEnabled()); // no row selected yet
+    table.table()->selectRow(2);
+    ASSERT_TRUE(insert->isEnabled());
+    ASSERT_TRUE(modify->isEnabled());
+    EXPECT_FALSE(table.popupMenu()->toolTipsVisible()); // no hint: the dialogs are there
+
+    // 11:00 on the graph's second row, inside the work activity.
+    const QPoint at(20 + 580 * 600 / 720, 2 * 65 - 30 - 1);
+    const QColor workColour = windows.graph().picture().pixelColor(at);
+
+    // Availability from 10:00 for two hours, inside the work from 07:00 to 17:00.
+    const auto insertDialog = [&windows]() -> QWidget* { return windows.insertDialog(); };
+    const auto kindChooser = [&windows]() -> QWidget* { return windows.kindChooser(); };
+    answerDialog(insertDialog, [](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>("EHDeb")->setText(QStringLiteral("10:00"));
+        dialog->findChild<QLineEdit*>("EDuree")->setText(QStringLiteral("02:00"));
+        dialog->findChild<QRadioButton*>("ActiGroupItem1")->click();
+        dialog->findChild<QPushButton*>("OKBtn")->click();
+    });
+    insert->trigger();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(' ').toStdString();
+    ASSERT_EQ(list.count(), 6);
+    EXPECT_EQ(list.at(2)->duration(), 360); // the work before, 07:00 to 10:00
+    EXPECT_EQ(list.at(3)->kind(), 'D');
+    EXPECT_EQ(list.at(3)->start(), 1200);
+    EXPECT_EQ(list.at(3)->duration(), 240);
+    EXPECT_EQ(list.at(4)->kind(), 'T'); // and after, 12:00 to 17:00
+    EXPECT_EQ(list.at(4)->start(), 1440);
+    EXPECT_EQ(list.at(4)->duration(), 600);
+    EXPECT_EQ(table.model().rowCount(), 6);
+    EXPECT_EQ(state.dayTotals(1).availability, 240);
+    EXPECT_EQ(state.dayTotals(1).work, 960);
+    const QColor availableColour = windows.graph().picture().pixelColor(at);
+    EXPECT_NE(availableColour, workColour);
+    EXPECT_GE(listEdited, 1);
+    EXPECT_TRUE(table.modified());
+
+    // The new availability becomes driving through the kind chooser.
+    table.table()->selectRow(3);
+    answerDialog(kindChooser, [](QWidget* dialog) {
+        dialog->findChild<QRadioButton*>("ActiGroupItem3")->click();
+        dialog->findChild<QPushButton*>("OKBtn")->click();
+    });
+    modify->trigger();
+    ASSERT_EQ(list.count(), 6);
+    EXPECT_EQ(list.at(3)->kind(), 'C');
+    EXPECT_EQ(table.model().rowCount(), 6);
+    EXPECT_EQ(state.dayTotals(1).availability, 0);
+    EXPECT_EQ(state.dayTotals(1).driving, 480);
+    EXPECT_NE(windows.graph().picture().pixelColor(at), availableColour);
+
+    // Cancel in the chooser changes nothing.
+    table.table()->selectRow(3);
+    answerDialog(kindChooser, [](QWidget* dialog) { dialog->findChild<QPushButton*>("CancelBtn")->click(); });
+    modify->trigger();
+    EXPECT_EQ(list.at(3)->kind(), 'C');
+
+    EXPECT_EQ(modified, 0);
+    EXPECT_EQ(afterEdits, 0);
+    windows.toggleTable();
+    EXPECT_EQ(afterEdits, 1);
     list.ClearAndFree();
 }

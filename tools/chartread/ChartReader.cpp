@@ -67,8 +67,10 @@ ChartReader::SetUp ChartReader::setUp(const ChartReadOptions& options, const std
     m_state->displayWanted = false;
     m_state->workFilesOnDisk = false;
 
-    // The accounts matter for --account (the scanner values of that account) and --cxdf (its master data).
-    const bool accountsNeeded = options.account.has_value() || !options.cxdfDir.empty();
+    // The accounts matter for --account (the scanner values of that account), --cxdf and an assigned --pdf (its
+    // master data).
+    const bool accountsNeeded = options.account.has_value() || !options.cxdfDir.empty() ||
+                                (!options.pdfDir.empty() && (options.driver || options.vehicle));
     const QString mappingFile = AccountMapping::mappingFilePath(appData);
     const qint16 count = m_mapping.ReadAccountMapping(mappingFile);
     if (count == AccountMapping::Unreadable || count == AccountMapping::FileMissing) {
@@ -192,26 +194,52 @@ void ChartReader::readInto(ScanReport& report) {
     }
 }
 
-bool ChartReader::writeChartData(ScanReport& report) {
-    if (!report.ok || m_options.cxdfDir.empty()) {
-        return report.ok;
+bool ChartReader::readMasterData(ScanReport& report, const std::string& prefix) {
+    if (m_masterDataRead) {
+        return true;
     }
     const Taccount_record* record = m_mapping.account(m_account);
     if (record == nullptr) {
         report.ok = false;
-        report.error = "no account to take the master data from";
+        report.error = prefix + "no account to take the master data from";
         return false;
     }
     Taccount_record account = *record;
     AccountMapping::deriveDirectories(account);
-    if (!m_masterDataRead) {
-        QString error;
-        if (!ChartExport::readMasterDataForTool(account, m_masterData, error)) {
-            report.ok = false;
-            report.error = "no chart data file: " + toUtf8(error);
-            return false;
-        }
-        m_masterDataRead = true;
+    QString error;
+    if (!ChartExport::readMasterDataForTool(account, m_masterData, error)) {
+        report.ok = false;
+        report.error = prefix + toUtf8(error);
+        return false;
+    }
+    m_masterDataRead = true;
+    return true;
+}
+
+bool ChartReader::ownerValues(ScanReport& report, const std::string& prefix, AssignmentValues& values) {
+    if (!m_options.driver && !m_options.vehicle) {
+        return true;
+    }
+    if (!readMasterData(report, prefix)) {
+        return false;
+    }
+    const ChartOwner owner = m_options.driver ? ChartOwner::Driver : ChartOwner::Vehicle;
+    const int index = m_options.driver ? *m_options.driver : *m_options.vehicle;
+    if (const QString error = ChartExport::ownerIndexError(m_masterData, owner, index); !error.isEmpty()) {
+        report.ok = false;
+        report.error = prefix + toUtf8(error);
+        return false;
+    }
+    (owner == ChartOwner::Driver ? values.driverKey : values.vehicleKey) = QString::number(index);
+    return true;
+}
+
+bool ChartReader::writeChartData(ScanReport& report) {
+    if (!report.ok || m_options.cxdfDir.empty()) {
+        return report.ok;
+    }
+    if (!readMasterData(report, "no chart data file: ")) {
+        return false;
     }
 
     // As in the main window: the first chart takes the date given (today by default), each one saved moves
@@ -255,9 +283,15 @@ bool ChartReader::writeReport(ScanReport& report) {
         report.error = "cannot create the folder " + m_options.pdfDir;
         return false;
     }
+    // The header shows the driver or vehicle the options assign the chart to, as the chart data file does.
+    AssignmentValues values;
+    if (!ownerValues(report, "no report: ", values)) {
+        return false;
+    }
     ChartReport chartReport;
     ReportPictures pictures;
-    if (!FillSessionReport(*m_state, texts(), ReportParts{true, true, true, true}, 100, {}, chartReport, pictures)) {
+    if (!FillSessionReport(*m_state, ReportAssignmentOf(values, m_masterDataRead ? &m_masterData : nullptr), texts(),
+                           ReportParts{true, true, true, true}, 100, {}, chartReport, pictures)) {
         report.ok = false;
         report.error = "no report: the chart has no activity list";
         return false;

@@ -7,6 +7,7 @@
 #include "engine/HeadlessHost.h"
 #include "exchange/AccountMapping.h"
 #include "exchange/MasterData.h"
+#include "workflow/assignment/AssignmentValues.h"
 
 #include <QDate>
 
@@ -46,6 +47,11 @@ public:
 
 private:
     void readInto(ScanReport& report);
+    // The master data of the account in use, read once; false with the reason (after prefix) in the report.
+    bool readMasterData(ScanReport& report, const std::string& prefix);
+    // The driver or vehicle --driver or --vehicle names, checked as for the chart data file, as assignment
+    // values (none given: no one); false with the reason (after prefix) in the report.
+    bool ownerValues(ScanReport& report, const std::string& prefix, AssignmentValues& values);
 
     std::unique_ptr<EngineState> m_state = std::make_unique<EngineState>();
     Installation m_installation{*m_state};

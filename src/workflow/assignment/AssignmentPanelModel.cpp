@@ -378,14 +378,32 @@ bool AssignmentPanelModel::CheckListSelection(Box which) {
     return false;
 }
 
+void AssignmentPanelModel::takeSelection(AssignmentValues& values) const {
+    values.driverKey = driverName.twinText();
+    values.driverName = driverName.text;
+    values.vehicleKey = vehicleName.twinText();
+    values.startKm = odometerValue(kmStart);
+    values.endKm = odometerValue(kmEnd);
+    values.fromPlace = fromPlace.left(static_cast<qsizetype>(TDisqueParam::kPlaceLength));
+    values.toPlace = toPlace.left(static_cast<qsizetype>(TDisqueParam::kPlaceLength));
+}
+
+void AssignmentPanelModel::takeAssignment(AssignmentValues& values) const {
+    takeSelection(values);
+    values.date = date;
+    values.doubleManned = doubleManned;
+    values.homeDestination = homeDestination;
+    values.comment = comment.left(80);
+}
+
+AssignmentValues AssignmentPanelModel::shownValues() const {
+    AssignmentValues values = m_values;
+    takeAssignment(values);
+    return values;
+}
+
 void AssignmentPanelModel::recordSelection() {
-    m_values.driverKey = driverName.twinText();
-    m_values.driverName = driverName.text;
-    m_values.vehicleKey = vehicleName.twinText();
-    m_values.startKm = odometerValue(kmStart);
-    m_values.endKm = odometerValue(kmEnd);
-    m_values.fromPlace = fromPlace.left(static_cast<qsizetype>(TDisqueParam::kPlaceLength));
-    m_values.toPlace = toPlace.left(static_cast<qsizetype>(TDisqueParam::kPlaceLength));
+    takeSelection(m_values);
     if (m_chart == nullptr) {
         return;
     }
@@ -405,10 +423,7 @@ void AssignmentPanelModel::StoreSelection() {
 
 void AssignmentPanelModel::writeChartRecord() {
     recordSelection();
-    m_values.date = date;
-    m_values.doubleManned = doubleManned;
-    m_values.homeDestination = homeDestination;
-    m_values.comment = comment.left(80);
+    takeAssignment(m_values);
     if (m_chart != nullptr) {
         m_chart->date = chartDateText(date).toStdString();
         m_chart->doubleManned = doubleManned;

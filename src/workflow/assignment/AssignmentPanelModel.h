@@ -67,6 +67,8 @@ public:
     // The previous chart record, which PrepareAssignment fills from the chart.
     void setPreviousChart(TDisque* previous) { m_previous = previous; }
     AssignmentValues& values() { return m_values; }
+    // The values as the tab shows them now, as Save and Next would record them, without recording them.
+    AssignmentValues shownValues() const;
 
     // --- what the tab shows ---
     SelectionBox siteDriver, driverCode, driverName, siteVehicle, vehicleCode, vehicleName;
@@ -131,6 +133,10 @@ private:
     void fillFromKeys(SelectionBox& box, const QStringList& keys);
     void filterFromKeys(SelectionBox& box, const QStringList& keys, const QString& siteRefId);
     void siteExit(SelectionBox& box, int& lastSite, bool drivers);
+    // The driver, vehicle, odometers and places the tab shows, into values.
+    void takeSelection(AssignmentValues& values) const;
+    // The same with the date, the flags and the comment.
+    void takeAssignment(AssignmentValues& values) const;
     void recordSelection();
     void writeChartRecord();
     void copyToPrevious();

@@ -260,6 +260,31 @@ TEST_F(AssignmentFixture, CommitWritesTheChartRecordAndTheSessionValues) {
     EXPECT_TRUE(chart.routes.empty());
 }
 
+// What printing reads: the values the tab shows now, equal to what a commit records, before any commit.
+TEST_F(AssignmentFixture, ShownValuesAreWhatACommitWouldRecord) {
+    choose(Box::DriverName, QStringLiteral("ELLERBY,Priya"));
+    choose(Box::VehicleName, QStringLiteral("PN68 WKF"));
+    m_panel.kmStart = QStringLiteral("182400");
+    m_panel.kmEnd = QStringLiteral("182655");
+    m_panel.fromPlace = QStringLiteral("WAKEFIELD");
+    m_panel.setToPlace(QStringLiteral("HULL"));
+    const AssignmentValues shown = m_panel.shownValues();
+    EXPECT_EQ(m_values.endKm, 0); // typed, not yet recorded
+    EXPECT_EQ(shown.driverName, QStringLiteral("ELLERBY,Priya"));
+    EXPECT_EQ(shown.vehicleKey, QStringLiteral("1"));
+    EXPECT_EQ(shown.startKm, 182400);
+    EXPECT_EQ(shown.endKm, 182655);
+    EXPECT_EQ(shown.toPlace, QStringLiteral("HULL"));
+
+    ASSERT_TRUE(m_panel.CommitAssignment(false));
+    for (const AssignmentValues* v : {&shown, static_cast<const AssignmentValues*>(&m_values)}) {
+        EXPECT_EQ(v->driverKey, m_values.driverKey);
+        EXPECT_EQ(v->fromPlace, QStringLiteral("WAKEFIELD"));
+        EXPECT_EQ(v->endKm - v->startKm, 255);
+        EXPECT_EQ(v->date, m_values.date);
+    }
+}
+
 TEST_F(AssignmentFixture, PrepareAssignmentCarriesTheShownValuesIntoTheNewChart) {
     choose(Box::DriverName, QStringLiteral("ELLERBY,Priya"));
     choose(Box::VehicleName, QStringLiteral("PN21 WFD"));
