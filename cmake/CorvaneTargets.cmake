@@ -19,6 +19,14 @@ if(CORVANE_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(CORVANE_TSAN)
+    if(CORVANE_SANITIZE)
+        message(FATAL_ERROR "ThreadSanitizer does not combine with AddressSanitizer: build them in two folders")
+    endif()
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
+
 # Fuzzing: our code gets the fuzzer's coverage hooks and both sanitizers; fuzz/ links the fuzzer's main.
 if(CORVANE_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")

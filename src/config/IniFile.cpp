@@ -20,6 +20,20 @@ QString oneLine(const QString& value) {
     out.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return out;
 }
+
+bool enclosedInQuotes(const QString& value) {
+    return value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+           value.back() == value.front();
+}
+
+// Reading trims a value and takes one pair of enclosing quotes off it. A value that either would change
+// (spaces at an end, a name cut short after a space, a value in quotes of its own) is written in double
+// quotes, so that it reads back as it was; any other value is written as it stands.
+QString storedValue(const QString& value) {
+    if (value != value.trimmed() || enclosedInQuotes(value))
+        return QLatin1Char('"') + value + QLatin1Char('"');
+    return value;
+}
 } // namespace
 
 IniFile::IniFile(QString path, Encoding encoding) : m_path(std::move(path)), m_encoding(encoding) {}
@@ -114,8 +128,7 @@ void IniFile::parseLine(Line& line) const {
     line.value = text.mid(equals + 1).trimmed();
     // As the platform reads INI files: a value enclosed in one pair of double or single quotes is the text
     // between them.
-    if (line.value.size() >= 2 && (line.value.front() == QLatin1Char('"') || line.value.front() == QLatin1Char('\'')) &&
-        line.value.back() == line.value.front())
+    if (enclosedInQuotes(line.value))
         line.value = line.value.mid(1, line.value.size() - 2);
 }
 
@@ -211,7 +224,7 @@ QByteArray IniFile::defaultEol() const {
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
     const QByteArray eol = defaultEol();
-    const QString cleanValue = oneLine(value);
+    const QString cleanValue = storedValue(oneLine(value));
     int header = findSection(section);
     if (header < 0) {
         if (!m_lines.empty() && m_lines.back().eol.isEmpty())

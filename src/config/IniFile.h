@@ -38,6 +38,8 @@ public:
     QStringList sectionKeys(const QString& section) const;
 
     // Replaces the value of the key, or adds the key at the end of its section, or the section at the end.
+    // What is written reads back the same: a line break becomes a space, and a value with spaces at an end or
+    // in quotes of its own is written in double quotes.
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
 

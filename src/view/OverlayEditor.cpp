@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 OverlayEditor::OverlayEditor(const Controls& controls, TFormActParm& dialog, const TextSource* texts, QObject* parent)
@@ -26,17 +27,7 @@ OverlayEditor::OverlayEditor(const Controls& controls, TFormActParm& dialog, con
         if (action == nullptr) {
             return;
         }
-        connect(action, &QAction::triggered, this, [this, run, setsModified] {
-            if (m_ring == nullptr) {
-                return;
-            }
-            guarded([this, run, setsModified] {
-                (m_ring->*run)();
-                if (setsModified) {
-                    setChartModified();
-                }
-            });
-        });
+        connect(action, &QAction::triggered, this, [this, run, setsModified] { runCommand(run, setsModified); });
     };
     command(m_c.insert, &TCamembert::InsertIntoSelected, false);
     command(m_c.modify, &TCamembert::ModifySelected, false);
@@ -102,6 +93,20 @@ void OverlayEditor::discard() {
     m_ring = nullptr;
     setEditDisplay(false);
     setCursor(OverlayCursor::Default);
+}
+
+void OverlayEditor::runCommand(void (TCamembert::*run)(), bool setsModified) {
+    if (m_ring == nullptr) {
+        return;
+    }
+    guarded([&] {
+        // Through std::invoke: GCC's UBSan check reads the object of a member-pointer call written inside
+        // this lambda wrongly and reports a valid editor.
+        std::invoke(run, *m_ring);
+        if (setsModified) {
+            setChartModified();
+        }
+    });
 }
 
 void OverlayEditor::guarded(const std::function<void()>& action) {

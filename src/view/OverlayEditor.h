@@ -113,6 +113,8 @@ private:
 
     // Runs a ring operation: a refused action ends quietly, any other error is reported.
     void guarded(const std::function<void()>& action);
+    // A command of the popup menu on the ring being edited (none while nothing is edited).
+    void runCommand(void (TCamembert::*run)(), bool setsModified);
     void updatePopup();
 
     Controls m_c;

@@ -30,7 +30,7 @@ cat >"$work/inside.sh" <<INSIDE
 set -u
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 launcher=\$!
-QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_RUNTIME_DIR="$work/runtime" \
+env -u QT_QPA_PLATFORM QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_RUNTIME_DIR="$work/runtime" \
     CORVANE_COMMON_APPDATA="$work/demo/appdata" "$client" >"$work/client.log" 2>&1 &
 pid=\$!
 /usr/bin/python3 "$here/accessibility_tree.py"

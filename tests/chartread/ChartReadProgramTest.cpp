@@ -194,9 +194,9 @@ TEST_F(DemoInstallation, SeveralWorkersGiveTheOutputAndFilesOfOneInTheOrderOfThe
     const Run one = chartread(withOptions({QStringLiteral("--json"), QStringLiteral("--jobs"), QStringLiteral("1")}));
     EXPECT_EQ(one.exitCode, 1);
     ASSERT_EQ(one.lines.size(), scans.size());
-    for (const QString& jobs : {QStringLiteral("3"), QStringLiteral("8")}) {
+    for (const QString& jobs : {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("8")}) {
         const Run many = chartread(withOptions({QStringLiteral("--json"), QStringLiteral("--jobs"), jobs}));
-        EXPECT_EQ(many.exitCode, 1) << jobs.toStdString();
+        EXPECT_EQ(many.exitCode, 1) << jobs.toStdString() << many.errors.toStdString();
         EXPECT_EQ(many.lines, one.lines) << jobs.toStdString();
     }
 
@@ -205,7 +205,7 @@ TEST_F(DemoInstallation, SeveralWorkersGiveTheOutputAndFilesOfOneInTheOrderOfThe
         const Run run = chartread(withOptions({QStringLiteral("--json"), QStringLiteral("--account"),
                                                QStringLiteral("1"), QStringLiteral("--driver"), QStringLiteral("0"),
                                                QStringLiteral("--cxdf"), out, QStringLiteral("--jobs"), jobs}));
-        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.exitCode, 1) << jobs.toStdString() << run.errors.toStdString();
         QByteArrayList names;
         for (const QByteArray& line : run.errors.split('\n')) {
             if (line.startsWith("chartread: wrote ")) {

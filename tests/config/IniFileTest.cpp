@@ -75,6 +75,35 @@ TEST(IniFile, WriteChangesOnlyItsLine) {
     EXPECT_EQ(unterminated.content(), QByteArray("[A]\nX=1\nY=2\n"));
 }
 
+TEST(IniFile, WrittenValuesReadBackTheSame) {
+    // Reading trims a value and takes off one pair of enclosing quotes: the values that would change are
+    // written in double quotes; the others as they stand, as the files in use have them.
+    const struct {
+        QString value;
+        QByteArray line;
+    } cases[] = {
+        {"Standard 24h", "K=Standard 24h"},
+        {"Compact 24h 300 ", "K=\"Compact 24h 300 \""},
+        {" lead", "K=\" lead\""},
+        {"  ", "K=\"  \""},
+        {"", "K="},
+        {"\"quoted\"", "K=\"\"quoted\"\""},
+        {"'single'", "K=\"'single'\""},
+        {"\"open", "K=\"open"},
+        {"a \"b\" c", "K=a \"b\" c"},
+    };
+    for (const auto& c : cases) {
+        for (const IniFile::Encoding encoding : {IniFile::Encoding::Utf8, IniFile::Encoding::Windows1252}) {
+            IniFile ini(QString(), encoding);
+            ini.writeString("S", "K", c.value);
+            EXPECT_EQ(ini.content(), "[S]\r\n" + c.line + "\r\n") << c.value.toStdString();
+            EXPECT_EQ(ini.readString("S", "K", "dflt"), c.value) << c.value.toStdString();
+            const IniFile reread = fromBytes(ini.content());
+            EXPECT_EQ(reread.readString("S", "K", "dflt"), c.value) << c.value.toStdString();
+        }
+    }
+}
+
 TEST(IniFile, SavesAtomicallyOrReportsTheFailure) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -1,6 +1,8 @@
 #include "config/LocaliseForm.h"
 #include "config/LanguageNames.h"
 
+#include "common/TestApplication.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -16,11 +18,7 @@
 
 namespace {
 QApplication& application() {
-    static int argc = 1;
-    static char name[] = "config_widgets_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return testApplication();
 }
 
 template <typename T>

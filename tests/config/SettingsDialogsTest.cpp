@@ -4,6 +4,8 @@
 #include "config/TParamDlg.h"
 #include "engine/EngineState.h"
 
+#include "common/TestApplication.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -22,11 +24,7 @@
 namespace {
 
 QApplication& application() {
-    static int argc = 1;
-    static char name[] = "settings_dialogs_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    return testApplication();
 }
 
 void copyTree(const QString& from, const QString& to) {

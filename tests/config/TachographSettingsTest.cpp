@@ -161,6 +161,33 @@ TEST_F(TachographSettingsTest, WritingATypeChangesOnlyItsKeys) {
     EXPECT_EQ(readFile(iniPath()), expected);
 }
 
+TEST_F(TachographSettingsTest, WritingBackTwiceGivesTheSameFile) {
+    // Found by fuzzing: the second tachograph's name is cut to its length right after a space, and the name
+    // written back lost that space on the next read, so that every write changed the file again.
+    const QByteArray found =
+        readFile(QStringLiteral(CORVANE_SOURCE_DIR "/fuzz/findings/settings-second-write-differs.ini"));
+    ASSERT_FALSE(found.isEmpty());
+    const auto writeAll = [&] {
+        Settings& settings = m_installation.settings();
+        EXPECT_TRUE(settings.WriteGeneralOptions().ok);
+        EXPECT_TRUE(settings.WriteColours().ok);
+        EXPECT_TRUE(settings.WriteAccountSettings().ok);
+        for (int n = 1; n <= settings.general().tachographCount; ++n)
+            EXPECT_TRUE(m_installation.tachographs().WriteTachographType(n).ok) << n;
+    };
+    ASSERT_TRUE(load(found).ok);
+    const std::string name = m_state.settings.tachographs[1].name;
+    ASSERT_EQ(name.size(), TachographType::kNameLength);
+    EXPECT_EQ(name.back(), ' ');
+    writeAll();
+    const QByteArray first = readFile(iniPath());
+
+    ASSERT_TRUE(load(first).ok);
+    EXPECT_EQ(m_state.settings.tachographs[1].name, name);
+    writeAll();
+    EXPECT_EQ(readFile(iniPath()), first);
+}
+
 TEST_F(TachographSettingsTest, TheDemoInstallationLoads) {
     const QString demo = QStringLiteral(CORVANE_SOURCE_DIR "/data/demo/appdata/CorvaneScannerClient/BREVILOX.INI");
     if (!QFileInfo::exists(demo))

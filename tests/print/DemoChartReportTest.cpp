@@ -6,6 +6,8 @@
 #include "print/ReportPdf.h"
 #include "print/SessionReport.h"
 
+#include "common/OwnedApplication.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -16,11 +18,7 @@
 
 // A demo chart read as the client reads it, reported with its disc picture, graph and table.
 TEST(DemoChartReportTest, ReadDemoScanPrintsEveryPart) {
-    static int argc = 1;
-    static char name[] = "print_reading_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
+    ownedApplication<QGuiApplication>();
 
     const std::filesystem::path scan =
         std::filesystem::path(CORVANE_SOURCE_DIR) / "data/demo/accounts/KESTREL02/Scans/SCAN0001.BMP";

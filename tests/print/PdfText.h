@@ -74,7 +74,7 @@ inline PdfText readPdfText(const QString& pdf) {
     for (auto it = wordTag.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         PdfWord w;
-        while (w.page + 1 < result.pages && pageStarts[static_cast<std::size_t>(w.page + 1)] < m.capturedStart()) {
+        while (w.page + 1 < result.pages && pageStarts[static_cast<std::size_t>(w.page) + 1] < m.capturedStart()) {
             ++w.page;
         }
         w.left = m.captured(1).toDouble() * kMmPerPoint;

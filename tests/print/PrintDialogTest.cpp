@@ -5,6 +5,8 @@
 #include "print/TFormImprim.h"
 #include "print/TPreview.h"
 
+#include "common/TestApplication.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QPrintPreviewWidget>
@@ -15,11 +17,7 @@
 namespace {
 
 QApplication& widgetApplication() {
-    static int argc = 1;
-    static char name[] = "print_widget_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    return testApplication();
 }
 
 // The program's side of a run: the fixture chart's report, counting the runs and the chart shown again.
@@ -79,7 +77,7 @@ TEST(PrintDialogTest, PartsEnableTheButtonsAndThePdfIsWritten) {
     EXPECT_EQ(dialog.findChild<QPushButton*>("OKBtn")->isEnabled(), dialog.printerAvailable());
 
     QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/chart.pdf");
+    QString path = dir.path() + QStringLiteral("/chart.pdf");
     dialog.setPdfTarget([&] { return path; });
     pdf->click();
     EXPECT_EQ(source.runs, 1);

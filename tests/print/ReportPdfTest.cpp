@@ -4,6 +4,8 @@
 #include "print/ReportLayout.h"
 #include "print/ReportPdf.h"
 
+#include "common/OwnedApplication.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -16,11 +18,7 @@
 namespace {
 
 QGuiApplication& guiApplication() {
-    static int argc = 1;
-    static char name[] = "print_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    return *app;
+    return ownedApplication<QGuiApplication>();
 }
 
 QString partsName(const ReportParts& p) {

@@ -8,6 +8,8 @@
 #include "engine/HeadlessHost.h"
 #include "exchange/MasterData.h"
 
+#include "common/TestApplication.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -25,11 +27,7 @@
 namespace {
 
 QApplication& application() {
-    static int argc = 1;
-    static char name[] = "workflow_widgets_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    return testApplication();
 }
 
 void copyTree(const QString& from, const QString& to) {
