@@ -362,6 +362,8 @@ void answerDialog(const std::function<QWidget*()>& find, const std::function<voi
             return;
         }
         answer(dialog);
+        // The stored function holds the pointer to itself: emptying it lets the pending copy free both.
+        *poll = nullptr;
     };
     QTimer::singleShot(0, *poll);
 }
