@@ -5,6 +5,8 @@
 //
 //   bench_ChartRead [--benchmark_repetitions=N]   (3 repetitions of the batch by default)
 
+#include "BenchTiming.h"
+
 #include "chartgen/ChartRenderer.h"
 #include "chartgen/ChartTruth.h"
 #include "chartgen/DayPlanner.h"
@@ -83,21 +85,6 @@ Batch& batch() {
     return b;
 }
 
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 void readBatch(benchmark::State& bench) {
     const Batch& scans = batch();
     ChartReadOptions options;
@@ -116,18 +103,18 @@ void readBatch(benchmark::State& bench) {
     std::vector<double> cpuMs;
     for (auto _ : bench) {
         const auto wallStart = std::chrono::steady_clock::now();
-        const double cpuStart = threadSeconds();
+        const double cpuStart = timing::threadSeconds();
         const ScanReport report = reader.read(scans.scans[next]);
         const std::string json = report.toJson();
-        cpuMs.push_back((threadSeconds() - cpuStart) * 1000.0);
+        cpuMs.push_back((timing::threadSeconds() - cpuStart) * 1000.0);
         wallMs.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count());
         benchmark::DoNotOptimize(json.data());
         failed += report.ok ? 0 : 1;
         next = (next + 1) % scans.scans.size();
     }
-    bench.counters["median_ms"] = median(wallMs);
-    bench.counters["median_cpu_ms"] = median(cpuMs);
+    bench.counters["median_ms"] = timing::median(wallMs);
+    bench.counters["median_cpu_ms"] = timing::median(cpuMs);
     bench.counters["scans_per_second"] =
         benchmark::Counter(static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
     if (failed > 0) {

@@ -5,6 +5,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_ClientNext [--benchmark_repetitions=N]
 
+#include "BenchTiming.h"
+
 #include "app/ClientStartup.h"
 #include "view/TFormDisk.h"
 #include "workflow/ChartSession.h"
@@ -69,21 +71,6 @@ bool prepareInstallation(const QTemporaryDir& folder) {
     return true;
 }
 
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 void nextToPaintedChart(benchmark::State& bench) {
     QTemporaryDir folder;
     if (!folder.isValid() || !prepareInstallation(folder)) {
@@ -127,16 +114,16 @@ void nextToPaintedChart(benchmark::State& bench) {
             bench.ResumeTiming();
         }
         const auto wallStart = std::chrono::steady_clock::now();
-        const double cpuStart = threadSeconds();
+        const double cpuStart = timing::threadSeconds();
         session.runQueueCommand(QueueCommand::Next);
         // The chart window paints what the reading left for it.
         QApplication::processEvents();
-        cpuMs.push_back((threadSeconds() - cpuStart) * 1000.0);
+        cpuMs.push_back((timing::threadSeconds() - cpuStart) * 1000.0);
         wallMs.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count());
     }
-    bench.counters["median_ms"] = median(wallMs);
-    bench.counters["median_cpu_ms"] = median(cpuMs);
+    bench.counters["median_ms"] = timing::median(wallMs);
+    bench.counters["median_cpu_ms"] = timing::median(cpuMs);
     if (!session.readState()) {
         bench.SkipWithError("the last scan was not read");
     }

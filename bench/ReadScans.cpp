@@ -5,6 +5,8 @@
 //
 //   bench_ReadScans [--benchmark_repetitions=N]   (5 repetitions of 48 charts by default)
 
+#include "BenchTiming.h"
+
 #include "../tests/reading/GeneratedChartReading.h"
 
 #include <benchmark/benchmark.h>
@@ -41,21 +43,6 @@ struct ScanSet {
     }
 };
 
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 ScanSet& scanSet() {
     static ScanSet set;
     return set;
@@ -75,17 +62,17 @@ void readGeneratedScans(benchmark::State& bench) {
         host.file = set.scans[next];
         next = (next + 1) % set.scans.size();
         const auto wallStart = std::chrono::steady_clock::now();
-        const double cpuStart = threadSeconds();
+        const double cpuStart = timing::threadSeconds();
         const ChartReading reading = ReadNewImage(state, host);
         if (!reading || reading.activities->isEmpty()) {
             ++failed;
         }
-        cpuMs.push_back((threadSeconds() - cpuStart) * 1000.0);
+        cpuMs.push_back((timing::threadSeconds() - cpuStart) * 1000.0);
         wallMs.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count());
     }
-    bench.counters["median_ms"] = median(wallMs);
-    bench.counters["median_cpu_ms"] = median(cpuMs);
+    bench.counters["median_ms"] = timing::median(wallMs);
+    bench.counters["median_cpu_ms"] = timing::median(cpuMs);
     bench.counters["charts_per_second"] =
         benchmark::Counter(static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
     if (failed > 0) {
