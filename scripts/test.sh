@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: format check, the full build's tests, clang-tidy over the changed
-# sources, then the standard-library modules again under AddressSanitizer and UBSan.
+# sources, then every test again under AddressSanitizer and UBSan, and chartread's tests under
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -20,10 +21,16 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 # clang-tidy over the sources changed from main (scripts/tidy.sh alone checks every source).
 bash scripts/tidy.sh --changed
 
-# The standard-library modules again under AddressSanitizer and UBSan. (The whole suite under both, and
-# chartread --jobs under ThreadSanitizer, run with the same options and -DCORVANE_STD_ONLY=OFF or
-# -DCORVANE_TSAN=ON; they are not part of this command until their duration on a clean machine is known.)
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_STD_ONLY=ON -DCORVANE_SANITIZE=ON "${launcher[@]}"
+# Every test again under AddressSanitizer and UBSan (Debug, with leak detection; the window tests on the
+# offscreen platform). scripts/lsan.supp names the leaks of system libraries that Qt never frees.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_STD_ONLY=OFF -DCORVANE_MODULES= -DCORVANE_SANITIZE=ON "${launcher[@]}"
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" ctest --test-dir build-asan --output-on-failure -j"$jobs"
+    LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" QT_QPA_PLATFORM=offscreen \
+    ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# chartread under ThreadSanitizer (its several reading workers: the tests compare --jobs 2 with --jobs 1);
+# only that test program is built there.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_MODULES= -DCORVANE_TSAN=ON "${launcher[@]}"
+cmake --build build-tsan -j"$jobs" --target chartread_tests
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^chartread_tests$'
