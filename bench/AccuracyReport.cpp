@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     for (const Difficulty difficulty : {Difficulty::Clean, Difficulty::Noisy, Difficulty::Hard}) {
         Row row;
         for (int i = 0; i < count; ++i) {
-            const auto seed = static_cast<std::uint64_t>(firstSeed + i);
+            const auto seed = static_cast<std::uint64_t>(firstSeed) + static_cast<std::uint64_t>(i);
             const ChartTruth truth = generated::plan(seed, difficulty, i % 2 == 1);
             generated::Reading reading(truth, generated::workFolder(std::string("acc-") + difficultyName(difficulty)));
             ++row.charts;

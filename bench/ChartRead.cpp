@@ -48,7 +48,7 @@ struct Batch {
         }
         for (int i = 0; i < kScans; ++i) {
             ChartRequest request;
-            request.seed = static_cast<std::uint64_t>(3000 + i);
+            request.seed = 3000 + static_cast<std::uint64_t>(i);
             request.difficulty = Difficulty::Clean;
             const auto path = folder / ("SCAN" + std::to_string(i) + ".BMP");
             if (!writeBmpFile(path, ChartRenderer::renderFront(DayPlanner::plan(request)))) {

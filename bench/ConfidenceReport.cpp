@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         const std::string name =
             std::string(difficultyName(set.difficulty)) + "/" + backgroundName(set.background) + "/" + holeName;
         for (int i = 0; i < count; ++i) {
-            const auto seed = static_cast<std::uint64_t>(firstSeed + i);
+            const auto seed = static_cast<std::uint64_t>(firstSeed) + static_cast<std::uint64_t>(i);
             ChartRequest request;
             request.seed = seed;
             request.difficulty = set.difficulty;

@@ -28,7 +28,7 @@ struct ScanSet {
     ScanSet() {
         std::filesystem::create_directories(folder / "data");
         for (int i = 0; i < kCharts; ++i) {
-            const ChartTruth truth = generated::plan(static_cast<std::uint64_t>(1000 + i), Difficulty::Clean);
+            const ChartTruth truth = generated::plan(1000 + static_cast<std::uint64_t>(i), Difficulty::Clean);
             const auto path = folder / ("SCAN" + std::to_string(i) + ".BMP");
             if (!writeBmpFile(path, ChartRenderer::renderFront(truth))) {
                 std::fprintf(stderr, "cannot write %s\n", path.c_str());

@@ -111,7 +111,7 @@ TActivite* TRecap::NextOf(const TActivite* a) const {
     if (index < 0 || index + 1 >= count()) {
         return nullptr;
     }
-    return m_items[static_cast<std::size_t>(index + 1)];
+    return m_items[static_cast<std::size_t>(index) + 1];
 }
 
 TActivite* TRecap::PreviousOf(const TActivite* a) const {

@@ -58,7 +58,8 @@ PixelPoint CandidateSearch(CirclePattern& pattern, CentreCandidates& candidates,
         const std::vector<float> scores = scoreRows(pattern, from, to, static_cast<float>(below));
         for (int x = from; x <= to; ++x) {
             for (int y = from; y <= to; ++y) {
-                const float s = scores[static_cast<std::size_t>((x - from) * (to - from + 1) + (y - from))];
+                const float s = scores[static_cast<std::size_t>(x - from) * static_cast<std::size_t>(to - from + 1) +
+                                       static_cast<std::size_t>(y - from)];
                 if (s > 0.0f && s >= below) {
                     sumX += x;
                     sumY += y;
@@ -77,7 +78,8 @@ PixelPoint CandidateSearch(CirclePattern& pattern, CentreCandidates& candidates,
     const std::vector<float> scores = scoreRows(pattern, from, to, threshold);
     for (int x = from; x <= to; ++x) {
         for (int y = from; y <= to; ++y) {
-            const float s = scores[static_cast<std::size_t>((x - from) * (to - from + 1) + (y - from))];
+            const float s = scores[static_cast<std::size_t>(x - from) * static_cast<std::size_t>(to - from + 1) +
+                                   static_cast<std::size_t>(y - from)];
             // Strictly better only: of equal scores the first in scan order stays.
             if (s > 0.0f && s > runningBest) {
                 result = {x, y};

@@ -101,19 +101,16 @@ float CirclePattern::firstAbove(int firstRadius, int x, float threshold, int y) 
 
 void CirclePattern::firstAboveWindow(int firstRadius, const SearchRect& window, float threshold,
                                      std::vector<float>& scores) {
-    const int rows = window.y1 - window.y0 + 1;
-    scores.assign(static_cast<std::size_t>(window.x1 - window.x0 + 1) * static_cast<std::size_t>(rows), 0.0f);
+    scores.assign(window.positions(), 0.0f);
     for (int y = window.y0; y <= window.y1; ++y) {
         for (int x = window.x0; x <= window.x1; ++x) {
-            scores[static_cast<std::size_t>((x - window.x0) * rows + (y - window.y0))] =
-                firstAbove(firstRadius, x, threshold, y);
+            scores[window.slot(x, y)] = firstAbove(firstRadius, x, threshold, y);
         }
     }
 }
 
 void CirclePattern::bestRadiusWindow(int firstRadius, const SearchRect& window, std::vector<float>& scores) {
-    const int rows = window.y1 - window.y0 + 1;
-    const std::size_t positions = static_cast<std::size_t>(window.x1 - window.x0 + 1) * static_cast<std::size_t>(rows);
+    const std::size_t positions = window.positions();
     // Each radius over the whole window, counted a row of positions at a time; the best radius of each
     // position as bestRadius finds it (later radii win ties).
     beginTry(firstRadius, window.x1, window.y1);
@@ -147,8 +144,7 @@ void CirclePattern::bestRadiusWindow(int firstRadius, const SearchRect& window, 
         scores.assign(positions, 0.0f);
         for (int y = window.y0; y <= window.y1; ++y) {
             for (int x = window.x0; x <= window.x1; ++x) {
-                scores[static_cast<std::size_t>((x - window.x0) * rows + (y - window.y0))] =
-                    bestRadius(firstRadius, x, y);
+                scores[window.slot(x, y)] = bestRadius(firstRadius, x, y);
             }
         }
         return;
@@ -204,13 +200,12 @@ CentreMatch CirclePattern::BestCentre(int radius, SearchRect window) {
         return match;
     }
     // Scored a row at a time (neighbouring x read the same bytes), then compared in scan order.
-    const int rows = window.y1 - window.y0 + 1;
     std::vector<float> scores;
     bestRadiusWindow(radius, window, scores);
     float best = 0.0f;
     for (int x = window.x0; x <= window.x1; ++x) {
         for (int y = window.y0; y <= window.y1; ++y) {
-            const float s = scores[static_cast<std::size_t>((x - window.x0) * rows + (y - window.y0))];
+            const float s = scores[window.slot(x, y)];
             if (s >= best) {
                 best = s;
                 match.x = x;

@@ -11,6 +11,15 @@ struct SearchRect {
     int x1 = -1;
     int y0 = 0;
     int y1 = -1;
+
+    // A window's scores are kept column by column: (x, y) inside it sits at slot(x, y) of positions().
+    [[nodiscard]] std::size_t positions() const {
+        return static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1);
+    }
+    [[nodiscard]] std::size_t slot(int x, int y) const {
+        return static_cast<std::size_t>(x - x0) * static_cast<std::size_t>(y1 - y0 + 1) +
+               static_cast<std::size_t>(y - y0);
+    }
 };
 
 // The outcome of a window search: the best-scoring centre ((-1, -1) when no position was tried) and its

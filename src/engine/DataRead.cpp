@@ -38,7 +38,8 @@ void DataRead::Smooth(std::span<const int> weights) const {
             if (k < 0) {
                 k += m_length;
             }
-            acc += source[static_cast<std::size_t>(k)] * weights[static_cast<std::size_t>(d + half)];
+            const std::int32_t tap = d + half;
+            acc += source[static_cast<std::size_t>(k)] * weights[static_cast<std::size_t>(tap)];
         }
         m_values[j] = static_cast<std::int16_t>(acc / sum);
     }

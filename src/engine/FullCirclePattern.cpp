@@ -24,8 +24,7 @@ float FullCirclePattern::scoreAllRadii(int firstRadius, int x, int y) {
 }
 
 void FullCirclePattern::scoreAllRadiiWindow(int firstRadius, const SearchRect& window, std::vector<float>& scores) {
-    const int rows = window.y1 - window.y0 + 1;
-    scores.assign(static_cast<std::size_t>(window.x1 - window.x0 + 1) * static_cast<std::size_t>(rows), 0.0f);
+    scores.assign(window.positions(), 0.0f);
     // Laid as the last call, at (x1, y1), lays them; the same lines serve every position.
     layAllRadii(firstRadius, window.x1, window.y1);
     std::vector<std::int16_t> points(4 * static_cast<std::size_t>(m_itemCount));
@@ -48,8 +47,7 @@ void FullCirclePattern::scoreAllRadiiWindow(int firstRadius, const SearchRect& w
     }
     for (int y = window.y0; y <= window.y1; ++y) {
         for (int x = window.x0; x <= window.x1; ++x) {
-            scores[static_cast<std::size_t>((x - window.x0) * rows + (y - window.y0))] =
-                scoreAllRadii(firstRadius, x, y);
+            scores[window.slot(x, y)] = scoreAllRadii(firstRadius, x, y);
         }
     }
 }

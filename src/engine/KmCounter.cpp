@@ -220,8 +220,8 @@ void KmCounter::WriteBack(const TRecap& list, const ReadingGeometry& geometry) {
     for (const TActivite* a : list) {
         const int end = a->start() + a->duration();
         if (a->isDriving()) {
-            const float h =
-                a->duration() != 0 ? static_cast<float>(a->km() / 5) / static_cast<float>(a->duration()) : 0.0f;
+            const int strokes = a->km() / 5; // whole 5 km strokes
+            const float h = a->duration() != 0 ? static_cast<float>(strokes) / static_cast<float>(a->duration()) : 0.0f;
             for (int t = a->start(); t < end; ++t) {
                 const int i = ((t % steps) + steps) % steps;
                 const double wave = std::sin(phase * static_cast<double>(h) * std::numbers::pi);

@@ -14,7 +14,7 @@
 namespace {
 
 // A chart data file is a few kilobytes; anything far larger under its name is not one to restore.
-constexpr std::uintmax_t kMaxKeptFileSize = 16u * 1024 * 1024;
+constexpr std::uintmax_t kMaxKeptFileSize = std::uintmax_t{16} * 1024 * 1024;
 
 } // namespace
 

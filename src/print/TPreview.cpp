@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 QString textOf(const TextSource& texts, int number) {
@@ -154,7 +156,7 @@ void TPreview::BtnZoomClick() {
     } else {
         m_view->fitInView();
     }
-    m_zoom->setValue(static_cast<int>(m_view->zoomFactor() * 100 + 0.5));
+    m_zoom->setValue(static_cast<int>(std::lround(m_view->zoomFactor() * 100)));
     m_updating = false;
 }
 
@@ -178,7 +180,7 @@ void TPreview::BtnFermClick() {
 void TPreview::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_updating = true;
-    m_zoom->setValue(static_cast<int>(m_view->zoomFactor() * 100 + 0.5));
+    m_zoom->setValue(static_cast<int>(std::lround(m_view->zoomFactor() * 100)));
     m_updating = false;
     UpdatePageInfo();
     if (button("BtnSuiv")->isEnabled()) {

@@ -34,7 +34,7 @@ SaveOutcome ChartAssignment::saveChartAndNext(SaveHost& host, const QString& cha
     save.setTexts(m_saveTexts);
     SaveAndNext::Context context{m_engine,           m_model, m_masterData != nullptr ? *m_masterData : kNoMasterData,
                                  chartDataDirectory, queue,   m_chartModified};
-    const SaveOutcome outcome = save.BtnAcceptClick(context);
+    SaveOutcome outcome = save.BtnAcceptClick(context);
     emit shownValuesChanged();
     return outcome;
 }

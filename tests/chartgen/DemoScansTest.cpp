@@ -222,7 +222,8 @@ TEST(DemoSettings, CarryTheGeneratorsGeometryUnderTheLanguageWords) {
         const std::string& id = kAccounts[i];
         const std::string n = std::to_string(i + 1);
         EXPECT_EQ(account.at("BITMAP-ACCOUNT" + n), "@DEMO_DIR@/accounts/" + id + "/Scans");
-        EXPECT_NE(mapping.find("\"" + id + "\" BaseDirectory=\"@DEMO_DIR@/accounts/" + id + "\""), std::string::npos);
+        const std::string entry = "\"" + id + "\" BaseDirectory=\"@DEMO_DIR@/accounts/";
+        EXPECT_NE(mapping.find(entry + id + "\""), std::string::npos);
         EXPECT_TRUE(fs::is_regular_file(kDemo / "accounts" / id / "Master Data" / ("CXDF_" + id + "_MasterData.xml")));
         EXPECT_TRUE(fs::is_directory(kDemo / "accounts" / id / "Chart Data"));
     }

@@ -64,7 +64,7 @@ TEST(BmpCodec, TopDownFileComesOutBottomRowFirst) {
     // Turn the file into a top-down one: negative height, rows reversed.
     put32(file, 22, static_cast<std::uint32_t>(-3));
     std::vector<std::uint8_t> rows(file.begin() + 62, file.end());
-    for (int y = 0; y < 3; ++y) {
+    for (std::size_t y = 0; y < 3; ++y) {
         std::memcpy(file.data() + 62 + y * 8, rows.data() + (2 - y) * 8, 8);
     }
     BmpResult back = decodeBmp(file);

@@ -148,7 +148,8 @@ struct Conso {
     // A peak of the trace with its top at t.
     void peak(int t) {
         for (int d = -5; d <= 5; ++d) {
-            thickness[static_cast<std::size_t>(t + d)] = static_cast<std::int16_t>(4 * (6 - std::abs(d)));
+            const int at = t + d;
+            thickness[static_cast<std::size_t>(at)] = static_cast<std::int16_t>(4 * (6 - std::abs(d)));
         }
     }
 };

@@ -68,7 +68,8 @@ struct DrawnDisc {
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 if (dark(x, y)) {
-                    bytes[static_cast<std::size_t>(y * rowSize + x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+                    bytes[static_cast<std::size_t>(y) * static_cast<std::size_t>(rowSize) +
+                          static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
                 }
             }
         }

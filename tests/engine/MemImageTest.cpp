@@ -132,7 +132,7 @@ TEST(MemImage, CutSquareAtWholeAndShiftedBytes) {
         for (int y = 0; y < 16; ++y) {
             // Rows below the source read as unset, also the last one whose extra byte is missing.
             const std::string expected =
-                y + 1 < 4 ? rows[static_cast<std::size_t>(y + 1)].substr(static_cast<std::size_t>(column), 16)
+                y + 1 < 4 ? rows[static_cast<std::size_t>(y) + 1].substr(static_cast<std::size_t>(column), 16)
                           : std::string(16, '.');
             EXPECT_EQ(cut[static_cast<std::size_t>(y)], expected) << "row " << y;
         }

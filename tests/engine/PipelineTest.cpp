@@ -264,7 +264,7 @@ TEST_F(Pipeline, ScanSmallerThanTheDiscIsReadWithoutGoingOutsideIt) {
 
 TEST(CropDisc, CentreIsMovedSoThatTheSquareLiesInside) {
     EngineState state;
-    state.workingImage.resize(250 * 1500);
+    state.workingImage.resize(std::size_t{250} * 1500);
     SetImageWidth(state.workingImage, 2000);
     state.imported = {250, 1500, 250 * 1500};
     struct Case {

@@ -37,7 +37,7 @@ protected:
 
     // A program folder holding the probe as the client.
     QString programDirectory(const QString& name) {
-        const QString directory = m_tmp.filePath(name);
+        QString directory = m_tmp.filePath(name);
         EXPECT_TRUE(QDir().mkpath(directory));
         EXPECT_TRUE(LaunchProbeLog::install("corvane_launch_probe", directory, "CORVANESCANNERCLIENT"));
         return directory;

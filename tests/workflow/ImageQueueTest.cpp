@@ -46,7 +46,7 @@ TEST_F(ImageQueueTest, SortsByNameOrByTimeStamp) {
     for (int i = 0; i < byAge.size(); ++i) {
         QFile f(QDir(m_host.directory).filePath(byAge[i]));
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(base.addSecs(60 * i), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(f.setFileTime(base.addSecs(qint64{60} * i), QFileDevice::FileModificationTime));
     }
     ASSERT_TRUE(m_queue.ListBitmapFiles());
     EXPECT_EQ(m_queue.entries(), (QStringList{"a.BMP", "b.BMP", "c.BMP"}));

@@ -125,6 +125,7 @@ int ChartBatch::run(const ChartReadOptions& options, const std::string& defaultP
         }
     };
     std::vector<std::thread> threads;
+    threads.reserve(readers.size());
     for (const auto& reader : readers) {
         threads.emplace_back(work, std::ref(*reader));
     }

@@ -122,7 +122,8 @@ ChartReadArguments parseChartReadArguments(const std::vector<std::string>& argum
             o.account = number;
         } else {
             if (!parseIndex(value, 0, number)) {
-                result.error = a + " needs an index from 0, not \"" + value + "\"";
+                result.error = a;
+                result.error += " needs an index from 0, not \"" + value + "\"";
                 return result;
             }
             (a == "--driver" ? o.driver : o.vehicle) = number;

@@ -73,8 +73,8 @@ QString correctedTimeText(const QString& text, QChar separator) {
         }
     }
     t[2] = separator;
-    const QString midnight = timeText(0, separator);
-    const QString endOfDay = timeText(24 * 60, separator);
+    QString midnight = timeText(0, separator);
+    QString endOfDay = timeText(24 * 60, separator);
     int hours = 0;
     if (!twoDigits(t.left(2), hours)) {
         return midnight;
