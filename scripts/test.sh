@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: format check, the full build's tests, clang-tidy over the changed
-# sources, then every test again under AddressSanitizer and UBSan, and chartread's tests under
+# Builds everything and runs every test: format check, the full build's tests, clang-tidy over every
+# source, then every test again under AddressSanitizer and UBSan, and chartread's tests under
 # ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,8 +18,9 @@ bash scripts/check-format.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
-# clang-tidy over the sources changed from main (scripts/tidy.sh alone checks every source).
-bash scripts/tidy.sh --changed
+# clang-tidy over every source (about 13 minutes on two cores; while working on a change,
+# scripts/tidy.sh --changed checks only the sources changed from main).
+bash scripts/tidy.sh
 
 # Every test again under AddressSanitizer and UBSan (Debug, with leak detection; the window tests on the
 # offscreen platform). scripts/lsan.supp names the leaks of system libraries that Qt never frees.
