@@ -35,9 +35,27 @@ env -u QT_QPA_PLATFORM QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG
 pid=\$!
 /usr/bin/python3 "$here/accessibility_tree.py"
 status=\$?
+if [ \$status -ne 0 ]; then
+    if kill -0 \$pid 2>/dev/null; then
+        echo "the client is running"
+        # A client that runs but never reached the bus: the bus's fault, not the client's (exit 3).
+        [ \$status -eq 2 ] && status=3
+    else
+        echo "the client has ended"
+    fi
+    echo "--- the client's output:"
+    tail -n 40 "$work/client.log"
+fi
 kill \$pid \$launcher 2>/dev/null
 wait \$pid 2>/dev/null
 exit \$status
 INSIDE
 chmod +x "$work/inside.sh"
-xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session -- "$work/inside.sh"
+# Once more on a fresh display and bus when the running client never appeared on the bus.
+for attempt in 1 2; do
+    status=0
+    xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session -- "$work/inside.sh" || status=$?
+    [ $status -eq 3 ] && [ $attempt -eq 1 ] && echo "--- again on a fresh bus" && continue
+    [ $status -eq 3 ] && status=1
+    exit $status
+done

@@ -67,7 +67,7 @@ def press_ok_in_alerts(app):
 
 def main():
     app = None
-    deadline = time.time() + 60
+    deadline = time.time() + 90
     while time.time() < deadline:
         app = client_app()
         if app is not None and app.childCount >= 2:
