@@ -2,7 +2,9 @@
 // reader gets at least 98 % of half-minutes right, how the confidence levels fall, and whether the charts
 // below 98 % are flagged ("check" or "poor"). Prints one table.
 //
-//   bench_ConfidenceReport [CHARTS_PER_ROW] [FIRST_SEED] [--details] [--dump FILE]   (defaults 100 and 1)
+//   bench_ConfidenceReport [CHARTS_PER_ROW] [FIRST_SEED] [--details] [--dump FILE] [--real]   (defaults 100 and 1)
+//
+// --real reads scans with the traits of real discs (difficulty "real") in place of clean, noisy and hard.
 //
 // --details adds one line per chart: share right, level, reasons and the marks the readers left. --dump
 // writes each chart's share right and its marks per half-minute (one digit each) to FILE, for tuning the
@@ -42,10 +44,13 @@ int marksWith(const std::vector<std::uint8_t>& doubts, std::uint8_t bit) {
 int main(int argc, char** argv) {
     std::vector<const char*> plain;
     bool details = false;
+    bool realTraits = false;
     std::FILE* dump = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--details") == 0) {
             details = true;
+        } else if (std::strcmp(argv[i], "--real") == 0) {
+            realTraits = true;
         } else if (std::strcmp(argv[i], "--dump") == 0 && i + 1 < argc) {
             dump = std::fopen(argv[++i], "w");
         } else {
@@ -63,6 +68,10 @@ int main(int argc, char** argv) {
     std::vector<Set> sets;
     for (const HoleShape hole : {HoleShape::Slot, HoleShape::Pear, HoleShape::Round}) {
         for (const Background background : {Background::Black, Background::White}) {
+            if (realTraits) {
+                sets.push_back({Difficulty::Real, background, hole});
+                continue;
+            }
             for (const Difficulty difficulty : {Difficulty::Clean, Difficulty::Noisy, Difficulty::Hard}) {
                 sets.push_back({difficulty, background, hole});
             }

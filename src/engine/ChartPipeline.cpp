@@ -11,6 +11,7 @@
 #include "engine/EngineHost.h"
 #include "engine/EngineState.h"
 #include "engine/MemImageOps.h"
+#include "engine/ReadingCrossCheck.h"
 #include "engine/TimeReference.h"
 #include "engine/WorkFiles.h"
 
@@ -598,6 +599,16 @@ void Recentre(EngineState& state, EngineHost& host) {
         state.workingImage = TMemImage();
         ImportBitmap(state.workingImage, *bitmap, state.invertOnImport, state.imported);
         SetImageWidth(state.workingImage, static_cast<std::uint16_t>(state.imported.rowSize * 8));
+        if (state.calibrationPass == 0) {
+            // The whole scan is at hand once more: check the centre and time found against other cues.
+            state.crossCheck = CrossCheckReading(state.workingImage, state.dial, state.timeSearchCentre,
+                                                 state.timeReference.preparedOffset);
+            if (state.crossCheck.correction != 0) {
+                state.timeReference.preparedOffset =
+                    ((state.timeReference.preparedOffset + state.crossCheck.correction) % kDialSteps + kDialSteps) %
+                    kDialSteps;
+            }
+        }
         state.currentCentre(1) = state.timeSearchCentre;
         TDisque& chart = state.chart(1);
         CropDisc(state, chart);
@@ -621,6 +632,10 @@ void Recentre(EngineState& state, EngineHost& host) {
         // printed circle's.
         measures.centreScore =
             state.candidates.scores[0] > 0.0f ? state.candidates.scores[0] : state.candidates.bestCentreScore;
+        measures.centreDisagrees = state.crossCheck.centreDisagrees;
+        measures.timeDisagrees = state.crossCheck.timeDisagrees;
+        measures.timeFromMarks = state.crossCheck.correction != 0;
+        measures.timeUnconfirmed = state.crossCheck.ran && !state.crossCheck.timeConfirmed && !measures.timeFromMarks;
     }
     TDisque& chart = state.chart(1);
     ShowChart(state, host, chart);
@@ -647,6 +662,7 @@ void Recentre(EngineState& state, EngineHost& host) {
 ChartReading ReadNewImage(EngineState& state, EngineHost& host) {
     state.calibrationPass = 0;
     state.listStage = false;
+    state.crossCheck = CrossCheck();
     const bool loaded = AutomaticFirstReading(state, host);
     ChartReading reading = state.reading;
     reading.loaded = loaded;
@@ -657,6 +673,8 @@ ChartReading ReadNewImage(EngineState& state, EngineHost& host) {
     reading.activities = &state.activityList(1);
     reading.totals = state.dayTotals(1);
     if (reading.listReady) {
+        reading.measures.drivingRead = reading.totals.driving;
+        reading.measures.kmRead = reading.totals.km;
         reading.confidence = AssessConfidence(reading.measures);
         state.reading.confidence = reading.confidence;
     }

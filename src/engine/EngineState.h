@@ -8,6 +8,7 @@
 #include "engine/EngineSettings.h"
 #include "engine/MemImageOps.h"
 #include "engine/PixelPoint.h"
+#include "engine/ReadingCrossCheck.h"
 #include "engine/TDisque.h"
 #include "engine/TMemImage.h"
 #include "engine/WorkFiles.h"
@@ -102,6 +103,7 @@ public:
     PixelPoint timeSearchCentre{};
     CentreCandidates candidates;
     TimeReferenceState timeReference;
+    CrossCheck crossCheck;                // of the current scan's first calibration pass
     bool fixedRadiiMode = false;          // the distance reader uses the fixed band radii
     std::filesystem::path lastLoadedFile; // the file of the last load (scan or snapshot)
     std::string lastLoadedTemplate;       // template name of the last load ("EMPTY", "DISQUETIS0"), or empty

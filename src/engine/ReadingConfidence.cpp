@@ -69,6 +69,22 @@ ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const Con
         raise(confidence, ConfidenceLevel::Check, ConfidenceReason::OneActivity);
     }
 
+    if (measures.centreDisagrees) {
+        raise(confidence, ConfidenceLevel::Poor, ConfidenceReason::CentreDisagrees);
+    }
+    if (measures.timeDisagrees) {
+        raise(confidence, ConfidenceLevel::Poor, ConfidenceReason::TimeDisagrees);
+    } else if (measures.timeUnconfirmed) {
+        raise(confidence, ConfidenceLevel::Check, ConfidenceReason::TimeUnconfirmed);
+    } else if (measures.timeFromMarks) {
+        raise(confidence, ConfidenceLevel::Check, ConfidenceReason::TimeFromMarks);
+    }
+    // A zig-zag that faded reads as too few strokes: km far below what the driving time makes likely.
+    if (measures.drivingRead >= limits.thinDrivingFrom &&
+        measures.kmRead * 120 < limits.thinKmPerHour * measures.drivingRead) {
+        raise(confidence, ConfidenceLevel::Check, ConfidenceReason::ThinDistance);
+    }
+
     int marks = 0;
     const std::array<std::pair<std::uint8_t, ConfidenceReason>, 3> kinds{{
         {doubt::kRejected, ConfidenceReason::RejectedSamples},
@@ -124,6 +140,16 @@ const char* reasonName(ConfidenceReason reason) {
         return "weak-centre";
     case ConfidenceReason::OneActivity:
         return "one-activity";
+    case ConfidenceReason::CentreDisagrees:
+        return "centre-disagrees";
+    case ConfidenceReason::TimeDisagrees:
+        return "time-disagrees";
+    case ConfidenceReason::TimeUnconfirmed:
+        return "time-unconfirmed";
+    case ConfidenceReason::TimeFromMarks:
+        return "time-from-marks";
+    case ConfidenceReason::ThinDistance:
+        return "thin-distance";
     }
     return "unknown";
 }
@@ -146,6 +172,16 @@ std::string describe(ConfidenceReason reason) {
         return "the disc centre was found with a low score";
     case ConfidenceReason::OneActivity:
         return "the whole day reads as one activity";
+    case ConfidenceReason::CentreDisagrees:
+        return "the disc's edge puts the centre elsewhere: all times may be hours off";
+    case ConfidenceReason::TimeDisagrees:
+        return "the printed minute marks disagree with the time reference: all times may be hours off";
+    case ConfidenceReason::TimeUnconfirmed:
+        return "no printed marks confirmed the time reference";
+    case ConfidenceReason::TimeFromMarks:
+        return "the time was set a few minutes from the keyway's by the printed minute marks";
+    case ConfidenceReason::ThinDistance:
+        return "few distance strokes for the driving read: the km may be too low";
     }
     return reasonName(reason);
 }

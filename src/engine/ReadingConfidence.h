@@ -21,6 +21,11 @@ enum class ConfidenceReason {
     TimeReferenceFromHole, // found from the shape of the centre hole, not from the keyway lines
     WeakCentre,            // the centre search scored low
     OneActivity,           // the whole day reads as one activity
+    CentreDisagrees,       // the disc's outer edge puts the centre elsewhere: the times may be hours off
+    TimeDisagrees,         // the printed marks put the time elsewhere: the times may be hours off
+    TimeUnconfirmed,       // no printed marks confirmed the time reference
+    TimeFromMarks,         // the time reference was set by the printed minute marks, a few minutes off the key's
+    ThinDistance,          // few distance strokes for the driving read: the km may be too low
 };
 
 // Marks per half-minute of the day (bits).
@@ -41,6 +46,14 @@ struct ConfidenceMeasures {
     float centreScore = 0; // best score of the hole search, 0..1
     bool oneActivity = false;
     bool noActivityTrace = false; // the reader found no trace at all
+    // The cues beside the hole and the keyway (ReadingCrossCheck); all false when they did not run.
+    bool centreDisagrees = false;
+    bool timeDisagrees = false;
+    bool timeUnconfirmed = false;
+    bool timeFromMarks = false;
+    // Driving read (half-minutes) and distance read (km), for the thin-distance check.
+    int drivingRead = 0;
+    int kmRead = 0;
 };
 
 // A stretch of the dial (half-minutes of the day, start inclusive, end exclusive; end may pass 2880 when
@@ -72,6 +85,9 @@ struct ConfidenceLimits {
     int lateAttempt = 3;      // time reference found on this attempt or later: "check"
     int fewLines = 70;        // time reference found from fewer lines: "check"
     float weakCentre = 0.62f; // centre score below this: "check"
+    // Driving of at least this many half-minutes with fewer km per hour of it than `thinKmPerHour`: "check".
+    int thinDrivingFrom = 120;
+    int thinKmPerHour = 25;
 };
 
 ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const ConfidenceLimits& limits = {});
@@ -79,7 +95,8 @@ ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const Con
 // "good", "check", "poor".
 const char* levelName(ConfidenceLevel level);
 // A stable identifier: "rejected-samples", "near-limit", "tracking-restarts", "time-reference-not-found",
-// "time-reference-late", "time-reference-from-hole", "weak-centre", "one-activity".
+// "time-reference-late", "time-reference-from-hole", "weak-centre", "one-activity", "centre-disagrees",
+// "time-disagrees", "time-unconfirmed", "time-from-marks", "thin-distance".
 const char* reasonName(ConfidenceReason reason);
 // One sentence for the operator.
 std::string describe(ConfidenceReason reason);

@@ -78,6 +78,37 @@ INSTANTIATE_TEST_SUITE_P(
                               [](ConfidenceMeasures& m) { m.centreScore = 0.4f; },
                               ConfidenceLevel::Check,
                               {ConfidenceReason::WeakCentre}},
+                    // The cues beside the hole: a disagreeing centre or time means hours off, whatever else.
+                    LevelCase{"EdgePutsTheCentreElsewhere",
+                              [](ConfidenceMeasures& m) { m.centreDisagrees = true; },
+                              ConfidenceLevel::Poor,
+                              {ConfidenceReason::CentreDisagrees}},
+                    LevelCase{"MarksPutTheTimeElsewhere",
+                              [](ConfidenceMeasures& m) {
+                                  m.timeDisagrees = true;
+                                  m.timeUnconfirmed = true;
+                              },
+                              ConfidenceLevel::Poor,
+                              {ConfidenceReason::TimeDisagrees}},
+                    LevelCase{"NoMarksToConfirmTheTime",
+                              [](ConfidenceMeasures& m) { m.timeUnconfirmed = true; },
+                              ConfidenceLevel::Check,
+                              {ConfidenceReason::TimeUnconfirmed}},
+                    // 2 h of driving with 25 km is a faded zig-zag; with 50 km it is a slow day.
+                    LevelCase{"FewKmForLongDriving",
+                              [](ConfidenceMeasures& m) {
+                                  m.drivingRead = 240;
+                                  m.kmRead = 25;
+                              },
+                              ConfidenceLevel::Check,
+                              {ConfidenceReason::ThinDistance}},
+                    LevelCase{"SlowDrivingIsNotThin",
+                              [](ConfidenceMeasures& m) {
+                                  m.drivingRead = 240;
+                                  m.kmRead = 50;
+                              },
+                              ConfidenceLevel::Good,
+                              {}},
                     LevelCase{"NoTraceAtAll",
                               [](ConfidenceMeasures& m) {
                                   m.oneActivity = true;

@@ -64,6 +64,8 @@ constexpr double kHourTickOuter = 494.0;
 constexpr double kNumeralRadius = 520.0;
 constexpr double kScaleCircle = 472.0;
 constexpr double kOuterPrintedCircle = 700.0;
+// Printed 5-minute marks of the "real" traits, outward from this radius.
+constexpr double kMinuteMarkInner = 600.0;
 
 // A settings length (thousandths of a centimetre) for a pixel length, and back the way the settings
 // reader converts it (single-precision quotient, ties to even).

@@ -77,6 +77,7 @@ Noise noiseFor(Difficulty difficulty) {
     if (difficulty == Difficulty::Clean) {
         return n;
     }
+    // "real" carries the noise of "noisy"; its own traits are in the truth.
     n.edge = 0.8;
     n.wobble = 0.8;
     n.blackSpecks = 400;
@@ -138,11 +139,11 @@ void drawText(InkCanvas& canvas, const DiscFrame& frame, const std::string& text
     });
 }
 
-bool lidAt(double X, double Y, double r, HoleShape hole, bool& shadow);
+bool lidAt(double X, double Y, double r, const ChartTruth& truth, bool& shadow);
 
 // Specks between two radii; dust lands on the paper only, never in the hole or the slot.
 void scatterSpecks(InkCanvas& canvas, Rng& rng, int count, bool ink, double minRadius, double maxRadius,
-                   const DiscFrame& frame, HoleShape hole) {
+                   const DiscFrame& frame, const ChartTruth& truth) {
     for (int i = 0; i < count; ++i) {
         const double r = rng.real(minRadius, maxRadius);
         const double a = rng.real(0.0, 2.0 * kPi);
@@ -153,7 +154,7 @@ void scatterSpecks(InkCanvas& canvas, Rng& rng, int count, bool ink, double minR
             continue;
         }
         bool shadow = false;
-        if (ink && lidAt(r * std::cos(a), r * std::sin(a), r, hole, shadow)) {
+        if (ink && lidAt(r * std::cos(a), r * std::sin(a), r, truth, shadow)) {
             continue;
         }
         // A speck resting on the thin rest line would read as a short availability: the ground truth
@@ -171,7 +172,15 @@ void scatterSpecks(InkCanvas& canvas, Rng& rng, int count, bool ink, double minR
 
 // The lid shows through the hole and the slot, and outside the disc. Returns true when (X, Y) in the
 // disc frame is lid; `shadow` tells whether it lies within the paper edge's thin shadow.
-bool lidAt(double X, double Y, double r, HoleShape hole, bool& shadow) {
+bool lidAt(double X, double Y, double r, const ChartTruth& truth, bool& shadow) {
+    const HoleShape hole = truth.hole;
+    double holeRadius = truth.traits.holeRadius;
+    if (truth.traits.holeRagged > 0) {
+        // A torn edge: wanders by a few pixels around the hole.
+        const double a = std::atan2(Y, X);
+        const double phase = static_cast<double>(truth.seed % 97);
+        holeRadius += truth.traits.holeRagged * (0.6 * std::sin(7 * a + phase) + 0.4 * std::sin(19 * a + 2 * phase));
+    }
     shadow = false;
     if (r >= kDiscRadius) {
         shadow = r < kDiscRadius + kRimWidth;
@@ -179,14 +188,14 @@ bool lidAt(double X, double Y, double r, HoleShape hole, bool& shadow) {
     }
     if (hole != HoleShape::Slot) {
         const double c = r > 0 && hole == HoleShape::Pear ? std::max(0.0, X / r) : 0.0;
-        const double edge = kHoleRadius + kPearReach * std::pow(c, 6);
+        const double edge = holeRadius + kPearReach * std::pow(c, 6);
         shadow = r >= edge - kRimWidth;
         return r < edge;
     }
     const bool inSlot = X > 0 && std::abs(Y) <= kSlotHalfWidth && X <= kSlotEnd;
-    if (r < kHoleRadius) {
+    if (r < holeRadius) {
         const bool slotMouth = X > 0 && std::abs(Y) < kSlotHalfWidth - kRimWidth;
-        shadow = r >= kHoleRadius - kRimWidth && !slotMouth;
+        shadow = r >= holeRadius - kRimWidth && !slotMouth;
         return true;
     }
     if (inSlot) {
@@ -208,14 +217,16 @@ void drawLidAndPaper(InkCanvas& canvas, const ChartTruth& truth, const DiscFrame
             const double dy = y - truth.centreY;
             const double r = std::sqrt(dx * dx + dy * dy);
             bool shadow = false;
-            if (lidAt(X, Y, r, truth.hole, shadow)) {
+            if (lidAt(X, Y, r, truth, shadow)) {
                 canvas.set(x, y, blackLid || shadow);
             }
         }
     }
 }
 
-void drawPrintedScale(InkCanvas& canvas, const DiscFrame& frame, int cx, int cy) {
+void drawPrintedScale(InkCanvas& canvas, const DiscFrame& frame, const ChartTruth& truth) {
+    const int cx = truth.centreX;
+    const int cy = truth.centreY;
     for (int y = 0; y < canvas.height(); ++y) {
         for (int x = 0; x < canvas.width(); ++x) {
             const double dx = x - cx;
@@ -238,6 +249,31 @@ void drawPrintedScale(InkCanvas& canvas, const DiscFrame& frame, int cx, int cy)
         frame.dialPoint(t, outer, x1, y1);
         canvas.fillCapsule(x0, y0, x1, y1, half % 2 == 0 ? 1.0 : 0.7);
     }
+    if (truth.traits.minuteMarks) {
+        // Short radial marks every 5 minutes, longer on the hour, as real discs print them.
+        for (int mark = 0; mark < kSteps / 10; ++mark) {
+            const double t = mark * 10.0;
+            double x0 = 0;
+            double y0 = 0;
+            double x1 = 0;
+            double y1 = 0;
+            frame.dialPoint(t, kMinuteMarkInner, x0, y0);
+            frame.dialPoint(t, mark % 12 == 0 ? kMinuteMarkInner + 12.0 : kMinuteMarkInner + 6.0, x1, y1);
+            canvas.fillCapsule(x0, y0, x1, y1, 0.8);
+        }
+    }
+    if (truth.traits.bandSymbols > 0) {
+        // Printed symbols just beyond the activity band's outer edge: small rings and crosses.
+        Rng rng(truth.seed ^ 0x5E3B0u);
+        for (int i = 0; i < truth.traits.bandSymbols; ++i) {
+            const double t = rng.real(0.0, kSteps);
+            double x = 0;
+            double y = 0;
+            frame.dialPoint(t, kActivitySampleOuter + 9.0, x, y);
+            canvas.fillDisc(x, y, 4.0);
+            canvas.fillDisc(x, y, 2.0, false);
+        }
+    }
     for (int hour = 0; hour < 24; hour += 2) {
         const double a = kPi - hour * 120.0 * kStepAngle;
         drawText(canvas, frame, std::to_string(hour), kNumeralRadius * std::cos(a), kNumeralRadius * std::sin(a), 4.0,
@@ -252,7 +288,8 @@ void drawActivityBand(InkCanvas& canvas, const ChartTruth& truth, const DiscFram
     Rng rng(truth.seed ^ 0xAC71u);
     for (const auto& a : truth.activities) {
         const double spread = std::min(noise.widthSpread, widthSpreadLimit(a.kind));
-        const double w = baseWidth(a.kind) + (spread > 0 ? rng.real(-spread, spread) : 0.0);
+        const double w = std::max(0.5, baseWidth(a.kind) + (spread > 0 ? rng.real(-spread, spread) : 0.0) +
+                                           (a.kind == 'R' ? 0.0 : truth.traits.inkSpread));
         for (int i = 0; i < a.duration; ++i) {
             const int t = (a.start + i) % kSteps;
             width[t] = w;
@@ -434,7 +471,7 @@ MonoBitmap ChartRenderer::renderFront(const ChartTruth& truth) {
     const Noise noise = noiseFor(truth.difficulty);
 
     drawLidAndPaper(canvas, truth, frame);
-    drawPrintedScale(canvas, frame, truth.centreX, truth.centreY);
+    drawPrintedScale(canvas, frame, truth);
     drawActivityBand(canvas, truth, frame, noise);
     drawDistanceTrace(canvas, truth, frame, noise);
     if (truth.hasConso) {
@@ -445,9 +482,9 @@ MonoBitmap ChartRenderer::renderFront(const ChartTruth& truth) {
     }
     Rng rng(truth.seed ^ 0x5BEC5u);
     // Dust on the paper, drop-outs only far out on the lid, so the hole's ring stays whole.
-    scatterSpecks(canvas, rng, noise.blackSpecks, true, kHoleRadius + 8, kDiscRadius - 4, frame, truth.hole);
+    scatterSpecks(canvas, rng, noise.blackSpecks, true, kHoleRadius + 8, kDiscRadius - 4, frame, truth);
     if (truth.background == Background::Black) {
-        scatterSpecks(canvas, rng, noise.whiteSpecks, false, kDiscRadius + 4, kDiscRadius + 300, frame, truth.hole);
+        scatterSpecks(canvas, rng, noise.whiteSpecks, false, kDiscRadius + 4, kDiscRadius + 300, frame, truth);
     }
     return canvas.toBitmap(kDpi);
 }
@@ -497,6 +534,6 @@ MonoBitmap ChartRenderer::renderRear(const ChartTruth& truth) {
     }
     Rng rng(truth.seed ^ 0x5BEC6u);
     const Noise noise = noiseFor(truth.difficulty);
-    scatterSpecks(canvas, rng, noise.blackSpecks, true, kHoleRadius + 8, kDiscRadius - 4, frame, truth.hole);
+    scatterSpecks(canvas, rng, noise.blackSpecks, true, kHoleRadius + 8, kDiscRadius - 4, frame, truth);
     return canvas.toBitmap(kDpi);
 }

@@ -10,6 +10,8 @@ const char* difficultyName(Difficulty value) {
         return "noisy";
     case Difficulty::Hard:
         return "hard";
+    case Difficulty::Real:
+        return "real";
     }
     return "clean";
 }
@@ -33,7 +35,7 @@ const char* patternName(DayPattern value) {
 }
 
 std::optional<Difficulty> parseDifficulty(const std::string& text) {
-    for (auto value : {Difficulty::Clean, Difficulty::Noisy, Difficulty::Hard}) {
+    for (auto value : {Difficulty::Clean, Difficulty::Noisy, Difficulty::Hard, Difficulty::Real}) {
         if (text == difficultyName(value)) {
             return value;
         }

@@ -7,7 +7,8 @@
 
 // What a generated chart scan shows: the ground truth that a reading of the scan is compared with.
 
-enum class Difficulty { Clean, Noisy, Hard };
+// "real" adds, drawn from the seed, the traits of scans of real discs (see RealTraits) to the noise of "noisy".
+enum class Difficulty { Clean, Noisy, Hard, Real };
 enum class Background { Black, White };
 // The centre hole: round with a keyway slot, pear-shaped (its narrow end where the slot would be), or round
 // with no key at all.
@@ -23,6 +24,15 @@ struct ChartActivity {
     int conso = 0; // driving only, litres, when the chart has a consumption trace
 };
 
+// What scans of real discs show beside the traces (difficulty "real").
+struct RealTraits {
+    double holeRadius = 92.0; // the round part of the centre hole
+    double holeRagged = 0.0;  // how far its edge wanders, pixels
+    bool minuteMarks = false; // a ring of printed 5-minute marks
+    int bandSymbols = 0;      // printed symbols just outside the activity band
+    double inkSpread = 0.0;   // added to every stroke's width: lighter (< 0) or darker ink
+};
+
 // Everything a scan is made from. The activities are in time order from 00:00 and cover 2880 half-minutes.
 struct ChartTruth {
     std::uint64_t seed = 0;
@@ -34,6 +44,7 @@ struct ChartTruth {
     int rotation = 0; // dial steps by which the scan shows the disc turned counter-clockwise
     int centreX = 722;
     int centreY = 730;
+    RealTraits traits;
     double strokePhase = 0.5; // zig-zag position at 00:00, in strokes; half-integer so turns fall inside drives
     std::vector<ChartActivity> activities;
 

@@ -238,6 +238,15 @@ ChartTruth DayPlanner::plan(const ChartRequest& request) {
     truth.rotation = request.rotation.value_or(rng.range(12, 2868));
     truth.centreX = request.centreX.value_or(rng.range(716, 730));
     truth.centreY = request.centreY.value_or(rng.range(722, 738));
+    if (truth.difficulty == Difficulty::Real) {
+        // Drawn apart from the plan, so that a real-trait scan shows the same day as its noisy twin.
+        Rng traits(request.seed * 0x9E3779B97F4A7C15ull + 29);
+        truth.traits.holeRadius = traits.real(84.0, 100.0);
+        truth.traits.holeRagged = traits.real(0.0, 2.5);
+        truth.traits.minuteMarks = true;
+        truth.traits.bandSymbols = traits.range(0, 6);
+        truth.traits.inkSpread = traits.real(-0.4, 0.4);
+    }
 
     truth.driverName = request.driverName.value_or(kNames[rng.range(0, int(kNames.size()) - 1)]);
     if (request.date) {

@@ -1,0 +1,46 @@
+#include "engine/ReadingCrossCheck.h"
+
+#include "engine/DialTables.h"
+#include "engine/DiscEdge.h"
+#include "engine/PrintedMarks.h"
+
+#include <cmath>
+
+CrossCheck CrossCheckReading(const TMemImage& scan, const DialTables& dial, PixelPoint centre, int offset,
+                             const CrossCheckLimits& limits) {
+    CrossCheck check;
+    check.ran = true;
+    const DiscEdgeFit edge = FitDiscEdge(scan, centre);
+    if (edge.found) {
+        check.edgeFound = true;
+        check.edgeDistance = std::hypot(edge.x - centre.x, edge.y - centre.y);
+        check.centreDisagrees = check.edgeDistance > limits.centre;
+    }
+
+    // The 5-minute marks first (the finer phase), then the hour and half-hour ticks.
+    struct Ring {
+        int period;
+        double tolerance;
+    };
+    for (const Ring ring : {Ring{10, limits.minuteMarks}, Ring{60, limits.hourTicks}}) {
+        MarkRingSearch search;
+        search.period = ring.period;
+        search.innerRadius = 420;
+        search.outerRadius = 712;
+        const MarkRing found = FindMarkRing(scan, dial, centre, search);
+        if (!found.found) {
+            continue;
+        }
+        check.markPeriod = ring.period;
+        check.markError = MarkPhaseError(found, offset, ring.period);
+        check.timeConfirmed = std::fabs(check.markError) <= ring.tolerance;
+        check.timeDisagrees = !check.timeConfirmed;
+        if (check.timeDisagrees && ring.period == 10 && check.edgeFound && !check.centreDisagrees &&
+            found.strength >= limits.clearMarks) {
+            check.correction = -static_cast<int>(std::lround(check.markError));
+            check.timeDisagrees = false;
+        }
+        break;
+    }
+    return check;
+}
