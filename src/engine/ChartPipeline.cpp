@@ -635,6 +635,7 @@ void Recentre(EngineState& state, EngineHost& host) {
         measures.centreDisagrees = state.crossCheck.centreDisagrees;
         measures.timeDisagrees = state.crossCheck.timeDisagrees;
         measures.timeFromMarks = state.crossCheck.correction != 0;
+        measures.timeConfirmed = state.crossCheck.timeConfirmed;
         measures.timeUnconfirmed = state.crossCheck.ran && !state.crossCheck.timeConfirmed && !measures.timeFromMarks;
     }
     TDisque& chart = state.chart(1);

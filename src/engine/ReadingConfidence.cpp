@@ -53,7 +53,10 @@ ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const Con
 
     if (measures.timeReferenceSearched) {
         if (measures.timeReferenceFromHole) {
-            raise(confidence, ConfidenceLevel::Check, ConfidenceReason::TimeReferenceFromHole);
+            // The hole's shape gives the key to a few minutes; marks that agree leave nothing to check.
+            if (!measures.timeConfirmed) {
+                raise(confidence, ConfidenceLevel::Check, ConfidenceReason::TimeReferenceFromHole);
+            }
         } else if (!measures.timeReferenceFound) {
             raise(confidence, ConfidenceLevel::Poor, ConfidenceReason::TimeReferenceNotFound);
         } else if (measures.timeReferenceAttempt >= limits.lateAttempt || measures.qualifyingCount < limits.fewLines) {

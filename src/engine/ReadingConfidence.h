@@ -51,6 +51,7 @@ struct ConfidenceMeasures {
     bool timeDisagrees = false;
     bool timeUnconfirmed = false;
     bool timeFromMarks = false;
+    bool timeConfirmed = false; // the printed marks agree with the time reference
     // Driving read (half-minutes) and distance read (km), for the thin-distance check.
     int drivingRead = 0;
     int kmRead = 0;

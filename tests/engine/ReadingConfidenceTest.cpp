@@ -70,6 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               ConfidenceLevel::Check,
                               {ConfidenceReason::TimeReferenceFromHole}},
+                    LevelCase{"FromTheHoleConfirmedByTheMarks",
+                              [](ConfidenceMeasures& m) {
+                                  m.timeReferenceFound = false;
+                                  m.timeReferenceFromHole = true;
+                                  m.timeConfirmed = true;
+                              },
+                              ConfidenceLevel::Good,
+                              {}},
                     LevelCase{"LateAttempt",
                               [](ConfidenceMeasures& m) { m.timeReferenceAttempt = 3; },
                               ConfidenceLevel::Check,

@@ -63,10 +63,18 @@ TEST_P(PearHole, ReadsTheDayAndSaysHow) {
     EXPECT_TRUE(result.measures.timeReferenceFromHole);
     EXPECT_LE(dialDistance(result.timeOffset, truth.rotation), 3) << "offset " << result.timeOffset;
     EXPECT_GE(reading.compare().share(), 0.98);
-    EXPECT_NE(result.confidence.level, ConfidenceLevel::Good);
-    EXPECT_NE(std::find(result.confidence.reasons.begin(), result.confidence.reasons.end(),
-                        ConfidenceReason::TimeReferenceFromHole),
-              result.confidence.reasons.end());
+    // The printed ticks confirm the key from the hole or set its minutes; only a key they did not confirm
+    // is left for the operator to check.
+    const auto& reasons = result.confidence.reasons;
+    const bool fromHoleShown =
+        std::find(reasons.begin(), reasons.end(), ConfidenceReason::TimeReferenceFromHole) != reasons.end();
+    if (result.measures.timeConfirmed) {
+        EXPECT_EQ(result.confidence.level, ConfidenceLevel::Good);
+        EXPECT_FALSE(fromHoleShown);
+    } else {
+        EXPECT_NE(result.confidence.level, ConfidenceLevel::Good);
+        EXPECT_TRUE(fromHoleShown);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scans, PearHole,
