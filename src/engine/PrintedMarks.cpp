@@ -2,25 +2,29 @@
 
 #include "engine/DialTables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
 namespace {
 
-// The ink of the circle of radius r, counted per phase of the repeat.
-void countPhases(const TMemImage& image, const DialTables& dial, PixelPoint centre, int r, int period,
+// The ink of the circle of radius r, counted per phase of the repeat; with `every` above 1, only one
+// stretch of `period` dial steps in `every`.
+void countPhases(const TMemImage& image, const DialTables& dial, PixelPoint centre, int r, int period, int every,
                  std::vector<int>& counts) {
     const int width = image.width();
     const int height = image.height();
-    for (int i = 0; i < DialTables::kSteps; ++i) {
-        const int x = dial.pointX(centre.x, r, i);
-        const int y = dial.pointY(centre.y, r, i);
-        if (x < 0 || y < 0 || x >= width || y >= height) {
-            continue;
+    for (int first = 0; first < DialTables::kSteps; first += period * every) {
+        for (int i = first; i < first + period; ++i) {
+            const int x = dial.pointX(centre.x, r, i);
+            const int y = dial.pointY(centre.y, r, i);
+            if (x < 0 || y < 0 || x >= width || y >= height) {
+                continue;
+            }
+            counts[static_cast<std::size_t>(i - first)] +=
+                image.pixel(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
         }
-        counts[static_cast<std::size_t>(i % period)] +=
-            image.pixel(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
     }
 }
 
@@ -55,37 +59,51 @@ Gathering gathering(const std::vector<int>& counts, int period) {
     return g;
 }
 
-} // namespace
-
-MarkRing FindMarkRing(const TMemImage& image, const DialTables& dial, PixelPoint centre, const MarkRingSearch& search) {
-    MarkRing best;
-    const int period = search.period;
-    if (period < 2 || DialTables::kSteps % period != 0 || search.radiusStep < 1) {
-        return best;
-    }
+// The best window of `window` neighbouring radii from `first` to `last`, counted with `every`.
+MarkRing bestWindow(const TMemImage& image, const DialTables& dial, PixelPoint centre, int period, int first, int last,
+                    int step, int window, int every) {
     std::vector<std::vector<int>> perRadius;
     std::vector<int> radii;
-    for (int r = search.innerRadius; r <= search.outerRadius; r += search.radiusStep) {
+    for (int r = first; r <= last; r += step) {
         std::vector<int> counts(static_cast<std::size_t>(period), 0);
-        countPhases(image, dial, centre, r, period, counts);
+        countPhases(image, dial, centre, r, period, every, counts);
         perRadius.push_back(std::move(counts));
         radii.push_back(r);
     }
-    const int window = std::max(1, search.ringWidth);
-    for (std::size_t first = 0; first + static_cast<std::size_t>(window) <= perRadius.size(); ++first) {
+    MarkRing best;
+    const auto span = static_cast<std::size_t>(std::max(1, window));
+    for (std::size_t k0 = 0; k0 + span <= perRadius.size(); ++k0) {
         std::vector<int> counts(static_cast<std::size_t>(period), 0);
-        for (std::size_t k = first; k < first + static_cast<std::size_t>(window); ++k) {
-            for (int j = 0; j < period; ++j) {
-                counts[static_cast<std::size_t>(j)] += perRadius[k][static_cast<std::size_t>(j)];
+        for (std::size_t k = k0; k < k0 + span; ++k) {
+            for (std::size_t j = 0; j < counts.size(); ++j) {
+                counts[j] += perRadius[k][j];
             }
         }
         const Gathering g = gathering(counts, period);
         if (g.strength > best.strength) {
             best.strength = g.strength;
             best.phase = g.phase;
-            best.radius = (radii[first] + radii[first + static_cast<std::size_t>(window) - 1]) / 2;
+            best.radius = (radii[k0] + radii[k0 + span - 1]) / 2;
         }
     }
+    return best;
+}
+
+} // namespace
+
+MarkRing FindMarkRing(const TMemImage& image, const DialTables& dial, PixelPoint centre, const MarkRingSearch& search) {
+    const int period = search.period;
+    if (period < 2 || DialTables::kSteps % period != 0 || search.radiusStep < 1) {
+        return {};
+    }
+    // Where the ring lies, from one stretch of marks in eight and every second radius step; then its phase
+    // and strength from every dial step of the radii around it.
+    const int every = DialTables::kSteps % (period * 8) == 0 ? 8 : 1;
+    const MarkRing coarse = bestWindow(image, dial, centre, period, search.innerRadius, search.outerRadius,
+                                       search.radiusStep * 2, 2, every);
+    const int reach = search.radiusStep * (search.ringWidth / 2 + 1);
+    MarkRing best = bestWindow(image, dial, centre, period, coarse.radius - reach, coarse.radius + reach,
+                               search.radiusStep, search.ringWidth, 1);
     best.found = best.strength >= search.minStrength;
     return best;
 }

@@ -235,3 +235,33 @@ TEST(ChartGenCli, WritesPairsAndTruthAndRefusesBadArguments) {
 }
 
 } // namespace
+
+// The traits of real discs change what is printed and the hole, never the day: a "real" scan shows the day
+// of its noisy twin, around a hole of its own size.
+TEST(RealTraits, OwnHoleSameDay) {
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        ChartRequest request;
+        request.seed = seed;
+        request.difficulty = Difficulty::Noisy;
+        const ChartTruth noisy = DayPlanner::plan(request);
+        request.difficulty = Difficulty::Real;
+        request.rotation = 0;
+        const ChartTruth real = DayPlanner::plan(request);
+        ASSERT_EQ(real.activities.size(), noisy.activities.size());
+        for (std::size_t i = 0; i < real.activities.size(); ++i) {
+            EXPECT_EQ(real.activities[i].start, noisy.activities[i].start);
+            EXPECT_EQ(real.activities[i].kind, noisy.activities[i].kind);
+        }
+        const RealTraits& traits = real.traits;
+        EXPECT_GE(traits.holeRadius, 84.0);
+        EXPECT_LE(traits.holeRadius, 100.0);
+        EXPECT_TRUE(traits.minuteMarks);
+
+        // Away from the slot (towards 9 o'clock): lid inside the torn edge, paper beyond it.
+        const auto picture = ReaderProbe::import(ChartRenderer::renderFront(real), nullptr);
+        const int inside = static_cast<int>(traits.holeRadius - traits.holeRagged - 1.5);
+        const int outside = static_cast<int>(traits.holeRadius + traits.holeRagged + 1.5);
+        EXPECT_TRUE(picture.at(real.centreX - inside, real.centreY)) << "seed " << seed;
+        EXPECT_FALSE(picture.at(real.centreX - outside, real.centreY)) << "seed " << seed;
+    }
+}
