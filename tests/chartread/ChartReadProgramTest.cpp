@@ -355,7 +355,8 @@ TEST_F(DemoInstallation, ATimeReferenceNotFoundIsPoorAndSaysSo) {
         << table.lines.join('\n').toStdString();
 }
 
-// A pear-shaped hole: the key comes from the hole's narrow end, and the reading says so.
+// A pear-shaped hole: the key comes from the hole's narrow end; the printed hour ticks confirm it, so the
+// reading has nothing left to check.
 TEST_F(DemoInstallation, APearShapedHoleGivesTheKey) {
     const QString scan = generatedScan(path(QStringLiteral("pear")),
                                        {QStringLiteral("--seed"), QStringLiteral("42"), QStringLiteral("--hole"),
@@ -366,8 +367,8 @@ TEST_F(DemoInstallation, APearShapedHoleGivesTheKey) {
     const QJsonObject read = QJsonDocument::fromJson(json.lines[0]).object();
     EXPECT_NEAR(read.value("offset").toInt(), 1500, 3);
     const QJsonObject confidence = read.value("confidence").toObject();
-    EXPECT_EQ(confidence.value("level").toString(), "check");
-    EXPECT_EQ(confidence.value("reasons").toArray().at(0).toString(), "time-reference-from-hole");
+    EXPECT_EQ(confidence.value("level").toString(), "good");
+    EXPECT_TRUE(confidence.value("reasons").toArray().isEmpty());
 }
 
 // The day of SCAN0005 drives 4 h 32 without a 45-minute break; that of SCAN0004 keeps every limit.
