@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/TTournee.h"
+#include "workflow/routes/ChartRoutes.h"
 #include "workflow/routes/RouteHost.h"
 
 #include <cstdint>
@@ -23,11 +24,12 @@ struct RouteTexts {
 
 // The routes of one chart: ranges of its route activities (rows 1..n of the modes list, n = the activity
 // list without its last activity) each driven with one vehicle. The route list itself stays in the chart
-// record (TDisque::routes); this class holds the rules that split, create, merge and complete routes, and
-// the odometer and place carried from one completed route to the next within one operation.
+// record (TDisque::routes); the rules shared with the CentreField tab are ChartRoutes', and this class adds
+// the ones that split, create and complete routes for a range of rows, and the odometer and place carried
+// from one completed route to the next within one operation.
 class VehicleChange {
 public:
-    VehicleChange(TDisque& chart, RouteHost& host, RouteTexts texts = {});
+    VehicleChange(ChartRoutes& rules, RouteHost& host, RouteTexts texts = {});
 
     TDisque& chart() { return m_chart; }
     const RouteTexts& texts() const { return m_texts; }
@@ -73,6 +75,7 @@ private:
     void AddRouteCopy(const TTournee& model, int first, int last);
     std::int32_t distanceOfRows(int first, int last) const;
 
+    ChartRoutes& m_rules;
     TDisque& m_chart;
     RouteHost& m_host;
     RouteTexts m_texts;

@@ -29,7 +29,7 @@ public:
 
     std::string selectedVehicleKey() const override { return vehicle; }
     bool centreVehicleDiffers() const override { return centreDiffers; }
-    void takeVehicleForChart(bool withSite) override {
+    void takeVehicleForChart(const std::string&, bool withSite) override {
         ++takenForChart;
         takenWithSite += withSite ? 1 : 0;
     }
@@ -105,7 +105,8 @@ protected:
     TRecap m_activities;
     TDisque m_chart;
     FakeRouteHost m_host;
-    VehicleChange m_change{m_chart, m_host};
+    ChartRoutes m_rules{m_chart};
+    VehicleChange m_change{m_rules, m_host};
 };
 
 TEST_F(RouteFixture, AssignVehicleToRangeOverTheOverlapCases) {
