@@ -25,14 +25,6 @@ int VehicleChange::rowCount() const {
     return m_rules.rowCount();
 }
 
-int VehicleChange::CreeTournee(int first, int last) {
-    return m_rules.CreeTournee(first, last);
-}
-
-void VehicleChange::ModifTournee(TTournee& route, bool complete) {
-    m_rules.ModifTournee(route, complete);
-}
-
 void VehicleChange::EnsureDefaultRoute() {
     m_rules.EnsureDefaultRoute();
     m_host.routeListChanged();
@@ -41,10 +33,6 @@ void VehicleChange::EnsureDefaultRoute() {
 void VehicleChange::RefreshRouteList() {
     m_rules.arrange();
     m_host.routeListChanged();
-}
-
-void VehicleChange::MergeRoutes() {
-    m_rules.MergeRoutes();
 }
 
 std::string VehicleChange::RouteCaption(const TTournee& route) const {

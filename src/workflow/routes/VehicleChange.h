@@ -37,19 +37,10 @@ public:
     // n: the number of route activities (rows of the modes list).
     int rowCount() const;
 
-    // A new route over rows first..last with the chart's vehicle, odometers and places, appended;
-    // returns its index in the route list.
-    int CreeTournee(int first, int last);
-    // The route takes the chart's vehicle; with complete also the chart's odometers and places, and the
-    // only route of the chart spans every row.
-    void ModifTournee(TTournee& route, bool complete);
     // Drops empty slots; a chart with activities and no route gets one over all rows; refreshes the list.
     void EnsureDefaultRoute();
     // Sorts the routes by first row, merges continuing routes, numbers them 1..n and shows the list again.
     void RefreshRouteList();
-    // Joins each route with the following ones of the same vehicle whose start odometer equals its end
-    // odometer; drops routes whose first row is 0.
-    void MergeRoutes();
     // "R1[1..3]  V(AB-123)  (1000, 1100)  (LYON, PARIS)  "
     std::string RouteCaption(const TTournee& route) const;
     std::vector<std::string> routeCaptions() const;
