@@ -7,7 +7,7 @@
 // the main window creates and edits them.
 struct TTournee {
     std::int32_t number = 0; // 1-based position in the route list
-    std::string vehicleKey;  // master data index of the vehicle as decimal text, at most 10 characters
+    std::string vehicleKey;  // master data index of the vehicle as decimal text, as long as the chart's key
     std::int32_t startOdometer = 0;
     std::int32_t endOdometer = 0;
     std::string startPlace;    // at most 30 characters

@@ -63,6 +63,11 @@ void ActivityWindows::toggleGraph() {
     m_graph->show();
 }
 
+void ActivityWindows::hideBoth() {
+    m_graph->hide();
+    m_table->hide();
+}
+
 void ActivityWindows::refresh() {
     m_refreshing = true;
     m_table->RefreshTable();

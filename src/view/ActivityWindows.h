@@ -46,6 +46,8 @@ public:
     // Shows the window when hidden, else hides it; a shown window is filled first.
     void toggleTable();
     void toggleGraph();
+    // Both closed (modification mode edits the activities on the disc instead).
+    void hideBoth();
     // After every reading and edit: the rows and the picture again.
     void refresh();
     // The disc marker chose an activity: both windows follow.

@@ -10,6 +10,7 @@
 #include "view/TFormActParm.h"
 #include "view/TFormMultiAct.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -510,6 +511,7 @@ void TFormDisk::EnterModificationMode() {
     try {
         m_modificationDisplay = true;
         emit helpKeywordChanged(QStringLiteral("Idh_ModifWindow"));
+        emit activityWindowsCloseRequested();
         if (chart.clockDialShown) {
             DrawClockDial();
         } else if (chart.readingRangeShown) {
@@ -626,7 +628,7 @@ void TFormDisk::CheckMultiClick() {
 }
 
 void TFormDisk::BtnMultiApplyClick() {
-    if (m_editor == nullptr || !IsInModificationMode()) {
+    if (m_editor == nullptr || !IsInModificationMode() || refusedUnderModalDialog()) {
         return;
     }
     m_editor->applyMulti(*m_multiAct);
@@ -677,27 +679,49 @@ bool TFormDisk::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormDisk::BtnBackClick() {
-    emit queueCommand(QueueCommand::Back);
+    if (!refusedUnderModalDialog()) {
+        emit queueCommand(QueueCommand::Back);
+    }
 }
 void TFormDisk::BtnNextClick() {
-    emit queueCommand(QueueCommand::Next);
+    if (!refusedUnderModalDialog()) {
+        emit queueCommand(QueueCommand::Next);
+    }
 }
 void TFormDisk::BtnAcceptClick() {
-    emit queueCommand(QueueCommand::SaveAndNext);
+    if (!refusedUnderModalDialog()) {
+        emit queueCommand(QueueCommand::SaveAndNext);
+    }
 }
 void TFormDisk::BtnDeleteClick() {
-    emit queueCommand(QueueCommand::Delete);
+    if (!refusedUnderModalDialog()) {
+        emit queueCommand(QueueCommand::Delete);
+    }
 }
 void TFormDisk::BtnRefreshClick() {
-    emit queueCommand(QueueCommand::Refresh);
+    if (!refusedUnderModalDialog()) {
+        emit queueCommand(QueueCommand::Refresh);
+    }
+}
+
+bool TFormDisk::refusedUnderModalDialog() const {
+    if (QApplication::activeModalWidget() == nullptr) {
+        return false;
+    }
+    QApplication::beep();
+    return true;
 }
 
 void TFormDisk::OKBtnClick() {
-    ConfirmModification();
+    if (!refusedUnderModalDialog()) {
+        ConfirmModification();
+    }
 }
 
 void TFormDisk::CancelBtnClick() {
-    CancelModification();
+    if (!refusedUnderModalDialog()) {
+        CancelModification();
+    }
 }
 
 void TFormDisk::CheckInvertClick() {

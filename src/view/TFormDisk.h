@@ -159,6 +159,9 @@ signals:
     void readStateTouched();
     // Modification mode locks the main window's assignment pages and unlocks them at its end.
     void assignmentLocked(bool locked);
+    // Modification mode starts: the linear graph and the activity table, which edit the chart's list
+    // directly, close first.
+    void activityWindowsCloseRequested();
     // An edit changed the activities being edited: the totals follow.
     void activitiesBeingEdited();
     // An edit set the chart-modified flag.
@@ -198,6 +201,9 @@ private:
     ClockDial::Geometry dialGeometry() const;
     QLabel* hiddenLabel(const char* name, const QString& caption);
     void ensureEditor();
+    // A command of this window that arrives while a modal dialog is open (a screen reader can press a button
+    // under it) is refused with a beep: the dialog may be editing what the command would free.
+    bool refusedUnderModalDialog() const;
     void leaveModificationToolbar();
 
     EngineState& m_state;

@@ -233,7 +233,7 @@ void AssignmentPanel::setMasterData(const MasterData* masterData) {
     showModel();
 }
 
-void AssignmentPanel::setChart(TDisque* chart, AssignmentRoutes* routes, TDisque* previous) {
+void AssignmentPanel::setChart(TDisque* chart, ChartRoutes* routes, TDisque* previous) {
     m_model.setChart(chart, routes);
     m_model.setPreviousChart(previous);
 }

@@ -28,7 +28,7 @@ public:
     AssignmentPanelModel& model() { return m_model; }
     // After a master data import: the lookup lists with names fitted to the name box, every box filled.
     void setMasterData(const MasterData* masterData);
-    void setChart(TDisque* chart, AssignmentRoutes* routes, TDisque* previous);
+    void setChart(TDisque* chart, ChartRoutes* routes, TDisque* previous);
     // Shows the model's state in the controls.
     void showModel();
     // The texts of the hidden labels, as translated.

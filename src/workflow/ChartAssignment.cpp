@@ -3,8 +3,7 @@
 #include "engine/EngineState.h"
 
 ChartAssignment::ChartAssignment(EngineState& engine, const Clock& clock, QObject* parent)
-    : QObject(parent), m_engine(engine), m_clock(clock), m_model(m_values, clock),
-      m_routes(engine.chart(1), [&engine] { return std::max(0, engine.activityList(1).count() - 1); }) {
+    : QObject(parent), m_engine(engine), m_clock(clock), m_model(m_values, clock), m_routes(engine.chart(1)) {
     m_model.setChart(&engine.chart(1), &m_routes);
     m_model.setPreviousChart(&engine.previousChart());
 }
@@ -20,6 +19,38 @@ void ChartAssignment::masterDataLoaded(const MasterData* masterData) {
 
 void ChartAssignment::PrepareAssignment() {
     m_model.PrepareAssignment();
+    emit shownValuesChanged();
+}
+
+void ChartAssignment::startAccount() {
+    m_model.startAccount();
+    emit shownValuesChanged();
+}
+
+void ChartAssignment::takeVehicle(const QString& siteKey, const QString& vehicleKey, bool withSite) {
+    m_model.showRouteVehicle(siteKey, vehicleKey, withSite);
+    emit shownValuesChanged();
+}
+
+void ChartAssignment::showStartOdometer(int value) {
+    m_model.showRouteOdometers(value, m_engine.chart(1).endOdometer);
+    emit shownValuesChanged();
+}
+
+void ChartAssignment::showEndOdometer(int value) {
+    m_model.showRouteOdometers(m_engine.chart(1).startOdometer, value);
+    emit shownValuesChanged();
+}
+
+void ChartAssignment::showFromPlace(const QString& place) {
+    m_model.fromPlace = place;
+    m_values.fromPlace = place;
+    emit shownValuesChanged();
+}
+
+void ChartAssignment::showToPlace(const QString& place) {
+    m_model.setToPlace(place);
+    m_values.toPlace = place;
     emit shownValuesChanged();
 }
 

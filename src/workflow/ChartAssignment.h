@@ -1,8 +1,9 @@
 #pragma once
 
 #include "workflow/assignment/AssignmentPanelModel.h"
-#include "workflow/assignment/AssignmentRoutes.h"
 #include "workflow/assignment/AssignmentValues.h"
+#include "workflow/assignment/CentreFieldLink.h"
+#include "workflow/routes/ChartRoutes.h"
 #include "workflow/save/SaveAndNext.h"
 
 #include <QObject>
@@ -13,9 +14,10 @@ class EngineState;
 class ImageQueue;
 
 // The assignment of the chart on screen as the session keeps it: the values (read by Save and Next and
-// printing), the CentreField tab's state and rules, the default route, the chart-modified flag, and Save
-// and Next. No widgets: the CentreField panel shows the model and the fault list dialog edits the values.
-class ChartAssignment : public QObject {
+// printing), the CentreField tab's state and rules, the chart's route rules, the chart-modified flag, and
+// Save and Next. No widgets: the CentreField panel shows the model and the fault list dialog edits the
+// values. What a route of the VehicleChange tab changes comes in through the CentreFieldLink.
+class ChartAssignment : public QObject, public CentreFieldLink {
     Q_OBJECT
 public:
     explicit ChartAssignment(EngineState& engine, const Clock& clock = systemClock(), QObject* parent = nullptr);
@@ -33,8 +35,21 @@ public:
     void masterDataLoaded(const MasterData* masterData);
     const MasterData* masterData() const { return m_masterData; }
 
+    // The route rules of the chart, shared by both assignment tabs.
+    ChartRoutes& routes() { return m_routes; }
+
     // After the first complete reading of a new image.
     void PrepareAssignment();
+    // Another account was activated: the assignment starts empty.
+    void startAccount();
+
+    // --- CentreFieldLink ---
+    QString vehicleKey() const override { return m_model.vehicleName.twinText(); }
+    void takeVehicle(const QString& siteKey, const QString& vehicleKey, bool withSite) override;
+    void showStartOdometer(int value) override;
+    void showFromPlace(const QString& place) override;
+    void showEndOdometer(int value) override;
+    void showToPlace(const QString& place) override;
     // A move to another chart: its faults and port operations are its own.
     void clearFaultSelections();
 
@@ -55,7 +70,7 @@ private:
     const Clock& m_clock;
     AssignmentValues m_values;
     AssignmentPanelModel m_model;
-    ChartRouteBasics m_routes;
+    ChartRoutes m_routes;
     LookupLists::NameFitter m_fitter = [](const QString& name) { return name; };
     const MasterData* m_masterData = nullptr;
     SaveTexts m_saveTexts;

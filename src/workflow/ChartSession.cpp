@@ -150,6 +150,7 @@ void ChartSession::activateAccount() {
     const QString dir = m_account.chartImageDirectory;
     if (!dir.isEmpty() && !QFileInfo(dir).isDir()) {
         warn(joinLines(dir + m_texts.fileMissing, m_texts.cannotBeUsed));
+        emit enablesChanged();
         return;
     }
     m_queue.setImageToReselect(QString());
@@ -186,6 +187,7 @@ void ChartSession::LoadAccountData() {
         m_startupSucceeded = false;
         return;
     }
+    const QString previousAccount = m_account.identifier;
     m_account = list[static_cast<std::size_t>(selected)];
     Taccount_record record;
     record.identifier = m_account.identifier;
@@ -213,6 +215,19 @@ void ChartSession::LoadAccountData() {
     }
     // The selection lists show what was read (nothing after a failed read).
     m_assignment.masterDataLoaded(&m_masterData);
+    if (m_account.identifier != previousAccount) {
+        // The keys of the assignment are record positions in the old account's lists.
+        m_assignment.startAccount();
+    }
+}
+
+void ChartSession::beginAccountChange() {
+    m_accountChangePending = true;
+    m_queue.setImageToReselect(QString());
+    // With the change pending the queue only disposes of the pending images and empties itself.
+    m_queue.ListBitmapFiles();
+    m_imageCurrent = false;
+    emit enablesChanged();
 }
 
 void ChartSession::ReloadAccount() {

@@ -59,6 +59,10 @@ public:
     void FirstActivation();
     void LoadAccountData();
     void ReloadAccount();
+    // Account Selection, before its dialog: the change is pending and the old account's queue is emptied.
+    void beginAccountChange();
+    // The account dialog is shown: the change is no longer pending.
+    void accountDialogShown() { m_accountChangePending = false; }
     // Loads the selected account and, when that succeeds, chooses its scanner profile and lists its chart
     // images: what the first activation and an account reload have in common.
     void activateAccount();

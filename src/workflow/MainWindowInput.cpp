@@ -93,15 +93,21 @@ bool TFormLec::handleKey(QObject* target, QKeyEvent* event) {
     if (!m_disk) {
         return false;
     }
+    // The keys belong to the two windows: a key of another window, or one that reaches them while a modal
+    // dialog is open (its own keys, or a screen reader's), is left alone.
+    const auto* receiver = qobject_cast<QWidget*>(target);
+    const QWidget* window = receiver != nullptr ? receiver->window() : nullptr;
+    if ((window != this && window != m_disk) || QApplication::activeModalWidget() != nullptr) {
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         return m_disk->calibrationKey(event);
     }
     if (m_disk->calibrationKey(event)) {
         return true;
     }
-    const auto* widget = qobject_cast<QWidget*>(target);
     KeyContext context;
-    context.chartWindow = widget && widget->window() == m_disk;
+    context.chartWindow = window == m_disk;
     context.modification = context.chartWindow && m_disk->IsInModificationMode();
     context.altAllowed = context.chartWindow ? isEnabled() : isVisible();
     const KeyCommand command = keyUpCommand(event->key(), event->modifiers(), m_disk->toolbarLetters(), context);

@@ -53,6 +53,7 @@ const std::pair<const char*, QString SessionTexts::*> kHiddenTexts[] = {
     {"LabAlreadyLaunched", &SessionTexts::alreadyLaunched},
     {"LabLaunchAgain", &SessionTexts::launchAgain},
     {"LabLaunchError", &SessionTexts::launchError},
+    {"LabTimeLagDropsEdits", &SessionTexts::timeLagDropsEdits},
 };
 
 const std::pair<const char*, QString QueueTexts::*> kHiddenQueueTexts[] = {

@@ -168,6 +168,11 @@ void TFormLec::connectChartWindow() {
         m_session.clearChartModified();
     });
     connect(d, &TFormDisk::readAgainRequested, this, &TFormLec::BtnLectureClick);
+    connect(d, &TFormDisk::activityWindowsCloseRequested, this, [this] {
+        if (m_activityWindows) {
+            m_activityWindows->hideBoth();
+        }
+    });
     connect(d, &TFormDisk::rearViewCloseRequested, this, &TFormLec::closeRearView);
     m_vehicleChange->setMarker(
         [d](int p1, int p2) {
@@ -253,6 +258,12 @@ void TFormLec::connectAssignment() {
     connect(&a, &ChartAssignment::shownValuesChanged, m_assignment, &AssignmentPanel::showModel);
     connect(m_assignment, &AssignmentPanel::centreFieldWanted, this, [this] { m_pages->setCurrentIndex(0); });
     connect(m_assignment, &AssignmentPanel::assignmentStored, this, &TFormLec::redrawAfterAssignment);
+    // A new chart's routes: the modes list shows its rows, all of them selected, and the marker goes.
+    connect(m_assignment, &AssignmentPanel::routesReady, this, [this] {
+        m_vehicleChange->FillModesGrid();
+        m_vehicleChange->BtnTouSelClick();
+        m_vehicleChange->clearMarker();
+    });
     connect(&m_session, &ChartSession::centreFieldPageWanted, this, [this] { m_pages->setCurrentIndex(0); });
     connect(&m_session, &ChartSession::endOdometerFocusWanted, this,
             [this] { m_assignment->focusField(AssignmentPanelHost::Field::EndKm); });

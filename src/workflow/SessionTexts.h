@@ -30,6 +30,10 @@ struct SessionTexts {
     QString alreadyLaunched = QStringLiteral(" : This file has been already launched");
     QString launchAgain = QStringLiteral("Do you really want to launch it");
     QString launchError = QStringLiteral("There is an error while the software is launched ");
+    // The time-lag correction reads the chart again from its scan.
+    QString timeLagDropsEdits =
+        QStringLiteral("The time lag correction reads the chart again from the scan: the manual corrections of "
+                       "this chart will be lost.");
     // The image queue.
     QueueTexts queue;
 };

@@ -88,7 +88,8 @@ TFormLec::TFormLec(EngineState& state, Installation& installation, Messenger& me
     m_assignment = new AssignmentPanel(m_session.assignment().model(), m_messenger);
     m_pages->setCentreField(m_assignment);
     m_pages->setGeometry(4, 386, kMainWindowWidth - 8, 386);
-    m_vehicleChange = new VehicleChangePanel(m_state.chart(1), m_state.activityList(1));
+    ChartAssignment& assignment = m_session.assignment();
+    m_vehicleChange = new VehicleChangePanel(assignment.routes(), m_state.activityList(1), assignment);
     m_pages->setVehicleChangePage(m_vehicleChange);
     m_pages->setChangeGuard([this](int leaving) { return assignmentPageChanging(leaving); });
     connectAssignment();
@@ -350,6 +351,8 @@ void TFormLec::BtnglobalConfigClick() {
 void TFormLec::BtnAffDiskClick() {
     guarded([this] {
         closeRearView();
+        m_session.beginAccountChange();
+        m_session.accountDialogShown();
         m_selectCompany->exec();
     });
 }
@@ -395,6 +398,11 @@ void TFormLec::BtnCircCalageClick() {
 
 void TFormLec::CorrectTimeLag() {
     if (!m_decHor || !m_disk) {
+        return;
+    }
+    // Each shift reads the chart again from its scan, which drops the operator's corrections: asked first.
+    if (m_session.chartModified() && !m_messenger.askOkCancel(Messenger::Icon::Question, text(kQuestionTitleText),
+                                                              m_session.texts().timeLagDropsEdits)) {
         return;
     }
     TimeLagSteps steps;

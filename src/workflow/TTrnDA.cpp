@@ -1,6 +1,7 @@
 #include "workflow/TTrnDA.h"
 
 #include "engine/TTournee.h"
+#include "workflow/assignment/FieldLimits.h"
 #include "workflow/routes/RouteDialogRules.h"
 
 #include <QEvent>
@@ -88,7 +89,7 @@ TTrnDA::TTrnDA(const TTournee& route, const QString& registration, QWidget* pare
     const auto placeField = [placeBox](const QString& name, const std::string& value) {
         auto* e = new QLineEdit(placeBox);
         e->setObjectName(name);
-        e->setMaxLength(30);
+        e->setMaxLength(static_cast<int>(FieldLimits::place));
         e->setText(QString::fromStdString(value));
         // Typed in upper case.
         QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {
@@ -154,8 +155,8 @@ void TTrnDA::applyTo(TTournee& route) const {
     const RouteKm km = CheckRouteKilometres(m_km1->text().toStdString(), m_km2->text().toStdString());
     route.startOdometer = km.start;
     route.endOdometer = km.end;
-    route.startPlace = m_place1->text().left(30).toStdString();
-    route.endPlace = m_place2->text().left(30).toStdString();
+    route.startPlace = cutCharacters(m_place1->text().toStdString(), FieldLimits::place);
+    route.endPlace = cutCharacters(m_place2->text().toStdString(), FieldLimits::place);
 }
 
 void TTrnDA::editRoute(TTournee& route, const QString& registration, QWidget* parent,

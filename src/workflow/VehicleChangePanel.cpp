@@ -66,15 +66,16 @@ QString twinText(const QComboBox* box) {
 
 } // namespace
 
-VehicleChangePanel::VehicleChangePanel(TDisque& chart, const TRecap& activities, QWidget* parent)
-    : QWidget(parent), m_chart(chart), m_activities(activities) {
+VehicleChangePanel::VehicleChangePanel(ChartRoutes& routes, const TRecap& activities, CentreFieldLink& centreField,
+                                       QWidget* parent)
+    : QWidget(parent), m_chart(routes.chart()), m_activities(activities), m_link(centreField) {
     setObjectName(QStringLiteral("TabSVehicleChange"));
     m_message = [this](const QString& text) { QMessageBox::information(this, QString(), text); };
     m_dialog = [this](TTournee& route, const QString& registration) {
         TTrnDA::editRoute(route, registration, this, m_message);
     };
     build();
-    m_routes = std::make_unique<VehicleChange>(m_chart, *this);
+    m_routes = std::make_unique<VehicleChange>(routes, *this);
     takeTexts();
 }
 
@@ -545,38 +546,27 @@ std::string VehicleChangePanel::selectedVehicleKey() const {
 }
 
 bool VehicleChangePanel::centreVehicleDiffers() const {
-    const QString centre = m_link ? m_link->vehicleKey() : QString::fromStdString(m_chart.vehicleKey);
-    return centre != twinText(m_registration);
+    return m_link.vehicleKey() != twinText(m_registration);
 }
 
-void VehicleChangePanel::takeVehicleForChart(bool withSite) {
-    if (m_link) {
-        m_link->takeVehicle(twinText(m_site), twinText(m_registration), withSite);
-    }
+void VehicleChangePanel::takeVehicleForChart(const std::string& vehicleKey, bool withSite) {
+    m_link.takeVehicle(twinText(m_site), QString::fromStdString(vehicleKey), withSite);
 }
 
 void VehicleChangePanel::showStartOdometer(int value) {
-    if (m_link) {
-        m_link->showStartOdometer(value);
-    }
+    m_link.showStartOdometer(value);
 }
 
 void VehicleChangePanel::showFromPlace(const std::string& place) {
-    if (m_link) {
-        m_link->showFromPlace(QString::fromStdString(place));
-    }
+    m_link.showFromPlace(QString::fromStdString(place));
 }
 
 void VehicleChangePanel::showEndOdometer(int value) {
-    if (m_link) {
-        m_link->showEndOdometer(value);
-    }
+    m_link.showEndOdometer(value);
 }
 
 void VehicleChangePanel::showToPlace(const std::string& place) {
-    if (m_link) {
-        m_link->showToPlace(QString::fromStdString(place));
-    }
+    m_link.showToPlace(QString::fromStdString(place));
 }
 
 std::string VehicleChangePanel::registrationOf(const std::string& vehicleKey) const {

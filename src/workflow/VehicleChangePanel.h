@@ -1,6 +1,8 @@
 #pragma once
 
 #include "activities/ActivityGridTexts.h"
+#include "workflow/assignment/CentreFieldLink.h"
+#include "workflow/routes/ChartRoutes.h"
 #include "workflow/routes/RouteHost.h"
 #include "workflow/routes/VehicleChange.h"
 
@@ -19,32 +21,20 @@ class QTabWidget;
 class TDisque;
 class TRecap;
 
-// What the VehicleChange tab needs from the CentreField tab: its vehicle boxes and its odometer and
-// place fields. Without a link the chart record alone carries the values.
-class CentreFieldLink {
-public:
-    virtual ~CentreFieldLink() = default;
-    // The CentreField VRN twin text.
-    virtual QString vehicleKey() const = 0;
-    // The CentreField boxes select the vehicle (and with withSite the site) given by their twin texts.
-    virtual void takeVehicle(const QString& siteKey, const QString& vehicleKey, bool withSite) = 0;
-    virtual void showStartOdometer(int value) = 0;
-    virtual void showFromPlace(const QString& place) = 0;
-    virtual void showEndOdometer(int value) = 0;
-    virtual void showToPlace(const QString& place) = 0;
-};
-
 // The VehicleChange tab: the modes list of the chart's route activities, the Vehicle page (site, vehicle
 // code and VRN boxes), the route list, "Select All" and "Vehicle Changed". The route rules are
-// VehicleChange's; this panel reads the grid and boxes, shows the results and draws the selection on the
-// disc through the marker functions of the chart window.
+// VehicleChange's; this panel reads the grid and boxes, shows the results, passes what a route changed at
+// the chart's start or end to the CentreField tab and draws the selection on the disc through the marker
+// functions of the chart window.
 class VehicleChangePanel : public QWidget, public RouteHost {
     Q_OBJECT
 public:
-    VehicleChangePanel(TDisque& chart, const TRecap& activities, QWidget* parent = nullptr);
+    // routes: the chart's route rules, which the CentreField tab uses too; centreField: where the chart's
+    // vehicle, odometers and places go when a route changes them.
+    VehicleChangePanel(ChartRoutes& routes, const TRecap& activities, CentreFieldLink& centreField,
+                       QWidget* parent = nullptr);
     ~VehicleChangePanel() override;
 
-    void setCentreFieldLink(CentreFieldLink* link) { m_link = link; }
     // The chart window's activity marker: draw from dial position p1 to p2, and clear.
     void setMarker(std::function<void(int, int)> draw, std::function<void()> clear);
     void setActivityTexts(const ActivityGridTexts& texts) { m_gridTexts = texts; }
@@ -80,7 +70,7 @@ public:
     // --- RouteHost ---
     std::string selectedVehicleKey() const override;
     bool centreVehicleDiffers() const override;
-    void takeVehicleForChart(bool withSite) override;
+    void takeVehicleForChart(const std::string& vehicleKey, bool withSite) override;
     void showStartOdometer(int value) override;
     void showFromPlace(const std::string& place) override;
     void showEndOdometer(int value) override;
@@ -115,7 +105,7 @@ private:
     TDisque& m_chart;
     const TRecap& m_activities;
     std::unique_ptr<VehicleChange> m_routes;
-    CentreFieldLink* m_link = nullptr;
+    CentreFieldLink& m_link;
     const MasterData* m_masterData = nullptr;
     ActivityGridTexts m_gridTexts;
     std::function<void(int, int)> m_drawMarker;

@@ -1,79 +1,60 @@
-#include "StartupFixture.h"
+#include "ClientWindowFixture.h"
 
 #include "common/ReadOnlyFolder.h"
+#include "config/TFormSelectCompany.h"
 #include "engine/EngineState.h"
 #include "view/TFormDisk.h"
 #include "workflow/AssignmentPanel.h"
 #include "workflow/TFormLec.h"
 #include "workflow/TFormListFault.h"
+#include "workflow/VehicleChangePanel.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
 
-// The client on a copy of the demo installation, opened on its first scan (PENNWAY01, SCAN0001.BMP).
-class SaveAndNextWindowTest : public StartupFixture {
+class SaveAndNextWindowTest : public ClientWindowFixture {
 protected:
-    void SetUp() override {
-        StartupFixture::SetUp();
-        m_startup = makeStartup();
-        ASSERT_TRUE(m_startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
-        m_lec = m_startup->mainWindow();
-        m_disk = m_startup->chartWindow();
-        m_lec->show();
-        m_lec->session().FirstActivation();
-        m_messenger.shown.clear(); // the demo's unreadable scans were reported
-        ASSERT_TRUE(m_lec->session().imageCurrent());
-        ASSERT_EQ(m_lec->session().queue().currentName(), QStringLiteral("SCAN0001.BMP"));
+    QTabWidget* pages() { return find<QTabWidget>(m_lec, "PageCentreField"); }
+    VehicleChangePanel& routesPage() { return *m_lec->vehicleChangePanel(); }
+    // On the VehicleChange page: rows first..last selected, the vehicle chosen, "Vehicle Changed".
+    void giveRows(int first, int last, const QString& registration) {
+        VehicleChangePanel& panel = routesPage();
+        QComboBox* box = panel.registrationBox();
+        const int entry = box->findText(registration);
+        ASSERT_GE(entry, 0) << registration.toStdString();
+        box->setCurrentIndex(entry);
+        emit box->activated(entry);
+        panel.selectRows(first, last);
+        int top = 0;
+        int bottom = 0;
+        panel.readSelection(top, bottom);
+        find<QPushButton>(&panel, "BtnValid")->click();
     }
-
-    template <class T>
-    T* find(QWidget* window, const char* name) {
-        T* w = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+    // Account Selection with the account at this position of the dialog's list, confirmed by OK.
+    void changeAccount(int index) {
+        QTimer::singleShot(0, m_lec, [this, index] {
+            TFormSelectCompany* dialog = m_lec->accountDialog();
+            auto* account = find<QComboBox>(dialog, "ComboAccount");
+            account->setCurrentIndex(index);
+            emit account->activated(index);
+            find<QPushButton>(dialog, "BtnOk")->click();
+        });
+        m_lec->button("BtnAffDisk")->click();
     }
-    void pick(const char* box, const QString& text) {
-        auto* combo = find<QComboBox>(m_lec, box);
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-    void retype(const char* field, const QString& text) {
-        auto* edit = find<QLineEdit>(m_lec, field);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
-        find<QPushButton>(m_lec, "BtnAide")->setFocus(); // leaving the field runs its exit
-        QApplication::processEvents();
-    }
-    QString fieldText(const char* field) { return find<QLineEdit>(m_lec, field)->text(); }
-    QString scans() const { return demoDir() + "/accounts/PENNWAY01/Scans"; }
-    QString chartData() const { return demoDir() + "/accounts/PENNWAY01/Chart Data"; }
-    QStringList chartFiles() const { return QDir(chartData()).entryList({"*.XML"}, QDir::Files); }
-
     // What an operator does with the first chart: one activity corrected, driver, vehicle, date, places,
     // odometers and a fault.
     void assignFirstChart() {
-        EngineState& state = m_startup->state();
-        TRecap& list = state.activityList(1);
-        for (int i = 0; i < list.count(); ++i) {
-            if (list.at(i)->kind() == 'T') {
-                list.at(i)->SetKind('D'); // work read as availability, as the overlay's kind change does
-                m_correctedStart = list.at(i)->start();
-                break;
-            }
-        }
-        ASSERT_GE(m_correctedStart, 0);
-        m_lec->session().setChartModified();
-
+        correctOneActivity();
         find<QDateEdit>(m_lec, "MskPickerDate")->setDate(QDate(2026, 11, 9)); // a Monday
         pick("CBNomChauf", QStringLiteral("HAWKSBY,Jonah"));
         pick("CBNomVehic", QStringLiteral("PN21 WFD"));
@@ -89,18 +70,7 @@ protected:
         find<QPushButton>(faults, "BtnOK")->click();
         find<QPushButton>(faults, "BtnClose")->click();
     }
-
-    std::unique_ptr<ClientStartup> m_startup;
-    TFormLec* m_lec = nullptr;
-    TFormDisk* m_disk = nullptr;
-    int m_correctedStart = -1;
 };
-
-QString hhmm(int halfMinutes) {
-    return QStringLiteral("%1:%2")
-        .arg(halfMinutes / 120, 2, 10, QChar('0'))
-        .arg(halfMinutes / 2 % 60, 2, 10, QChar('0'));
-}
 
 TEST_F(SaveAndNextWindowTest, FirstScanBecomesAChartDataFileAndTheNextChartIsPrepared) {
     assignFirstChart();
@@ -124,7 +94,7 @@ TEST_F(SaveAndNextWindowTest, FirstScanBecomesAChartDataFileAndTheNextChartIsPre
           QStringLiteral("<Location>LEEDS</Location>"), QStringLiteral("<Odometer>182655</Odometer>"),
           QStringLiteral("<TachographFault Version=\"3\" ReferenceCode=\"F02\"/>"),
           QStringLiteral("<ChartModified>Y</ChartModified>"), QStringLiteral("<HomeDestination>N</HomeDestination>"),
-          QStringLiteral("AMType=\"P\" StartTime=\"%1:00\"").arg(hhmm(m_correctedStart))}) {
+          correctedMode()}) {
         EXPECT_TRUE(xml.contains(part)) << part.toStdString();
     }
 
@@ -181,6 +151,140 @@ TEST_F(SaveAndNextWindowTest, ReadOnlyChartDataFolderKeepsEverything) {
     EXPECT_EQ(fieldText("EditKmArr"), QStringLiteral("182655"));
     EXPECT_EQ(fieldText("EditVilArr"), QStringLiteral("LEEDS"));
     EXPECT_EQ(find<QDateEdit>(m_lec, "MskPickerDate")->date(), QDate(2026, 11, 9));
+}
+
+// The VehicleChange page's results reach the CentreField tab, and through it the written files.
+TEST_F(SaveAndNextWindowTest, TheWholeChartGivenToAnotherVehicleIsSavedWithIt) {
+    pick("CBNomChauf", QStringLiteral("HAWKSBY,Jonah"));
+    pick("CBNomVehic", QStringLiteral("PN21 WFD"));
+    pages()->setCurrentIndex(1);
+    ASSERT_EQ(pages()->currentIndex(), 1);
+    giveRows(1, routesPage().grid()->rowCount(), QStringLiteral("PN68 WKF"));
+    EXPECT_EQ(find<QComboBox>(m_lec, "CBNomVehic")->currentText(), QStringLiteral("PN68 WKF"));
+    EXPECT_EQ(find<QComboBox>(m_lec, "CBVehic")->currentText(), QStringLiteral("PF22"));
+
+    m_disk->button(TFormDisk::Accept)->click();
+    const QStringList xml = writtenCharts();
+    ASSERT_EQ(xml.size(), 1) << summaries(xml);
+    EXPECT_TRUE(xml.first().contains(QStringLiteral("Registration=\"PN68 WKF\""))) << summaries(xml);
+    EXPECT_FALSE(xml.first().contains(QStringLiteral("PN21 WFD"))) << summaries(xml);
+}
+
+TEST_F(SaveAndNextWindowTest, RowsSplitBetweenTwoVehiclesAreSavedAsTwoRoutesWithTheirPlaces) {
+    // A 30-character place ending in an accented letter, and no vehicle on the CentreField tab.
+    const QString from = QStringLiteral("VILLENEUVE-SUR-LOT-ET-GARONNE") + QChar(0xE9);
+    ASSERT_EQ(from.size(), 30);
+    const QString to = QChar(0xC9) + QStringLiteral("VREUX");
+    pick("CBNomChauf", QStringLiteral("HAWKSBY,Jonah"));
+    enter("EditVilDep", from);
+    enter("EditVilArr", to);
+    pages()->setCurrentIndex(1);
+    ASSERT_EQ(pages()->currentIndex(), 1);
+    const int n = routesPage().grid()->rowCount();
+    ASSERT_GE(n, 4);
+    giveRows(1, n / 2, QStringLiteral("PN21 WFD"));
+    giveRows(n / 2 + 1, n, QStringLiteral("PN68 WKF"));
+    // The first route's vehicle is the chart's: the CentreField tab shows it, and keeps it over a tab change.
+    EXPECT_EQ(find<QComboBox>(m_lec, "CBNomVehic")->currentText(), QStringLiteral("PN21 WFD"));
+    pages()->setCurrentIndex(0);
+    pages()->setCurrentIndex(1);
+    EXPECT_EQ(routesPage().routeList()->count(), 2);
+
+    m_disk->button(TFormDisk::Accept)->click();
+    const QStringList xml = writtenCharts();
+    ASSERT_EQ(xml.size(), 2) << summaries(xml);
+    const QString all = xml.join(QString());
+    EXPECT_TRUE(all.contains(QStringLiteral("VehicleRefID=\"V21\""))) << summaries(xml);
+    EXPECT_TRUE(all.contains(QStringLiteral("VehicleRefID=\"V22\""))) << summaries(xml);
+    EXPECT_TRUE(all.contains(QStringLiteral("<Location>%1</Location>").arg(from))) << summaries(xml);
+    EXPECT_TRUE(all.contains(QStringLiteral("<Location>%1</Location>").arg(to))) << summaries(xml);
+    EXPECT_FALSE(all.contains(QChar(0xFFFD))) << summaries(xml);
+
+    // The next chart's rows are in the modes list at once, every one selected, so that a vehicle change
+    // takes the whole chart.
+    ASSERT_EQ(m_lec->session().queue().currentName(), QStringLiteral("SCAN0002.BMP"));
+    const int rows = m_startup->state().chart(1).routeActivities.count();
+    EXPECT_EQ(routesPage().grid()->rowCount(), rows);
+    int top = 0;
+    int bottom = 0;
+    routesPage().readSelection(top, bottom);
+    EXPECT_EQ(top, 1);
+    EXPECT_EQ(bottom, rows);
+}
+
+TEST_F(SaveAndNextWindowTest, TheRouteDialogsOdometersAndPlacesAreSaved) {
+    pick("CBNomChauf", QStringLiteral("HAWKSBY,Jonah"));
+    pick("CBNomVehic", QStringLiteral("PN21 WFD"));
+    pages()->setCurrentIndex(1);
+    ASSERT_EQ(pages()->currentIndex(), 1);
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr || answered) {
+            return;
+        }
+        answered = true;
+        find<QLineEdit>(dialog, "EditKm1")->setText(QStringLiteral("1000"));
+        find<QLineEdit>(dialog, "EditKm2")->setText(QStringLiteral("1200"));
+        find<QLineEdit>(dialog, "EditVil1")->setText(QStringLiteral("LEEDS"));
+        find<QLineEdit>(dialog, "EditVil2")->setText(QStringLiteral("YORK"));
+        find<QPushButton>(dialog, "BtnOk")->click();
+    });
+    poll.start();
+    routesPage().routeList()->setCurrentRow(0);
+    routesPage().ListTournDblClick();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(fieldText("EditKmDep"), QStringLiteral("1000"));
+    EXPECT_EQ(fieldText("EditKmArr"), QStringLiteral("1200"));
+    EXPECT_EQ(fieldText("EditVilDep"), QStringLiteral("LEEDS"));
+    EXPECT_EQ(fieldText("EditVilArr"), QStringLiteral("YORK"));
+
+    m_disk->button(TFormDisk::Accept)->click();
+    const QStringList xml = writtenCharts();
+    ASSERT_EQ(xml.size(), 1) << summaries(xml);
+    for (const QString& part : {QStringLiteral("<Location>LEEDS</Location>\\s*<Odometer>1000</Odometer>"),
+                                QStringLiteral("<Location>YORK</Location>\\s*<Odometer>1200</Odometer>")}) {
+        EXPECT_TRUE(xml.first().contains(QRegularExpression(part))) << part.toStdString() << " in " << summaries(xml);
+    }
+}
+
+// Account Selection: nothing of the old account's assignment carries into the new one.
+TEST_F(SaveAndNextWindowTest, AnotherAccountStartsWithAnEmptyAssignment) {
+    pick("CBNomChauf", QStringLiteral("ELLERBY,Priya"));
+    pick("CBNomVehic", QStringLiteral("PN68 WKF"));
+    retype("EditKmDep", QStringLiteral("5000"));
+    retype("EditVilDep", QStringLiteral("LEEDS"));
+    changeAccount(1);
+    ASSERT_EQ(m_lec->session().activeAccount().identifier, QStringLiteral("KESTREL02"));
+    ASSERT_TRUE(m_lec->session().imageCurrent());
+    EXPECT_EQ(find<QComboBox>(m_lec, "CBNomChauf")->currentText(), QString());
+    EXPECT_EQ(find<QComboBox>(m_lec, "CBNomVehic")->currentText(), QString());
+    EXPECT_EQ(fieldText("EditKmDep"), QStringLiteral("0"));
+    EXPECT_EQ(fieldText("EditVilDep"), QString());
+
+    m_messenger.shown.clear();
+    m_disk->button(TFormDisk::Accept)->click();
+    EXPECT_TRUE(writtenCharts("KESTREL02").isEmpty()) << summaries(writtenCharts("KESTREL02"));
+    EXPECT_TRUE(m_messenger.texts().join(QString()).contains(QStringLiteral("You must specify a driver or a vehicle")))
+        << m_messenger.texts().join(" | ").toStdString();
+}
+
+TEST_F(SaveAndNextWindowTest, AnAccountWithoutItsImageFolderLeavesNoChartToSave) {
+    const QString images = demoDir() + "/accounts/KESTREL02/Scans";
+    ASSERT_TRUE(QDir().rename(images, images + "-moved"));
+    changeAccount(1);
+    EXPECT_TRUE(m_messenger.texts().join(QString()).contains(QStringLiteral("This file is missing")))
+        << m_messenger.texts().join(" | ").toStdString();
+    EXPECT_FALSE(m_lec->session().imageCurrent());
+    EXPECT_TRUE(m_lec->session().queue().entries().empty());
+    EXPECT_FALSE(m_disk->button(TFormDisk::Accept)->isEnabled());
+    pick("CBNomChauf", QStringLiteral("OAKSHOTT,Neil"));
+    m_disk->button(TFormDisk::Accept)->click();
+    EXPECT_TRUE(writtenCharts("KESTREL02").isEmpty()) << summaries(writtenCharts("KESTREL02"));
+    EXPECT_TRUE(writtenCharts().isEmpty()) << summaries(writtenCharts());
+    EXPECT_TRUE(QFile::exists(scans() + "/SCAN0001.BMP"));
 }
 
 } // namespace

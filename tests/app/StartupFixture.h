@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
-// Takes the place of the message boxes: every message is written down, every question answered OK.
+// Takes the place of the message boxes: every message is written down, every question answered with
+// `answer` (OK unless a test says otherwise).
 class RecordingMessenger : public Messenger {
 public:
+    bool answer = true;
     struct Shown {
         Icon icon;
         QString title;
@@ -23,7 +25,7 @@ public:
     void show(Icon icon, const QString& title, const QString& text) override { shown.append({icon, title, text}); }
     bool askOkCancel(Icon icon, const QString& title, const QString& text) override {
         shown.append({icon, title, text});
-        return true;
+        return answer;
     }
     QStringList texts() const {
         QStringList out;

@@ -3,6 +3,7 @@
 
 #include "workflow/AssignmentPanel.h"
 #include "workflow/TFormListFault.h"
+#include "workflow/routes/VehicleChange.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,12 +62,14 @@ protected:
         list.add(TActivite::create('R', 0, 720));
         list.add(TActivite::create('C', 720, 240, 80));
         list.add(TActivite::create('R', 960, 1920));
+        SyncRoutesWithActivities(m_engine.chart(1), list); // as after a reading
         m_window->show();
         QApplication::setActiveWindow(m_window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     }
     void TearDown() override {
         m_window.reset();
+        m_engine.chart(1).clearRouteActivities();
         m_engine.activityList(1).ClearAndFree();
     }
 
@@ -108,7 +111,7 @@ protected:
     EngineState m_engine;
     AssignmentValues m_values;
     AssignmentPanelModel m_model{m_values, m_clock};
-    ChartRouteBasics m_routes{m_engine.chart(1), [this] { return m_engine.activityList(1).count() - 1; }};
+    ChartRoutes m_routes{m_engine.chart(1)};
     RecordingMessenger m_messenger;
     std::unique_ptr<QWidget> m_window; // made once the application exists
     AssignmentPanel* m_panel = nullptr;

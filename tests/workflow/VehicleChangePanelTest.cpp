@@ -41,6 +41,22 @@ void copyTree(const QString& from, const QString& to) {
     }
 }
 
+// The CentreField tab as the routes see it: the vehicle it shows and the values last passed on to it.
+class RecordingCentreField : public CentreFieldLink {
+public:
+    QString vehicle;
+    int start = -1;
+    int end = -1;
+    QString from;
+    QString to;
+    QString vehicleKey() const override { return vehicle; }
+    void takeVehicle(const QString&, const QString& key, bool) override { vehicle = key; }
+    void showStartOdometer(int value) override { start = value; }
+    void showFromPlace(const QString& place) override { from = place; }
+    void showEndOdometer(int value) override { end = value; }
+    void showToPlace(const QString& place) override { to = place; }
+};
+
 // The first demo chart of the first account read as the client reads it, with that account's master data.
 class VehicleChangePanelTest : public ::testing::Test {
 protected:
@@ -103,7 +119,9 @@ protected:
     Installation m_installation{m_state};
     MasterData m_masterData;
     HeadlessHost m_host;
-    VehicleChangePanel m_panel{m_state.chart(1), m_state.activityList(1)};
+    ChartRoutes m_routes{m_state.chart(1)};
+    RecordingCentreField m_centreField;
+    VehicleChangePanel m_panel{m_routes, m_state.activityList(1), m_centreField};
     QStringList m_messages;
     std::pair<int, int> m_marker{-1, -1};
 };

@@ -1,18 +1,17 @@
 #include "workflow/assignment/AssignmentPanelModel.h"
 
 #include "engine/TDisque.h"
-#include "workflow/assignment/AssignmentRoutes.h"
+#include "workflow/assignment/FieldLimits.h"
 #include "workflow/assignment/LookupKeys.h"
+#include "workflow/routes/ChartRoutes.h"
+
+#include <algorithm>
 
 using LookupKeys::KeyHead;
 using LookupKeys::KeyIndex;
 using LookupKeys::KeyMiddle;
 
 namespace {
-
-std::string cut(const QString& text, std::size_t length) {
-    return text.left(static_cast<qsizetype>(length)).toStdString();
-}
 
 int odometerValue(const QString& text) {
     int value = 0;
@@ -54,7 +53,7 @@ void AssignmentPanelModel::setMasterData(const MasterData* masterData, const Loo
     }
 }
 
-void AssignmentPanelModel::setChart(TDisque* chart, AssignmentRoutes* routes) {
+void AssignmentPanelModel::setChart(TDisque* chart, ChartRoutes* routes) {
     m_chart = chart;
     m_routes = routes;
 }
@@ -384,8 +383,8 @@ void AssignmentPanelModel::takeSelection(AssignmentValues& values) const {
     values.vehicleKey = vehicleName.twinText();
     values.startKm = odometerValue(kmStart);
     values.endKm = odometerValue(kmEnd);
-    values.fromPlace = fromPlace.left(static_cast<qsizetype>(TDisqueParam::kPlaceLength));
-    values.toPlace = toPlace.left(static_cast<qsizetype>(TDisqueParam::kPlaceLength));
+    values.fromPlace = cutCharacters(fromPlace, FieldLimits::place);
+    values.toPlace = cutCharacters(toPlace, FieldLimits::place);
 }
 
 void AssignmentPanelModel::takeAssignment(AssignmentValues& values) const {
@@ -393,7 +392,7 @@ void AssignmentPanelModel::takeAssignment(AssignmentValues& values) const {
     values.date = date;
     values.doubleManned = doubleManned;
     values.homeDestination = homeDestination;
-    values.comment = comment.left(80);
+    values.comment = cutCharacters(comment, FieldLimits::comment);
 }
 
 AssignmentValues AssignmentPanelModel::shownValues() const {
@@ -407,9 +406,9 @@ void AssignmentPanelModel::recordSelection() {
     if (m_chart == nullptr) {
         return;
     }
-    m_chart->driverKey = cut(m_values.driverKey, 10);
-    m_chart->driverName = cut(m_values.driverName, TDisqueParam::kNameLength);
-    m_chart->vehicleKey = cut(m_values.vehicleKey, TDisqueParam::kVehicleKeyLength);
+    m_chart->driverKey = cutCharacters(m_values.driverKey.toStdString(), FieldLimits::driverKey);
+    m_chart->driverName = cutCharacters(m_values.driverName.toStdString(), FieldLimits::driverName);
+    m_chart->vehicleKey = cutCharacters(m_values.vehicleKey.toStdString(), FieldLimits::vehicleKey);
     m_chart->startOdometer = m_values.startKm;
     m_chart->endOdometer = m_values.endKm;
     m_chart->fromPlace = m_values.fromPlace.toStdString();
@@ -539,4 +538,69 @@ void AssignmentPanelModel::PrepareAssignment() {
     CommitAssignment(false);
     copyToPrevious();
     m_host->routesPrepared();
+}
+
+void AssignmentPanelModel::startAccount() {
+    FillSelectionLists(QStringLiteral("ALL"));
+    fromPlace.clear();
+    setToPlace(QString());
+    comment.clear();
+    kmStart = QStringLiteral("0");
+    kmEnd = QStringLiteral("0");
+    distance = QStringLiteral("0");
+    doubleManned = false;
+    homeSite.clear();
+    homeDestination = false;
+    valid = true;
+    changed = false;
+    m_values = AssignmentValues();
+    m_values.date = date;
+    if (m_chart != nullptr) {
+        m_chart->driverKey.clear();
+        m_chart->driverName.clear();
+        m_chart->vehicleKey.clear();
+        m_chart->startOdometer = 0;
+        m_chart->endOdometer = 0;
+        m_chart->fromPlace.clear();
+        m_chart->toPlace.clear();
+        m_chart->doubleManned = false;
+        m_chart->routes.clear();
+    }
+}
+
+void AssignmentPanelModel::showRouteVehicle(const QString& siteKey, const QString& vehicleKey, bool withSite) {
+    if (withSite) {
+        siteVehicle.select(std::max(0, siteVehicle.findTwin(siteKey)));
+        if (siteVehicle.selected != lastVehicleSite) {
+            lastVehicleSite = siteVehicle.selected;
+            const Tsite_record* site =
+                m_masterData != nullptr && siteVehicle.selected > 0 ? m_masterData->site(siteKey.toInt()) : nullptr;
+            if (site != nullptr) {
+                FilterSelectionLists(QStringLiteral("Vehic"), site->refId);
+            } else {
+                FillSelectionLists(QStringLiteral("Vehic"));
+            }
+        }
+    }
+    if (vehicleName.findTwin(vehicleKey) < 0) {
+        // The site filter hides the vehicle: every vehicle is offered again.
+        siteVehicle.select(0);
+        lastVehicleSite = 0;
+        FillSelectionLists(QStringLiteral("Vehic"));
+    }
+    vehicleName.select(vehicleName.findTwin(vehicleKey));
+    vehicleCode.select(vehicleCode.findTwin(vehicleKey));
+    const Tvehicle_record* vehicle =
+        m_masterData != nullptr && !vehicleKey.isEmpty() ? m_masterData->vehicle(vehicleKey.toInt()) : nullptr;
+    vehicleCode.text = vehicle != nullptr ? vehicle->fleetReference : QString();
+    rememberedVehicleKey = vehicleKey;
+    m_values.vehicleKey = vehicleKey;
+}
+
+void AssignmentPanelModel::showRouteOdometers(int start, int end) {
+    kmStart = QString::number(start);
+    kmEnd = QString::number(end);
+    m_values.startKm = start;
+    m_values.endKm = end;
+    distance = QString::number(Odometer::VerifDistKmOk(kmStart, kmEnd).distance);
 }

@@ -10,7 +10,7 @@
 #include <QDate>
 #include <QString>
 
-class AssignmentRoutes;
+class ChartRoutes;
 class TDisque;
 
 // What the CentreField tab asks of the window it sits in.
@@ -63,7 +63,7 @@ public:
     void setMasterData(const MasterData* masterData, const LookupLists::NameFitter& fitName);
     const LookupLists& lookupLists() const { return m_lists; }
     // The chart record the tab assigns, and its routes; none while no chart is loaded.
-    void setChart(TDisque* chart, AssignmentRoutes* routes);
+    void setChart(TDisque* chart, ChartRoutes* routes);
     // The previous chart record, which PrepareAssignment fills from the chart.
     void setPreviousChart(TDisque* previous) { m_previous = previous; }
     AssignmentValues& values() { return m_values; }
@@ -123,6 +123,15 @@ public:
     bool CommitAssignment(bool dropRoutes);
     // After the first complete reading of a new image: the values shown go into the new chart record.
     void PrepareAssignment();
+    // Another account: its lists hold other drivers and vehicles, so nothing assigned carries over; the
+    // boxes are filled again from the new lists.
+    void startAccount();
+
+    // --- what a route of the VehicleChange tab changed (CentreFieldLink) ---
+    // The vehicle boxes show the vehicle of this key (refilled without site filter when the filter hides
+    // it); with withSite the vehicle site box shows the site of siteKey first.
+    void showRouteVehicle(const QString& siteKey, const QString& vehicleKey, bool withSite);
+    void showRouteOdometers(int start, int end);
 
     // dd/mm/yyyy, a year below 100 taken as 20yy.
     static QString chartDateText(const QDate& date);
@@ -160,6 +169,6 @@ private:
     const MasterData* m_masterData = nullptr;
     LookupLists m_lists;
     TDisque* m_chart = nullptr;
-    AssignmentRoutes* m_routes = nullptr;
+    ChartRoutes* m_routes = nullptr;
     TDisque* m_previous = nullptr;
 };

@@ -15,9 +15,9 @@ public:
     virtual std::string selectedVehicleKey() const = 0;
     // Whether the CentreField VRN box selects another vehicle than the Vehicle page's VRN box.
     virtual bool centreVehicleDiffers() const = 0;
-    // The CentreField vehicle code and VRN boxes and their twins take the Vehicle page's selections; with
-    // withSite the site box and its twin too.
-    virtual void takeVehicleForChart(bool withSite) = 0;
+    // The chart's vehicle became vehicleKey: the CentreField vehicle code and VRN boxes and their twins show
+    // it; with withSite the site box takes the Vehicle page's site too.
+    virtual void takeVehicleForChart(const std::string& vehicleKey, bool withSite) = 0;
     // The CentreField fields show the chart's values after a route changed them.
     virtual void showStartOdometer(int value) = 0;
     virtual void showFromPlace(const std::string& place) = 0;

@@ -2,109 +2,37 @@
 
 #include "activities/TRecap.h"
 #include "engine/TDisque.h"
+#include "workflow/assignment/FieldLimits.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr std::size_t kVehicleKeyLength = 10;
-constexpr std::size_t kPlaceLength = 30;
-
-std::unique_ptr<TTournee> newRoute(std::string vehicleKey, int first, int last) {
+std::unique_ptr<TTournee> newRoute(const std::string& vehicleKey, int first, int last) {
     auto route = std::make_unique<TTournee>();
-    route->vehicleKey = std::move(vehicleKey);
-    if (route->vehicleKey.size() > kVehicleKeyLength) {
-        route->vehicleKey.resize(kVehicleKeyLength);
-    }
+    route->vehicleKey = cutCharacters(vehicleKey, FieldLimits::vehicleKey);
     route->firstRow = first;
     route->lastRow = last;
     return route;
 }
 
-std::string cut(std::string text, std::size_t length) {
-    if (text.size() > length) {
-        text.resize(length);
-    }
-    return text;
-}
-
 } // namespace
 
-VehicleChange::VehicleChange(TDisque& chart, RouteHost& host, RouteTexts texts)
-    : m_chart(chart), m_host(host), m_texts(std::move(texts)) {}
+VehicleChange::VehicleChange(ChartRoutes& rules, RouteHost& host, RouteTexts texts)
+    : m_rules(rules), m_chart(rules.chart()), m_host(host), m_texts(std::move(texts)) {}
 
 int VehicleChange::rowCount() const {
-    return m_chart.routeActivities.count();
-}
-
-int VehicleChange::CreeTournee(int first, int last) {
-    auto route = newRoute(m_chart.vehicleKey, first, last);
-    route->number = 1;
-    route->startOdometer = m_chart.startOdometer;
-    route->endOdometer = m_chart.endOdometer;
-    route->startPlace = cut(m_chart.fromPlace, kPlaceLength);
-    route->endPlace = cut(m_chart.toPlace, kPlaceLength);
-    m_chart.routes.push_back(std::move(route));
-    return static_cast<int>(m_chart.routes.size()) - 1;
-}
-
-void VehicleChange::ModifTournee(TTournee& route, bool complete) {
-    route.vehicleKey = cut(m_chart.vehicleKey, kVehicleKeyLength);
-    if (!complete) {
-        return;
-    }
-    if (m_chart.routes.size() == 1) {
-        route.firstRow = 1;
-        route.lastRow = rowCount();
-    }
-    route.startOdometer = m_chart.startOdometer;
-    route.endOdometer = m_chart.endOdometer;
-    route.startPlace = cut(m_chart.fromPlace, kPlaceLength);
-    route.endPlace = cut(m_chart.toPlace, kPlaceLength);
+    return m_rules.rowCount();
 }
 
 void VehicleChange::EnsureDefaultRoute() {
-    std::erase_if(m_chart.routes, [](const std::unique_ptr<TTournee>& r) { return r == nullptr; });
-    if (m_chart.routes.empty() && !m_chart.routeActivities.isEmpty()) {
-        CreeTournee(1, rowCount());
-    }
-    RefreshRouteList();
-}
-
-void VehicleChange::RefreshRouteList() {
-    std::stable_sort(m_chart.routes.begin(), m_chart.routes.end(),
-                     [](const std::unique_ptr<TTournee>& a, const std::unique_ptr<TTournee>& b) {
-                         return a->firstRow < b->firstRow;
-                     });
-    MergeRoutes();
-    int number = 1;
-    for (const auto& route : m_chart.routes) {
-        route->number = number++;
-    }
+    m_rules.EnsureDefaultRoute();
     m_host.routeListChanged();
 }
 
-void VehicleChange::MergeRoutes() {
-    auto& routes = m_chart.routes;
-    std::size_t a = 0;
-    while (a < routes.size()) {
-        TTournee& head = *routes[a];
-        std::size_t next = a + 1;
-        while (next < routes.size() && routes[next]->vehicleKey == head.vehicleKey &&
-               routes[next]->startOdometer == head.endOdometer) {
-            ++next;
-        }
-        if (next > a + 1) {
-            const TTournee& tail = *routes[next - 1];
-            head.lastRow = tail.lastRow;
-            head.endOdometer = tail.endOdometer;
-            head.endPlace = tail.endPlace;
-            routes.erase(routes.begin() + static_cast<std::ptrdiff_t>(a + 1),
-                         routes.begin() + static_cast<std::ptrdiff_t>(next));
-        }
-        ++a;
-    }
-    std::erase_if(routes, [](const std::unique_ptr<TTournee>& r) { return r->firstRow == 0; });
+void VehicleChange::RefreshRouteList() {
+    m_rules.arrange();
+    m_host.routeListChanged();
 }
 
 std::string VehicleChange::RouteCaption(const TTournee& route) const {
@@ -146,8 +74,8 @@ void VehicleChange::AssignVehicleToRange(int a, int b) {
             if (r.lastRow == b) {
                 SetRouteRange(r, a, true, b);
                 if (i == 0 && m_host.centreVehicleDiffers()) {
-                    m_host.takeVehicleForChart(false);
-                    m_chart.vehicleKey = m_host.selectedVehicleKey();
+                    m_chart.vehicleKey = r.vehicleKey;
+                    m_host.takeVehicleForChart(r.vehicleKey, false);
                 }
                 break;
             }
@@ -187,7 +115,7 @@ void VehicleChange::AssignVehicleToRange(int a, int b) {
 
 void VehicleChange::SetRouteRange(TTournee& route, int first, bool withVehicle, int last) {
     if (withVehicle) {
-        route.vehicleKey = cut(m_host.selectedVehicleKey(), kVehicleKeyLength);
+        route.vehicleKey = cutCharacters(m_host.selectedVehicleKey(), FieldLimits::vehicleKey);
     }
     route.firstRow = first;
     route.lastRow = last;
@@ -231,7 +159,7 @@ void VehicleChange::CompleteRoute(TTournee& route, int first, bool openDialog, i
 
     if (first == 1) {
         route.startOdometer = s;
-        route.startPlace = cut(m_chart.fromPlace, kPlaceLength);
+        route.startPlace = cutCharacters(m_chart.fromPlace, FieldLimits::place);
     } else {
         if (route.startOdometer == 0) {
             route.startOdometer = m_lastEndOdometer;
@@ -256,7 +184,7 @@ void VehicleChange::CompleteRoute(TTournee& route, int first, bool openDialog, i
         }
         route.endOdometer = std::max(route.endOdometer, route.startOdometer);
         if (endsDay) {
-            route.endPlace = cut(m_chart.toPlace, kPlaceLength);
+            route.endPlace = cutCharacters(m_chart.toPlace, FieldLimits::place);
         } else if (route.endPlace.empty()) {
             route.endPlace = m_lastEndPlace;
         }
@@ -269,7 +197,7 @@ void VehicleChange::CompleteRoute(TTournee& route, int first, bool openDialog, i
     if (first == 1) {
         if (m_chart.vehicleKey != route.vehicleKey) {
             m_chart.vehicleKey = route.vehicleKey;
-            m_host.takeVehicleForChart(true);
+            m_host.takeVehicleForChart(route.vehicleKey, true);
         }
         if (route.startOdometer != s) {
             m_chart.startOdometer = route.startOdometer;

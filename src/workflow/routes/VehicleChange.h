@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/TTournee.h"
+#include "workflow/routes/ChartRoutes.h"
 #include "workflow/routes/RouteHost.h"
 
 #include <cstdint>
@@ -23,11 +24,12 @@ struct RouteTexts {
 
 // The routes of one chart: ranges of its route activities (rows 1..n of the modes list, n = the activity
 // list without its last activity) each driven with one vehicle. The route list itself stays in the chart
-// record (TDisque::routes); this class holds the rules that split, create, merge and complete routes, and
-// the odometer and place carried from one completed route to the next within one operation.
+// record (TDisque::routes); the rules shared with the CentreField tab are ChartRoutes', and this class adds
+// the ones that split, create and complete routes for a range of rows, and the odometer and place carried
+// from one completed route to the next within one operation.
 class VehicleChange {
 public:
-    VehicleChange(TDisque& chart, RouteHost& host, RouteTexts texts = {});
+    VehicleChange(ChartRoutes& rules, RouteHost& host, RouteTexts texts = {});
 
     TDisque& chart() { return m_chart; }
     const RouteTexts& texts() const { return m_texts; }
@@ -35,19 +37,10 @@ public:
     // n: the number of route activities (rows of the modes list).
     int rowCount() const;
 
-    // A new route over rows first..last with the chart's vehicle, odometers and places, appended;
-    // returns its index in the route list.
-    int CreeTournee(int first, int last);
-    // The route takes the chart's vehicle; with complete also the chart's odometers and places, and the
-    // only route of the chart spans every row.
-    void ModifTournee(TTournee& route, bool complete);
     // Drops empty slots; a chart with activities and no route gets one over all rows; refreshes the list.
     void EnsureDefaultRoute();
     // Sorts the routes by first row, merges continuing routes, numbers them 1..n and shows the list again.
     void RefreshRouteList();
-    // Joins each route with the following ones of the same vehicle whose start odometer equals its end
-    // odometer; drops routes whose first row is 0.
-    void MergeRoutes();
     // "R1[1..3]  V(AB-123)  (1000, 1100)  (LYON, PARIS)  "
     std::string RouteCaption(const TTournee& route) const;
     std::vector<std::string> routeCaptions() const;
@@ -73,6 +66,7 @@ private:
     void AddRouteCopy(const TTournee& model, int first, int last);
     std::int32_t distanceOfRows(int first, int last) const;
 
+    ChartRoutes& m_rules;
     TDisque& m_chart;
     RouteHost& m_host;
     RouteTexts m_texts;

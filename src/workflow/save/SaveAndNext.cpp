@@ -4,6 +4,7 @@
 #include "exchange/DriverEmployment.h"
 #include "exchange/NextChartDate.h"
 #include "workflow/ImageQueue.h"
+#include "workflow/assignment/FieldLimits.h"
 #include "workflow/save/ChartSaveInputs.h"
 
 #include <QDir>
@@ -124,7 +125,7 @@ void SaveAndNext::prepareNextChart(Context& context) {
     values.date = next;
     values.startKm = startKm;
     values.endKm = 0;
-    values.fromPlace = panel.fromPlace.left(static_cast<qsizetype>(TDisqueParam::kPlaceLength));
+    values.fromPlace = cutCharacters(panel.fromPlace, FieldLimits::place);
     values.toPlace.clear();
     values.comment.clear();
     values.homeDestination = panel.homeDestination;

@@ -3,7 +3,8 @@
 #include "engine/EngineState.h"
 #include "exchange/MasterData.h"
 #include "workflow/assignment/AssignmentPanelModel.h"
-#include "workflow/assignment/AssignmentRoutes.h"
+#include "workflow/routes/ChartRoutes.h"
+#include "workflow/routes/VehicleChange.h"
 
 #include "QueueFixture.h"
 
@@ -71,8 +72,12 @@ protected:
         list.add(TActivite::create('R', 0, 720));
         list.add(TActivite::create('C', 720, 240, 80));
         list.add(TActivite::create('R', 960, 1920));
+        SyncRoutesWithActivities(m_engine.chart(1), list); // as after a reading
     }
-    ~AssignmentFixture() override { m_engine.activityList(1).ClearAndFree(); }
+    ~AssignmentFixture() override {
+        m_engine.chart(1).clearRouteActivities();
+        m_engine.activityList(1).ClearAndFree();
+    }
 
     // Chooses the entry showing text in a box as a click would.
     void choose(AssignmentPanelModel::Box which, const QString& text) {
@@ -91,6 +96,6 @@ protected:
     EngineState m_engine;
     AssignmentValues m_values;
     RecordingPanelHost m_host;
-    ChartRouteBasics m_routes{m_engine.chart(1), [this] { return m_engine.activityList(1).count() - 1; }};
+    ChartRoutes m_routes{m_engine.chart(1)};
     AssignmentPanelModel m_panel{m_values, m_host, m_clock};
 };

@@ -1,5 +1,6 @@
 #include "assignment/AssignmentFixture.h"
 
+#include "workflow/assignment/FieldLimits.h"
 #include "workflow/assignment/LookupKeys.h"
 #include "workflow/assignment/LookupLists.h"
 #include "workflow/assignment/OdometerCheck.h"
@@ -80,6 +81,18 @@ TEST_F(AssignmentFixture, OdometerFieldsThroughThePanel) {
 }
 
 // --- lookup keys and lists ---
+
+// Fields are cut by character: a cut never leaves part of an accented letter behind.
+TEST(FieldLimits, CutsByCharacter) {
+    const std::string e = "\xC3\xA9"; // é
+    const std::string thirty = std::string(29, 'A') + e;
+    EXPECT_EQ(cutCharacters(thirty, FieldLimits::place), thirty);
+    EXPECT_EQ(cutCharacters(thirty + "B", FieldLimits::place), thirty);
+    EXPECT_EQ(cutCharacters(thirty, 29), std::string(29, 'A'));
+    EXPECT_EQ(cutCharacters(e + e + e, 2), e + e);
+    EXPECT_EQ(cutCharacters(std::string(), 3), std::string());
+    EXPECT_EQ(cutCharacters(QString::fromStdString(thirty + "B"), 30), QString::fromStdString(thirty));
+}
 
 TEST(LookupKeys, PartsOfAKey) {
     using namespace LookupKeys;

@@ -29,7 +29,7 @@ public:
 
     std::string selectedVehicleKey() const override { return vehicle; }
     bool centreVehicleDiffers() const override { return centreDiffers; }
-    void takeVehicleForChart(bool withSite) override {
+    void takeVehicleForChart(const std::string&, bool withSite) override {
         ++takenForChart;
         takenWithSite += withSite ? 1 : 0;
     }
@@ -105,7 +105,8 @@ protected:
     TRecap m_activities;
     TDisque m_chart;
     FakeRouteHost m_host;
-    VehicleChange m_change{m_chart, m_host};
+    ChartRoutes m_rules{m_chart};
+    VehicleChange m_change{m_rules, m_host};
 };
 
 TEST_F(RouteFixture, AssignVehicleToRangeOverTheOverlapCases) {
@@ -380,7 +381,7 @@ TEST_F(RouteFixture, CreeAndModifTournee) {
     m_chart.endOdometer = 700;
     m_chart.fromPlace = "A";
     m_chart.toPlace = "B";
-    const int index = m_change.CreeTournee(2, 4);
+    const int index = m_rules.CreeTournee(2, 4);
     TTournee& r = *m_chart.routes[static_cast<std::size_t>(index)];
     EXPECT_EQ(r.number, 1);
     EXPECT_EQ(Span({r.vehicleKey, r.firstRow, r.lastRow}), Span({"3", 2, 4}));
@@ -388,10 +389,10 @@ TEST_F(RouteFixture, CreeAndModifTournee) {
     EXPECT_EQ(r.endPlace, "B");
     m_chart.vehicleKey = "2";
     m_chart.endOdometer = 800;
-    m_change.ModifTournee(r, false);
+    m_rules.ModifTournee(r, false);
     EXPECT_EQ(r.vehicleKey, "2");
     EXPECT_EQ(r.endOdometer, 700);
-    m_change.ModifTournee(r, true);
+    m_rules.ModifTournee(r, true);
     EXPECT_EQ(Span({r.vehicleKey, r.firstRow, r.lastRow}), Span({"2", 1, 10}));
     EXPECT_EQ(r.endOdometer, 800);
 }
