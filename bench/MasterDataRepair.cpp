@@ -1,4 +1,4 @@
-// The repair of a damaged master data file as the client reads it at start-up: 8,000 drivers (about 870 KB),
+// The repair of a damaged master data file as the client reads it at start-up: 8,000 drivers (about 1 MB),
 // every fourth line broken by a bare "&", so that 2,000 lines are blanked and the file is rewritten.
 //
 //   bench_MasterDataRepair --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
