@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
@@ -34,11 +35,31 @@ QString ClientStartup::lockFilePath() {
     return QDir(dir).filePath(QString::fromLatin1(kProgramTitle) + QStringLiteral(".lock"));
 }
 
+QString ClientStartup::dataLockFilePath(const QString& appData) {
+    Settings settings;
+    settings.setDataDirectories(appData.isEmpty() ? Settings::ReadCommonAppData() : appData);
+    return QDir(settings.dataDirectory()).filePath(QString::fromLatin1(kProgramTitle) + QStringLiteral(".lock"));
+}
+
 bool ClientStartup::takeLock() {
     m_lock = std::make_unique<QLockFile>(lockFilePath());
     // A lock left by a copy that no longer runs is taken over.
     m_lock->setStaleLockTime(0);
-    return m_lock->tryLock(0);
+    if (!m_lock->tryLock(0)) {
+        return false;
+    }
+    // A copy started with another runtime folder (another session, another user) would work on the same
+    // scans and files: the data folder holds a lock too.
+    const QString dataLock = dataLockFilePath(m_options.appData);
+    QDir().mkpath(QFileInfo(dataLock).path());
+    m_dataLock = std::make_unique<QLockFile>(dataLock);
+    m_dataLock->setStaleLockTime(0);
+    if (!m_dataLock->tryLock(0) && m_dataLock->error() == QLockFile::LockFailedError) {
+        m_lock->unlock();
+        return false;
+    }
+    // A folder that takes no lock file takes no settings either: the start-up checks say so.
+    return true;
 }
 
 bool ClientStartup::createWindows() {

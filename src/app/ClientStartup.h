@@ -32,7 +32,9 @@ public:
 
     // The lock file of the single-instance check.
     static QString lockFilePath();
-    // False when another copy holds the lock.
+    // The lock file beside the data of the application data folder (empty: the machine-wide one).
+    static QString dataLockFilePath(const QString& appData);
+    // False when another copy holds the lock, in the runtime folder or in the data folder.
     bool takeLock();
 
     // The splash (when asked for), the main window and the chart window. False when the program must end.
@@ -54,6 +56,7 @@ private:
     Options m_options;
     Messenger& m_messenger;
     std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<QLockFile> m_dataLock;
     EngineState m_state;
     Installation m_installation{m_state};
     ButtonGlyphs::NameWindowsOnShow m_namer;

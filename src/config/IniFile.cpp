@@ -57,6 +57,21 @@ bool IniFile::save(QString* error) const {
             *error = QStringLiteral("the file exists but cannot be read");
         return false;
     }
+    if (!m_unencodable.isEmpty()) {
+        if (error) {
+            QStringList characters;
+            for (const char32_t code : m_unencodable.toUcs4()) {
+                characters << QStringLiteral("\u201C%1\u201D (U+%2)")
+                                  .arg(
+                                      QString::fromUcs4(&code, 1),
+                                      QString::number(static_cast<quint32>(code), 16).toUpper().rightJustified(4, '0'));
+            }
+            *error = QStringLiteral("the file's code page (Windows-1252) cannot hold the characters %1; nothing was "
+                                    "saved")
+                         .arg(characters.join(QStringLiteral(", ")));
+        }
+        return false;
+    }
     const QByteArray bytes = content();
     std::string reason;
     if (!writeFileAtomically(QFile::encodeName(m_path).toStdString(),
@@ -101,8 +116,12 @@ QString IniFile::decode(const QByteArray& bytes) const {
     return m_encoding == Encoding::Windows1252 ? Windows1252::decode(bytes) : QString::fromUtf8(bytes);
 }
 
-QByteArray IniFile::encode(const QString& text) const {
-    return m_encoding == Encoding::Windows1252 ? Windows1252::encode(text) : text.toUtf8();
+QByteArray IniFile::encode(const QString& text) {
+    if (m_encoding != Encoding::Windows1252) {
+        return text.toUtf8();
+    }
+    m_unencodable = Windows1252::unencodable(m_unencodable + text);
+    return Windows1252::encode(text);
 }
 
 void IniFile::parseLine(Line& line) const {

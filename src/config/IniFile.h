@@ -22,6 +22,8 @@ public:
     // file that cannot be read is then never saved over.
     bool load();
     // Writes the content to the file through a temporary file and a rename; false (with a reason) on failure.
+    // A value written with characters the file's code page cannot hold is never saved as question marks:
+    // the save fails and names them.
     bool save(QString* error = nullptr) const;
 
     void setContent(const QByteArray& bytes);
@@ -58,7 +60,8 @@ private:
 
     void parseLine(Line& line) const;
     QString decode(const QByteArray& bytes) const;
-    QByteArray encode(const QString& text) const;
+    // Also notes the characters the code page lacks.
+    QByteArray encode(const QString& text);
     // Index of the section's header line, or -1.
     int findSection(const QString& section) const;
     // Index of the key's line inside the section starting at header, or -1.
@@ -71,4 +74,5 @@ private:
     Encoding m_encoding = Encoding::Utf8;
     std::vector<Line> m_lines;
     bool m_unreadable = false; // the file exists but could not be read: never overwrite it
+    QString m_unencodable;     // written characters the code page lacks, each once
 };

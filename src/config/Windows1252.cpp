@@ -21,23 +21,52 @@ QString Windows1252::decode(const QByteArray& bytes) {
     return out;
 }
 
+namespace {
+
+// The byte of a UTF-16 unit, or none.
+bool byteOf(char16_t u, char& byte) {
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        byte = static_cast<char>(u);
+        return true;
+    }
+    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+        if (kHighControls[i] == u) {
+            byte = static_cast<char>(0x80 + i);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 QByteArray Windows1252::encode(const QString& text) {
     QByteArray out;
     out.reserve(text.size());
     for (const QChar c : text) {
-        const char16_t u = c.unicode();
         char byte = '?';
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            byte = static_cast<char>(u);
-        } else {
-            for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-                if (kHighControls[i] == u) {
-                    byte = static_cast<char>(0x80 + i);
-                    break;
-                }
-            }
+        if (!byteOf(c.unicode(), byte)) {
+            byte = '?';
         }
         out.append(byte);
+    }
+    return out;
+}
+
+QString Windows1252::unencodable(const QString& text) {
+    QString out;
+    char ignored = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (byteOf(text.at(i).unicode(), ignored)) {
+            continue;
+        }
+        // A character beyond 16 bits is a pair of units: named whole.
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length - 1;
+        if (!out.contains(character)) {
+            out += character;
+        }
     }
     return out;
 }

@@ -9,4 +9,7 @@ namespace Windows1252 {
 QString decode(const QByteArray& bytes);
 // Encodes text for such a file; a character the code page lacks becomes '?'.
 QByteArray encode(const QString& text);
+// The characters of the text the code page lacks, each once, in order of first appearance; empty when the
+// text can be encoded without loss.
+QString unencodable(const QString& text);
 } // namespace Windows1252

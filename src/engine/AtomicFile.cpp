@@ -6,21 +6,15 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <system_error>
 #include <utility>
 
-namespace {
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
-std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
-    // A random suffix keeps two writers (two programs, or a crashed earlier run) from sharing a file.
-    static std::atomic<unsigned> counter{0};
-    std::random_device device;
-    const auto stamp = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    const unsigned long long mix = (static_cast<unsigned long long>(device()) << 20) ^ stamp ^ counter++;
-    std::filesystem::path temp = target;
-    temp += ".part" + std::to_string(mix % 1000000007ULL);
-    return temp;
-}
+namespace {
 
 void setError(std::string* error, std::string text) {
     if (error) {
@@ -55,6 +49,14 @@ public:
         errno = 0;
         if (!m_file || std::fflush(m_file) != 0 || std::ferror(m_file)) {
             error = "cannot write " + m_name + ": " + reasonOf(errno ? errno : EIO);
+            return false;
+        }
+        return true;
+    }
+    bool sync(std::string& error) override {
+        errno = 0;
+        if (!m_file || ::fsync(::fileno(m_file)) != 0) {
+            error = "cannot write " + m_name + " to the disk: " + reasonOf(errno ? errno : EIO);
             return false;
         }
         return true;
@@ -113,9 +115,74 @@ public:
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
     }
+    bool syncFolder(const std::filesystem::path& folder, std::string& error) override {
+        const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
+        errno = 0;
+        const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            error = "cannot open the folder " + dir.string() + ": " + reasonOf(errno ? errno : EIO);
+            return false;
+        }
+        // File systems that cannot sync a folder say EINVAL; their entries are as safe as they get.
+        const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+        const int reason = errno;
+        ::close(fd);
+        if (!synced) {
+            error = "cannot write the folder " + dir.string() + " to the disk: " + reasonOf(reason ? reason : EIO);
+        }
+        return synced;
+    }
 };
 
 } // namespace
+
+std::filesystem::path temporaryPathBeside(const std::filesystem::path& target) {
+    // The process id names the writer; a random number keeps two writes of one process apart.
+    static std::atomic<unsigned> counter{0};
+    std::random_device device;
+    const auto stamp = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const unsigned long long mix = (static_cast<unsigned long long>(device()) << 20) ^ stamp ^ counter++;
+    std::filesystem::path temp = target;
+    temp += ".part" + std::to_string(static_cast<long>(::getpid())) + "-" + std::to_string(mix % 1000000007ULL);
+    return temp;
+}
+
+bool processEnded(long processId) {
+    return processId > 0 && ::kill(static_cast<pid_t>(processId), 0) != 0 && errno == ESRCH;
+}
+
+int removeStaleTemporaryFiles(const std::filesystem::path& folder) {
+    static const std::regex leftover(R"(.+\.part([0-9]{1,9})-[0-9]+)");
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) {
+        return 0;
+    }
+    const long self = static_cast<long>(::getpid());
+    int removed = 0;
+    for (const std::filesystem::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        std::smatch match;
+        std::error_code typeError;
+        if (!std::regex_match(name, match, leftover) || !entry.is_regular_file(typeError)) {
+            continue;
+        }
+        const long writer = std::stol(match[1].str());
+        if (writer != self && processEnded(writer) && std::filesystem::remove(entry.path(), typeError)) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+bool syncFolder(const std::filesystem::path& folder, std::string* error) {
+    std::string reason;
+    const bool synced = diskFileSystem().syncFolder(folder, reason);
+    if (!synced) {
+        setError(error, reason);
+    }
+    return synced;
+}
 
 WriteFileSystem& diskFileSystem() {
     static DiskFileSystem disk;
@@ -123,13 +190,15 @@ WriteFileSystem& diskFileSystem() {
 }
 
 bool writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, std::string* error,
-                         ExistingFile existing) {
-    return writeFileAtomically(target, bytes, diskFileSystem(), error, existing);
+                         ExistingFile existing, Durability durability) {
+    return writeFileAtomically(target, bytes, diskFileSystem(), error, existing, durability);
 }
 
 bool writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-                         WriteFileSystem& fileSystem, std::string* error, ExistingFile existing) {
-    const std::filesystem::path temp = temporaryBeside(target);
+                         WriteFileSystem& fileSystem, std::string* error, ExistingFile existing,
+                         Durability durability) {
+    const bool durable = durability == Durability::Durable;
+    const std::filesystem::path temp = temporaryPathBeside(target);
     std::string reason;
     std::unique_ptr<FileSink> sink = fileSystem.create(temp, reason);
     if (!sink) {
@@ -137,7 +206,7 @@ bool writeFileAtomically(const std::filesystem::path& target, std::span<const st
         return false;
     }
     // Nothing replaces the target unless every byte was accepted, flushed out and the file closed.
-    const bool written = sink->write(bytes, reason) && sink->flush(reason) && sink->close(reason);
+    const bool written = sink->write(bytes, reason) && sink->flush(reason) && sink->sync(reason) && sink->close(reason);
     if (!written) {
         std::string ignored;
         sink->close(ignored);
@@ -152,7 +221,28 @@ bool writeFileAtomically(const std::filesystem::path& target, std::span<const st
         setError(error, reason);
         return false;
     }
+    // The rename itself lives in the folder: until the folder is on the disk, a power cut may undo it.
+    if (durable && !fileSystem.syncFolder(target.parent_path(), reason)) {
+        setError(error, reason);
+        return false;
+    }
     return true;
+}
+
+bool syncFile(const std::filesystem::path& file, std::string* error) {
+    errno = 0;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, "cannot open " + file.string() + ": " + reasonOf(errno ? errno : EIO));
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    const int reason = errno;
+    ::close(fd);
+    if (!synced) {
+        setError(error, "cannot write " + file.string() + " to the disk: " + reasonOf(reason ? reason : EIO));
+    }
+    return synced;
 }
 
 bool readWholeFile(const std::filesystem::path& source, std::uintmax_t maxBytes, std::vector<std::uint8_t>& bytes,

@@ -95,7 +95,8 @@ void writeDiscSnapshot(EngineState& state, EngineHost& host, const TDisque& char
     if (!state.workFilesOnDisk) {
         state.heldFiles.discSnapshotFile = workFile(state, kDiscSnapshotFile);
         state.heldFiles.discSnapshot = copyBitmap(chart.discBitmap);
-    } else if (!writeBmpFile(workFile(state, kDiscSnapshotFile), chart.discBitmap)) {
+    } else if (!writeFileAtomically(workFile(state, kDiscSnapshotFile), encodeBmp(chart.discBitmap), nullptr,
+                                    ExistingFile::Replace, Durability::WorkFile)) {
         showCannotWrite(state, host, false);
     }
 }
@@ -107,7 +108,8 @@ bool writeTemporaryImage(EngineState& state) {
         state.heldFiles.hasScanImage = true;
         return true;
     }
-    return writeFileAtomically(workFile(state, kScanImageFile), state.workingImage.bytes());
+    return writeFileAtomically(workFile(state, kScanImageFile), state.workingImage.bytes(), nullptr,
+                               ExistingFile::Replace, Durability::WorkFile);
 }
 
 bool readTemporaryImage(const EngineState& state, std::vector<std::uint8_t>& bytes, std::string& error) {
@@ -682,12 +684,12 @@ ChartReading ReadNewImage(EngineState& state, EngineHost& host) {
     return reading;
 }
 
-void ReadWithNewParameters(EngineState& state, EngineHost& host) {
+bool ReadWithNewParameters(EngineState& state, EngineHost& host) {
     const std::size_t r = static_cast<std::size_t>(state.cropRadius);
     TDisque& chart = state.chart(state.currentChart);
     if (chart.discImage.size() < r * r / 2) {
         RecalibrateAndRead(state, host, chart, CentreStep::None);
-    } else {
-        ReadNewImage(state, host);
+        return true;
     }
+    return ReadNewImage(state, host).loaded;
 }

@@ -81,4 +81,4 @@ ChartReading ReadNewImage(EngineState& state, EngineHost& host);
 
 // "Reading with new parameters": as choosing an image, unless the disc image holds less than a full disc,
 // in which case the temporary image file is read again without a centre step.
-void ReadWithNewParameters(EngineState& state, EngineHost& host);
+bool ReadWithNewParameters(EngineState& state, EngineHost& host);

@@ -149,9 +149,18 @@ QString ChartDataFile::vehicleSuffix(int index, const Tvehicle_record& vehicle) 
 
 QString ChartDataFile::chartFileName(const QDate& date, int startTime, const QString& suffix) {
     const int time = timeOfDay(startTime);
-    return QString::asprintf("CXDF_%02d%02d%04d%02d%02d_", date.month(), date.day(), date.year(), time / 120,
-                             (time % 120) / 2) +
-           suffix + QStringLiteral(".XML");
+    const QString prefix = QString::asprintf("CXDF_%02d%02d%04d%02d%02d_", date.month(), date.day(), date.year(),
+                                             time / 120, (time % 120) / 2);
+    const QString extension = QStringLiteral(".XML");
+    // A file name has at most 255 bytes, and the temporary file of the write adds its own ending: a long name
+    // in the master data is cut at the end of the name part, at a whole character. The index in front keeps
+    // names apart, and the file holds the name in full.
+    QString name = suffix;
+    const qsizetype room = kMaxFileNameBytes - prefix.toUtf8().size() - extension.toUtf8().size();
+    while (name.toUtf8().size() > room) {
+        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+    }
+    return prefix + name + extension;
 }
 
 bool ChartDataFile::resolveIndices(const ChartSaveInput& chart, const QString& vehicleKey, ChartFileFrame& frame) {

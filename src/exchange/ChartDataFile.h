@@ -66,7 +66,11 @@ public:
     QByteArray documentText() const { return m_text; }
     QString errorString() const { return m_error; }
 
-    // "CXDF_" + mmddyyyy + hhmm + "_" + suffix + ".XML"
+    // The longest chart data file name in bytes: a file system's 255 less the room the temporary file's
+    // ending takes.
+    static constexpr qsizetype kMaxFileNameBytes = 200;
+    // "CXDF_" + mmddyyyy + hhmm + "_" + suffix + ".XML", the suffix cut at its end to keep the name within
+    // kMaxFileNameBytes.
     static QString chartFileName(const QDate& date, int startTime, const QString& suffix);
     // "D_<index>_<Surname>_<Forename>" and "V_<index>_<Registration>", with the master data texts made
     // safe for a file name.

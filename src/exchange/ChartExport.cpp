@@ -64,6 +64,16 @@ ChartSaveResult ChartExport::writeChartFiles(const ChartSaveInput& input, const 
         }
         files.push_back(std::move(file));
     }
+    if (existing == ExistingFile::Keep) {
+        // Said before anything is written, and for every file, so the operator sees what stands in the way.
+        for (const auto& file : files) {
+            const QString path = QDir(directory).absoluteFilePath(file->fileName());
+            if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+                result.errors.append(QStringLiteral("%1 already exists: the chart data file of another chart is kept")
+                                         .arg(QDir::toNativeSeparators(path)));
+            }
+        }
+    }
     if (!result.errors.isEmpty()) {
         return result;
     }
@@ -82,6 +92,15 @@ ChartSaveResult ChartExport::writeChartFiles(const ChartSaveInput& input, const 
                     readWholeFile(QFile::encodeName(w.path).toStdString(), kMaxKeptFileSize, w.before);
         if (!file->SaveChartDocument(directory, existing)) {
             result.errors.append(file->errorString());
+            // A write can fail after its file is in place (the folder could not be synced): a file that was
+            // not there before and holds this document is this save's, and goes with the rest.
+            std::vector<std::uint8_t> onDisk;
+            const QByteArray document = file->documentText();
+            if (!w.existed && readWholeFile(QFile::encodeName(w.path).toStdString(), kMaxKeptFileSize, onDisk) &&
+                QByteArray(reinterpret_cast<const char*>(onDisk.data()), static_cast<qsizetype>(onDisk.size())) ==
+                    document) {
+                QFile::remove(w.path);
+            }
             break;
         }
         written.push_back(std::move(w));

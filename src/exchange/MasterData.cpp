@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -111,22 +113,31 @@ bool isBlank(const QByteArray& line) {
     return line.trimmed().isEmpty();
 }
 
+// Whether the text is meant to be UTF-8: no 16-bit byte order mark, and no other encoding declared.
+bool meantAsUtf8(const QByteArray& firstLine) {
+    if (firstLine.startsWith("\xFF\xFE") || firstLine.startsWith("\xFE\xFF")) {
+        return false;
+    }
+    const QByteArray lower = firstLine.toLower();
+    const qsizetype encoding = lower.startsWith("<?xml") ? lower.indexOf("encoding=") : -1;
+    return encoding < 0 || lower.mid(encoding + 10, 5) == "utf-8";
+}
+
+bool badUtf8(const QByteArray& line) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(line);
+    return decoder.hasError();
+}
+
 // The reader reports badly encoded UTF-8 at line 1, wherever it is; the repair pass needs the line that
 // holds it. 0 when the text is not meant to be UTF-8 or is well encoded.
 qint64 firstBadUtf8Line(const QByteArray& data) {
-    if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
-        return 0;
-    }
-    const QByteArray firstLine = data.left(data.indexOf('\n')).toLower();
-    const qsizetype encoding = firstLine.startsWith("<?xml") ? firstLine.indexOf("encoding=") : -1;
-    if (encoding >= 0 && firstLine.mid(encoding + 10, 5) != "utf-8") {
+    if (!meantAsUtf8(data.left(data.indexOf('\n')))) {
         return 0;
     }
     const QList<QByteArray> lines = xmlLines(data);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = decoder(lines.at(i));
-        if (decoder.hasError()) {
+        if (badUtf8(lines.at(i))) {
             return i + 1;
         }
     }
@@ -155,7 +166,193 @@ bool writeWhole(const QString& path, const QByteArray& bytes, std::string& reaso
                                &reason);
 }
 
+// Where reading may start again: before line `firstLine` (0-based), with the elements of `openTags` open.
+struct ResumePoint {
+    qsizetype firstLine = 0;
+    QByteArray openTags; // the declaration and the start tags, on one line; empty at the start of the file
+};
+
+QByteArray escapedAttribute(QStringView value) {
+    QString text = value.toString();
+    text.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
+        .replace(QLatin1Char('<'), QStringLiteral("&lt;"))
+        .replace(QLatin1Char('"'), QStringLiteral("&quot;"))
+        .replace(QLatin1Char('\n'), QStringLiteral("&#10;"))
+        .replace(QLatin1Char('\r'), QStringLiteral("&#13;"))
+        .replace(QLatin1Char('\t'), QStringLiteral("&#9;"));
+    return text.toUtf8();
+}
+
+// The start tag the reader just read, with its namespace declarations, written again on one line.
+QByteArray startTagOf(const QXmlStreamReader& xml) {
+    QByteArray tag = "<" + xml.qualifiedName().toUtf8();
+    for (const QXmlStreamNamespaceDeclaration& ns : xml.namespaceDeclarations()) {
+        tag += ns.prefix().isEmpty() ? QByteArray(" xmlns=\"") : " xmlns:" + ns.prefix().toUtf8() + "=\"";
+        tag += escapedAttribute(ns.namespaceUri()) + "\"";
+    }
+    for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+        if (!attribute.isDefault()) {
+            tag += " " + attribute.qualifiedName().toUtf8() + "=\"" + escapedAttribute(attribute.value()) + "\"";
+        }
+    }
+    return tag + ">";
+}
+
+bool blankFrom(const QByteArray& line, qint64 column) {
+    const QString text = QString::fromUtf8(line);
+    for (qsizetype i = std::max<qint64>(column, 0); i < text.size(); ++i) {
+        if (!text.at(i).isSpace()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+std::optional<XmlReadError> MasterData::blankFollowingFaults(QList<QByteArray>& lines, qint64& lastBlanked,
+                                                             QList<qint64>& blanked) {
+    // Lines the decoder refuses come first, as the walk checks them before it reads any markup.
+    std::optional<XmlReadError> last;
+    if (lines.isEmpty() || !meantAsUtf8(lines.first())) {
+        return last; // text in 16-bit units has no byte lines to read on from; the walk goes on alone
+    }
+    for (qsizetype i = lastBlanked; i < lines.size(); ++i) {
+        if (badUtf8(lines.at(i))) {
+            XmlReadError error;
+            error.reason = QStringLiteral("Encountered incorrectly encoded content.");
+            error.line = i + 1;
+            error.sourceText = QString::fromUtf8(lines.at(i)).left(40);
+            lines[i].clear();
+            lastBlanked = i + 1;
+            blanked.append(i + 1);
+            last = error;
+        }
+    }
+
+    std::vector<ResumePoint> points{ResumePoint{}};
+    for (;;) {
+        const ResumePoint from = points.back();
+        QXmlStreamReader xml;
+        QList<QByteArray> openTags;
+        // Lines of the reading are counted from 1 at `from`: the open tags take the first line when given.
+        const qint64 lineShift = from.firstLine == 0 ? 0 : from.firstLine - 1;
+        if (!from.openTags.isEmpty()) {
+            xml.addData(from.openTags + "\n");
+        }
+        qsizetype next = from.firstLine;
+        if (next < lines.size()) {
+            xml.addData(lines.at(next++));
+        }
+        QByteArray declaration;
+        int depth = 0;
+        ListKind list = ListKind::None;
+        qint64 tokenLine = 1;
+        qint64 tokenColumn = 0;
+        std::optional<XmlReadError> fault;
+        bool itemFault = false;
+        while (!fault && !itemFault) {
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            if (token == QXmlStreamReader::Invalid) {
+                if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && next < lines.size()) {
+                    xml.addData("\r\n" + lines.at(next++));
+                    continue;
+                }
+                if (!xml.hasError()) {
+                    break;
+                }
+                // The fault's line as the walk gives it, from the lines read since `from`.
+                const qint64 errorLine = xml.lineNumber();
+                qint64 line = errorLine;
+                if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
+                    QByteArray window = from.openTags.isEmpty() ? QByteArray() : from.openTags + "\n";
+                    for (qsizetype l = from.firstLine; l < next; ++l) {
+                        window += (l == from.firstLine ? QByteArray() : QByteArray("\r\n")) + lines.at(l);
+                    }
+                    line = xmlFaultLine(window, errorLine, xml.columnNumber(), tokenLine, tokenColumn);
+                }
+                XmlReadError error;
+                error.reason = xml.errorString();
+                error.line = line + lineShift;
+                if (error.line >= 1 && error.line <= lines.size()) {
+                    error.sourceText = QString::fromUtf8(lines.at(error.line - 1)).left(40);
+                }
+                fault = error;
+                break;
+            }
+            if (token == QXmlStreamReader::EndDocument) {
+                break;
+            }
+            if (token == QXmlStreamReader::DTD) {
+                return last; // declarations of their own: only the walk over the whole file reads them right
+            }
+            tokenLine = xml.lineNumber();
+            tokenColumn = xml.columnNumber();
+            if (token == QXmlStreamReader::StartDocument) {
+                if (!xml.documentVersion().isEmpty()) {
+                    declaration = "<?xml version=\"" + xml.documentVersion().toUtf8() + "\"";
+                    if (!xml.documentEncoding().isEmpty()) {
+                        declaration += " encoding=\"" + xml.documentEncoding().toUtf8() + "\"";
+                    }
+                    declaration += "?>";
+                }
+                continue;
+            }
+            if (token == QXmlStreamReader::StartElement) {
+                openTags.append(startTagOf(xml));
+                ++depth;
+                if (depth == 3) {
+                    list = listKindOf(xml.name());
+                } else if (depth == 4 && list != ListKind::None && xml.attributes().isEmpty()) {
+                    itemFault = true; // the walk stops here for good
+                }
+            } else if (token == QXmlStreamReader::EndElement) {
+                if (!openTags.isEmpty()) {
+                    openTags.removeLast();
+                }
+                if (depth == 3) {
+                    list = ListKind::None;
+                }
+                --depth;
+            } else if (token == QXmlStreamReader::Characters) {
+                continue;
+            }
+            if (!from.openTags.isEmpty() && tokenLine == 1) {
+                continue; // the open tags given, not the file's own
+            }
+            // A token that ends its line: reading may start again on the next line.
+            const qint64 realLine = tokenLine + lineShift;
+            if (realLine >= 1 && realLine <= lines.size() && blankFrom(lines.at(realLine - 1), tokenColumn)) {
+                ResumePoint point;
+                point.firstLine = realLine;
+                point.openTags = declaration;
+                for (const QByteArray& tag : openTags) {
+                    point.openTags += tag;
+                }
+                if (points.back().firstLine == point.firstLine) {
+                    points.back() = point;
+                } else if (points.back().firstLine < point.firstLine) {
+                    points.push_back(point);
+                }
+            }
+        }
+        if (itemFault || !fault) {
+            return last;
+        }
+        const qint64 line = fault->line;
+        if (line < 1 || line > lines.size() || isBlank(lines.at(line - 1)) || line <= lastBlanked) {
+            return last; // the walk meets this fault again and ends the repair with it
+        }
+        lines[line - 1].clear();
+        lastBlanked = line;
+        blanked.append(line);
+        last = fault;
+        // Read on from the last place before the blanked line.
+        while (points.size() > 1 && points.back().firstLine > line - 1) {
+            points.pop_back();
+        }
+    }
+}
 
 QString MasterData::masterDataFilePath(const Taccount_record& account) {
     Taccount_record withDirectories = account;
@@ -191,16 +388,16 @@ qint16 MasterData::ReadMasterData(const QString& filePath, QString& errorReport,
     file.close();
 
     QByteArray data = original;
-    bool rewriteAllowed = repair == Repair::RewriteFile;
-    bool copyKept = false;
     qint64 lastBlanked = 0;
     XmlReadError error;
+    qint16 outcome = Unreadable;
     for (;;) {
         const WalkResult result = walk(data, error);
         if (result == WalkResult::Ok) {
             // A 16-bit count must not wrap round to 0 or 999, which mean failures.
-            return static_cast<qint16>(
-                std::min<qsizetype>(m_sites.size() + m_drivers.size() + m_vehicles.size(), 32767));
+            outcome =
+                static_cast<qint16>(std::min<qsizetype>(m_sites.size() + m_drivers.size() + m_vehicles.size(), 32767));
+            break;
         }
         errorReport = error.report();
         if (m_errorString.isEmpty()) {
@@ -208,7 +405,7 @@ qint16 MasterData::ReadMasterData(const QString& filePath, QString& errorReport,
         }
         if (result == WalkResult::TreeError) {
             clear();
-            return Unreadable;
+            break;
         }
 
         // Blank the reported line and try again, as long as that gets the parser past the fault: a line
@@ -219,23 +416,26 @@ qint16 MasterData::ReadMasterData(const QString& filePath, QString& errorReport,
         if (line < 1 || line > lines.size() || isBlank(lines.at(line - 1)) ||
             (lastBlanked > 0 && line <= lastBlanked)) {
             clear();
-            return Unreadable;
+            break;
         }
         lines[line - 1].clear();
-        data = lines.join("\r\n");
         lastBlanked = line;
         m_blankedLines.append(line);
-
-        // The file belongs to the web system: keep it as it was before changing it, so that no line is
-        // lost for good. Without that copy the file stays untouched and the repair goes on in memory.
-        if (rewriteAllowed && !copyKept) {
-            copyKept = keepDamagedCopy(filePath, original);
-            rewriteAllowed = copyKept;
+        // The faults after it are found by reading on from the last safe place before each, not the whole file
+        // again; the walk over the whole file then checks the result.
+        if (const std::optional<XmlReadError> last = blankFollowingFaults(lines, lastBlanked, m_blankedLines)) {
+            errorReport = last->report();
         }
-        if (rewriteAllowed) {
-            rewriteAllowed = rewrite(filePath, data);
-        }
+        data = lines.join("\r\n");
     }
+
+    // The file belongs to the web system: keep it as it was before changing it, so that no line is lost for
+    // good, then write the repaired text once. Without that copy the file stays untouched and the repair
+    // holds in memory only.
+    if (repair == Repair::RewriteFile && !m_blankedLines.isEmpty() && keepDamagedCopy(filePath, original)) {
+        rewrite(filePath, data);
+    }
+    return outcome;
 }
 
 MasterData::WalkResult MasterData::walk(const QByteArray& data, XmlReadError& error) {

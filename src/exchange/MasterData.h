@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The master data of the account in use: sites with their working weeks, drivers, vehicles and fault
 // codes, read from "CXDF_<identifier>_MasterData.xml" in the account's master data directory.
 class MasterData {
@@ -65,6 +67,11 @@ private:
     void clear();
     bool keepDamagedCopy(const QString& filePath, const QByteArray& original);
     bool rewrite(const QString& filePath, const QByteArray& data);
+    // After a line was blanked: blanks the faults the walk would meet next, one after another, as long as
+    // blanking gets past each, reading on from a place before each fault rather than from the start.
+    // Returns the last fault blanked.
+    static std::optional<XmlReadError> blankFollowingFaults(QList<QByteArray>& lines, qint64& lastBlanked,
+                                                            QList<qint64>& blanked);
 
     QList<Tsite_record> m_sites;
     QList<Tweek_record> m_weeks;

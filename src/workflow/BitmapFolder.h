@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Moving image files of the chart image directory into its subfolders ("NON_READABLE", "DELETED",
@@ -9,7 +11,14 @@ namespace BitmapFolder {
 
 enum class MoveResult { Moved, SourceMissing, Failed };
 
-// directory/name into directory/folder/name, creating the folder with its parents when missing.
+// directory/name into directory/folder/name, creating the folder with its parents when missing. The entry
+// itself moves: a link (dangling or not) or a pipe under the name is moved as it is, never followed.
 MoveResult MoveBitmapToFolder(const QString& directory, const QString& folder, const QString& name);
+
+// The entries of the directory named "*.BMP" (any case) whose names are not valid UTF-8: the program cannot
+// name them to open them. As the bytes of the names.
+QList<QByteArray> undecodableBitmapNames(const QString& directory);
+// Moves such an entry as MoveBitmapToFolder does, by the bytes of its name.
+MoveResult MoveUndecodableToFolder(const QString& directory, const QString& folder, const QByteArray& name);
 
 } // namespace BitmapFolder

@@ -4,7 +4,9 @@
 
 #include "activities/DayTotals.h"
 #include "activities/ProgramTitle.h"
+#include "activities/TRecap.h"
 #include "config/Installation.h"
+#include "engine/AtomicFile.h"
 #include "engine/ChartPipeline.h"
 #include "engine/EngineState.h"
 #include "engine/TDisque.h"
@@ -70,6 +72,8 @@ bool ChartSession::runStartupChecks() {
     m_firstActivationDone = false;
     m_accountChangePending = false;
     settings.createDataDirectories();
+    // What a write killed before its rename left of the settings.
+    removeStaleTemporaryFiles(QFile::encodeName(settings.dataDirectory()).toStdString());
 
     // The language file and the settings file.
     m_lastMasterDataResult = 0;
@@ -148,6 +152,7 @@ void ChartSession::activateAccount() {
     // The account's own scanner options decide the time reference search's first profile.
     ChooseScannerProfile(m_state.timeReference, ScannerSettings{m_account.background, m_account.centring});
     const QString dir = m_account.chartImageDirectory;
+    removeAccountLeftovers();
     if (!dir.isEmpty() && !QFileInfo(dir).isDir()) {
         warn(joinLines(dir + m_texts.fileMissing, m_texts.cannotBeUsed));
         emit enablesChanged();
@@ -157,6 +162,22 @@ void ChartSession::activateAccount() {
     m_imageCurrent = m_queue.ListBitmapFiles();
     emit accountActivated(m_imageCurrent ? m_account.identifier : QString(), queueOptions());
     emit enablesChanged();
+}
+
+void ChartSession::removeAccountLeftovers() {
+    // A save or a move killed half way leaves its temporary files beside the targets: in the chart data and
+    // master data folders, and in the folders the scans move into.
+    QStringList folders{m_account.chartDataDirectory, m_account.masterDataDirectory};
+    if (!m_account.chartImageDirectory.isEmpty()) {
+        const QDir images(m_account.chartImageDirectory);
+        folders << images.path() << images.filePath(ImageQueue::kEvaluated) << images.filePath(ImageQueue::kDeleted)
+                << images.filePath(ImageQueue::kNonReadable);
+    }
+    for (const QString& folder : folders) {
+        if (!folder.isEmpty()) {
+            removeStaleTemporaryFiles(QFile::encodeName(folder).toStdString());
+        }
+    }
 }
 
 void ChartSession::saveChartAndNext() {
@@ -288,11 +309,16 @@ void ChartSession::runQueueCommand(QueueCommand command) {
 }
 
 void ChartSession::readAgain() {
+    bool loaded = false;
     try {
-        ReadWithNewParameters(m_state, *this);
+        loaded = ReadWithNewParameters(m_state, *this);
     } catch (...) {
+        allowSave(false);
         markRead();
         throw;
+    }
+    if (m_imageCurrent) {
+        readingEnded(loaded);
     }
     markRead();
 }
@@ -300,6 +326,7 @@ void ChartSession::readAgain() {
 void ChartSession::calibrateAutomatically() {
     RecalibrateAndRead(m_state, *this, chart(), CentreStep::Find);
     m_state.timeSearchCentre = m_state.currentCentre(m_state.currentDiscPosition);
+    afterRecalibration();
 }
 
 void ChartSession::moveCentreAndRead(int dx, int dy, bool assisted) {
@@ -307,6 +334,14 @@ void ChartSession::moveCentreAndRead(int dx, int dy, bool assisted) {
     centre.x += dx;
     centre.y += dy;
     RecalibrateAndRead(m_state, *this, chart(), assisted ? CentreStep::Refine : CentreStep::None);
+    afterRecalibration();
+}
+
+void ChartSession::afterRecalibration() {
+    // A calibration by hand after a failed automatic one gives the scan its activities: it may be saved.
+    if (m_imageCurrent && !m_state.activityList(m_state.currentChart).isEmpty()) {
+        allowSave(true);
+    }
 }
 
 void ChartSession::setAccuracy(int spinValue) {
@@ -408,6 +443,9 @@ std::string ChartSession::labelText(EngineLabel label) const {
 }
 
 void ChartSession::showMessage(const EngineMessage& engineMessage) {
+    if (m_silenced) {
+        return;
+    }
     QString body = fromStd(engineMessage.text);
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (engineMessage.box == EngineMessage::Box::Error) {
@@ -436,14 +474,67 @@ void ChartSession::resetCalibration() {
 }
 
 void ChartSession::readSelectedImage() {
-    AutomaticFirstReading(m_state, *this);
+    const bool loaded = AutomaticFirstReading(m_state, *this);
+    readingEnded(loaded);
+}
+
+void ChartSession::readingEnded(bool loaded) {
+    if (m_imageCurrent && !(loaded && m_state.listStage)) {
+        readingFailed(loaded);
+    } else if (m_imageCurrent) {
+        allowSave(true);
+    }
     if (!m_imageCurrent) {
-        // No scan is current (past either end): the blank template was shown and nothing was read, so the
-        // Results box is cleared.
+        // No scan is current (past either end, or its reading failed): the blank template was shown and
+        // nothing was read, so the Results box is cleared.
         m_totalsTexts = DayTotalsTexts{};
         emit totalsChanged(m_totalsTexts);
         m_checks = ChartChecks{};
         emit checksChanged(m_checks);
+    }
+}
+
+void ChartSession::readingFailed(bool loaded) {
+    // Nothing of the chart before may stay: its activities, totals and day span would be saved against this
+    // scan. The scan stays where it is; the engine has said why it could not be read.
+    TDisque& c = chart();
+    c.clearRouteActivities();
+    c.routes.clear();
+    ClearLists(m_state.sampleList(m_state.currentChart), m_state.activityList(m_state.currentChart));
+    m_state.dayTotals(m_state.currentChart) = DayTotals{};
+    c.dayStart = 0;
+    c.dayEnd = 0;
+    allowSave(false);
+    if (!loaded || !m_state.reading.calibrationFailed) {
+        // Nothing of this scan can be shown either: the empty chart, without the scan's name.
+        m_imageCurrent = false;
+        resetCalibration();
+        // What stopped the reading (a full data folder) may stop the blank one too: it was said once.
+        m_silenced = true;
+        AutomaticFirstReading(m_state, *this);
+        m_silenced = false;
+        if (!m_state.listStage) {
+            // Not even the empty chart could be drawn: a white picture rather than the chart before.
+            c.displayBitmap = RgbRaster();
+        }
+        emit chartShown(c);
+    } else {
+        // The scan is on screen and may still be calibrated by hand; until a reading ends there are no totals.
+        m_totalsTexts = DayTotalsTexts{};
+        emit totalsChanged(m_totalsTexts);
+        m_checks = ChartChecks{};
+        emit checksChanged(m_checks);
+    }
+}
+
+void ChartSession::allowSave(bool allowed) {
+    ImageQueue::Buttons b = m_queue.buttons();
+    // Only a reading of the current entry gives something to save; the queue decides everything else.
+    const bool wanted = allowed && !m_queue.currentName().isEmpty() && !m_queue.pastEnd() && !m_queue.beforeStart();
+    if (b.accept != wanted) {
+        b.accept = wanted;
+        m_queue.setButtons(b);
+        emit queueButtonsChanged(m_queue.buttons());
     }
 }
 

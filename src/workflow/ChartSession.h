@@ -210,6 +210,14 @@ private:
     void warn(const QString& text);
     void updateChecks();
     void saveChartAndNext();
+    void removeAccountLeftovers();
+    // After the reading of the selected image: a reading that did not end with an activity list leaves
+    // nothing of the chart before and nothing to save.
+    void readingEnded(bool loaded);
+    void readingFailed(bool loaded);
+    void afterRecalibration();
+    // Save and Next follows whether the current scan has a reading.
+    void allowSave(bool allowed);
     void queueStep(const std::function<void()>& step);
     void quitAndRestart();
 
@@ -238,5 +246,6 @@ private:
     bool m_accountChangePending = false;
     bool m_uiReady = false;
     bool m_chartModified = false;
+    bool m_silenced = false; // the engine's messages are not shown
     int m_lastMasterDataResult = 0;
 };

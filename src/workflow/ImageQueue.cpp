@@ -9,6 +9,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 ImageQueue::ImageQueue(ImageQueueHost& host) : m_host(host) {}
@@ -64,7 +66,7 @@ void ImageQueue::moveReporting(const QString& folder, const QString& name) {
 void ImageQueue::moveToNonReadable(const QString& name) {
     const QString target = QDir::toNativeSeparators(QDir(m_directory).filePath(kNonReadable));
     const BitmapFolder::MoveResult result = BitmapFolder::MoveBitmapToFolder(m_directory, kNonReadable, name);
-    const QString& outcome = result == BitmapFolder::MoveResult::Failed ? m_texts.notMoved : m_texts.movedTo;
+    const QString& outcome = result == BitmapFolder::MoveResult::Moved ? m_texts.movedTo : m_texts.notMoved;
     m_host.showMessage(name + m_texts.separator + m_texts.notReadable + QStringLiteral("\n") + outcome +
                        m_texts.separator + target);
 }
@@ -119,9 +121,22 @@ bool ImageQueue::ListBitmapFiles() {
     std::vector<Entry> table;
     QDir listing(m_directory);
     listing.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+    // A name that is not valid UTF-8 cannot be named again to open it: it is a misfit, and says why.
+    for (const QByteArray& raw : BitmapFolder::undecodableBitmapNames(m_directory)) {
+        const BitmapFolder::MoveResult moved = BitmapFolder::MoveUndecodableToFolder(m_directory, kNonReadable, raw);
+        m_host.showMessage(QString::fromUtf8(raw) + m_texts.separator + m_texts.notReadable + m_texts.separator +
+                           m_texts.badName + QStringLiteral("\n") +
+                           (moved == BitmapFolder::MoveResult::Moved ? m_texts.movedTo : m_texts.notMoved) +
+                           m_texts.separator + QDir::toNativeSeparators(QDir(m_directory).filePath(kNonReadable)));
+    }
     for (const QFileInfo& info : listing.entryInfoList()) {
         if (!info.fileName().endsWith(QStringLiteral(".BMP"), Qt::CaseInsensitive)) {
             continue;
+        }
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(
+                std::filesystem::path(QFile::encodeName(info.filePath()).toStdString()), ec))) {
+            continue; // listed under a name it does not have (see above), or gone since
         }
         const QString key = m_options.imageOrder == 1 ? packedTimeKey(info.lastModified()) : info.fileName();
         table.push_back({key, info.fileName(), info.size()});

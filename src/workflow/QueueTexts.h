@@ -13,4 +13,6 @@ struct QueueTexts {
     QString noPrevious = QStringLiteral("No previous bitmap file");
     // Shown when a file cannot be moved: it stays where it is.
     QString notMoved = QStringLiteral("The file cannot be moved to the following directory");
+    // Why a file whose name is not valid UTF-8 is set aside.
+    QString badName = QStringLiteral("the file name is not valid UTF-8");
 };

@@ -287,4 +287,97 @@ TEST_F(SaveAndNextWindowTest, AnAccountWithoutItsImageFolderLeavesNoChartToSave)
     EXPECT_TRUE(QFile::exists(scans() + "/SCAN0001.BMP"));
 }
 
+// A reading that fails leaves nothing of the chart before it: no totals, no checks, no caption, no Save
+// and Next, and a Save and Next asked for all the same writes nothing and leaves the scan where it is.
+// The faults: a next scan broken after the queue was listed, and a data folder that takes no work file.
+struct ReadingFault {
+    const char* name;
+    bool brokenScan; // otherwise the data folder refuses the temporary image
+};
+
+class FailedReadingWindowTest : public SaveAndNextWindowTest, public ::testing::WithParamInterface<ReadingFault> {};
+
+TEST_P(FailedReadingWindowTest, LeavesNothingToSaveAgainstTheScan) {
+    assignFirstChart();
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    if (GetParam().brokenScan) {
+        QFile scan(scans() + "/SCAN0002.BMP");
+        const qint64 size = scan.size();
+        ASSERT_TRUE(scan.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        scan.write(QByteArray(size, 'x')); // the right size, no bitmap signature
+        scan.close();
+    } else {
+        readOnly = std::make_unique<ReadOnlyFolder>(appData() + "/CorvaneScannerClient");
+        if (!readOnly->works()) {
+            GTEST_SKIP() << "this file system lets every file be written";
+        }
+    }
+    m_disk->button(TFormDisk::Accept)->click(); // SCAN0001 saved; SCAN0002 cannot be read
+    ASSERT_EQ(chartFiles().size(), 1);
+    const QString firstFile = chartFiles().first();
+    EXPECT_FALSE(m_messenger.shown.isEmpty()); // why the scan was not read
+    EXPECT_EQ(m_lec->session().queue().currentName(), QStringLiteral("SCAN0002.BMP"));
+
+    EXPECT_FALSE(m_disk->button(TFormDisk::Accept)->isEnabled());
+    EXPECT_FALSE(m_lec->session().queue().buttons().accept);
+    EXPECT_FALSE(m_lec->session().imageCurrent()); // the empty chart is shown
+    const DayTotalsTexts& totals = m_lec->session().dayTotals();
+    EXPECT_EQ(totals.dayStart, QStringLiteral("00:00"));
+    EXPECT_EQ(totals.results[static_cast<std::size_t>(DayTotalsView::Result::Total)], QStringLiteral("00:00"));
+    EXPECT_FALSE(m_lec->session().checks().read);
+    EXPECT_FALSE(m_disk->windowTitle().contains(QStringLiteral("SCAN000"))) << m_disk->windowTitle().toStdString();
+
+    // Save and Next by its key as well as by its button: nothing is written, the scan stays.
+    m_lec->session().runQueueCommand(QueueCommand::SaveAndNext);
+    m_disk->button(TFormDisk::Accept)->click();
+    EXPECT_EQ(chartFiles(), QStringList({firstFile}));
+    EXPECT_TRUE(QFile::exists(scans() + "/SCAN0002.BMP"));
+    EXPECT_FALSE(QFile::exists(scans() + "/EVALUATED/SCAN0002.BMP"));
+    readOnly.reset();
+
+    // The next good scan is read and may be saved again.
+    m_disk->button(TFormDisk::Next)->click();
+    EXPECT_EQ(m_lec->session().queue().currentName(), QStringLiteral("SCAN0003.BMP"));
+    EXPECT_TRUE(m_disk->button(TFormDisk::Accept)->isEnabled());
+    EXPECT_FALSE(m_startup->state().activityList(1).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedReadingWindowTest,
+                         ::testing::Values(ReadingFault{"brokenScan", true}, ReadingFault{"fullDataFolder", false}),
+                         [](const ::testing::TestParamInfo<ReadingFault>& p) { return std::string(p.param.name); });
+
+// Two scans with the same day start, driver and date give the same file name: the second Save and Next
+// must not replace the first chart's file. It is refused, naming the file; the chart and its scan stay.
+TEST_F(SaveAndNextWindowTest, AnExistingChartDataFileIsNeverReplaced) {
+    assignFirstChart();
+    m_disk->button(TFormDisk::Accept)->click();
+    ASSERT_EQ(chartFiles().size(), 1);
+    const QString name = chartFiles().first();
+    const QString path = QDir(chartData()).filePath(name);
+    writeFile(path, QByteArray("<earlier chart/>\n"));
+
+    // The same scan once more, as a second scan of the same day would read.
+    ASSERT_TRUE(QFile::rename(scans() + "/EVALUATED/SCAN0001.BMP", scans() + "/SCAN0001.BMP"));
+    m_disk->button(TFormDisk::Refresh)->click();
+    m_disk->button(TFormDisk::Back)->click();
+    ASSERT_EQ(m_lec->session().queue().currentName(), QStringLiteral("SCAN0001.BMP"));
+    assignFirstChart();
+    m_messenger.shown.clear();
+    m_disk->button(TFormDisk::Accept)->click();
+
+    ASSERT_EQ(m_messenger.shown.size(), 1) << m_messenger.texts().join(" | ").toStdString();
+    const QString message = m_messenger.shown.first().text;
+    EXPECT_TRUE(message.contains(name)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("The chart cannot be saved")));
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("<earlier chart/>\n"));
+    EXPECT_EQ(chartFiles(), QStringList({name}));
+    EXPECT_TRUE(QFile::exists(scans() + "/SCAN0001.BMP"));
+    EXPECT_FALSE(QFile::exists(scans() + "/EVALUATED/SCAN0001.BMP"));
+    EXPECT_EQ(m_lec->session().queue().currentName(), QStringLiteral("SCAN0001.BMP"));
+    EXPECT_FALSE(m_startup->state().activityList(1).isEmpty());
+    EXPECT_EQ(find<QDateEdit>(m_lec, "MskPickerDate")->date(), QDate(2026, 11, 9));
+}
+
 } // namespace

@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -33,6 +34,30 @@ namespace {
 using StartupTest = StartupFixture;
 
 const QString kTitle = QStringLiteral("Corvane Scanner Client");
+
+// Two copies on one installation but with different runtime folders (two sessions) would work on the same
+// scans: the second one does not start, whichever runtime folder it has; when the first ends, a copy starts.
+TEST_F(StartupTest, ASecondCopyOnTheSameDataDoesNotStart) {
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir first;
+    QTemporaryDir second;
+    for (const QTemporaryDir* dir : {&first, &second}) {
+        QFile(dir->path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    qputenv("XDG_RUNTIME_DIR", first.path().toLocal8Bit());
+    auto running = makeStartup();
+    EXPECT_TRUE(running->takeLock());
+    qputenv("XDG_RUNTIME_DIR", second.path().toLocal8Bit());
+    EXPECT_FALSE(makeStartup()->takeLock());
+    EXPECT_TRUE(QFile::exists(ClientStartup::dataLockFilePath(appData())));
+    running.reset();
+    EXPECT_TRUE(makeStartup()->takeLock());
+    if (savedRuntime.isEmpty()) {
+        qunsetenv("XDG_RUNTIME_DIR");
+    } else {
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    }
+}
 
 TEST_F(StartupTest, MissingLanguageFileEndsTheProgram) {
     QDir(programDir() + "/LANG").removeRecursively();

@@ -2,6 +2,8 @@
 #include "chartread/ChartReadOptions.h"
 #include "chartread/ScanReport.h"
 
+#include "activities/TextSource.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,9 +35,11 @@ TEST(ChartReadOptionsTest, GoodCommandLines) {
     EXPECT_EQ(parseChartReadArguments({"--jobs", "3", "a.bmp"}).options.jobs, 3);
 
     const ChartReadArguments dated =
-        parseChartReadArguments({"--driver", "0", "--cxdf", "/out", "--date", "2024-02-29", "a.bmp"});
+        parseChartReadArguments({"--driver", "0", "--cxdf", "/out", "--date", "2024-02-29", "--accept-poor", "a.bmp"});
     ASSERT_TRUE(dated.ok()) << dated.error;
     EXPECT_EQ(dated.options.date, "2024-02-29");
+    EXPECT_TRUE(dated.options.acceptPoor);
+    EXPECT_FALSE(all.options.acceptPoor);
 
     // Asking for the version needs no scan.
     const ChartReadArguments version = parseChartReadArguments({"--version"});
@@ -64,6 +68,7 @@ TEST(ChartReadOptionsTest, BadCommandLinesSayWhy) {
         {{"--driver", "0", "--cxdf", "/out", "--date", "2026-02-29", "a.bmp"}, "--date needs a date"},
         {{"--driver", "0", "--cxdf", "/out", "--date", "6/3/2026", "a.bmp"}, "--date needs a date"},
         {{"--date", "2026-03-06", "a.bmp"}, "give --cxdf"},
+        {{"--accept-poor", "a.bmp"}, "give --cxdf"},
     };
     for (const Case& c : cases) {
         const ChartReadArguments parsed = parseChartReadArguments(c.arguments);
@@ -114,4 +119,20 @@ TEST(ChartReadOptionsTest, JsonIsValidUtf8AndCarriesTheNotes) {
     EXPECT_TRUE(object.value("notes").toArray().at(0).toString().contains("is this a chart?"));
     report.notes.clear();
     EXPECT_FALSE(QJsonDocument::fromJson(QByteArray::fromStdString(report.toJson())).object().contains("notes"));
+}
+
+// A file name with a line break (or another control character) keeps to its own line of the table, and can
+// be told apart from one with the escape written out.
+TEST(ChartReadOptionsTest, TheTableKeepsEachScanNameOnOneLine) {
+    struct NoTexts : TextSource {
+        std::string text(int) const override { return {}; }
+    } texts;
+    ScanReport report;
+    report.file = "/scans/two\nlines\t\x1b.BMP";
+    report.error = "the scan /scans/two\nlines\t\x1b.BMP does not exist";
+    const std::string table = report.toText(texts);
+    EXPECT_EQ(table,
+              "/scans/two\\nlines\\t\\x1b.BMP\n  failed: the scan /scans/two\\nlines\\t\\x1b.BMP does not exist\n");
+    report.file = "/scans/back\\slash.BMP";
+    EXPECT_EQ(report.toText(texts).substr(0, 23), "/scans/back\\\\slash.BMP\n");
 }

@@ -1,5 +1,6 @@
 // The chartread program on a copy of the demo installation: JSON lines compared with the scans' ground truth,
 // failures that do not stop the other scans, exit codes, and chart data files.
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -249,6 +250,67 @@ TEST_F(DemoInstallation, ChartDataFilesAreNeverReplaced) {
     EXPECT_EQ(badDate.exitCode, 2);
 }
 
+// Each scan has its date slot whether or not its file is written: a failed scan does not shift the dates
+// of those after it, one worker or several, and a rerun into the same folder writes nothing twice.
+TEST_F(DemoInstallation, AFailedChartKeepsItsDateSlot) {
+    const auto run = [&](const QString& out, const QString& jobs) {
+        return chartread({QStringLiteral("--driver"), QStringLiteral("0"), QStringLiteral("--cxdf"), out,
+                          QStringLiteral("--date"), QStringLiteral("2026-03-06"), QStringLiteral("--jobs"), jobs,
+                          scan(1), path(QStringLiteral("accounts/PENNWAY01/Scans/missing.BMP")), scan(1), scan(14),
+                          scan(1)});
+    };
+    const QString out = path(QStringLiteral("out"));
+    const Run first = run(out, QStringLiteral("1"));
+    EXPECT_EQ(first.exitCode, 1) << first.errors.toStdString();
+    const QStringList files = QDir(out).entryList({QStringLiteral("CXDF_*.XML")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 3) << files.join(' ').toStdString();
+    EXPECT_TRUE(files[0].startsWith("CXDF_03062026")) << files[0].toStdString(); // Friday
+    EXPECT_TRUE(files[1].startsWith("CXDF_03102026")) << files[1].toStdString(); // Monday 9 was the missing scan's
+    EXPECT_TRUE(files[2].startsWith("CXDF_03122026")) << files[2].toStdString(); // Wednesday 11 was SCAN0014's
+
+    const QString parallel = path(QStringLiteral("parallel"));
+    EXPECT_EQ(run(parallel, QStringLiteral("3")).exitCode, 1);
+    EXPECT_EQ(QDir(parallel).entryList({QStringLiteral("CXDF_*.XML")}, QDir::Files, QDir::Name), files);
+
+    const Run again = run(out, QStringLiteral("2"));
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(QDir(out).entryList({QStringLiteral("CXDF_*.XML")}, QDir::Files, QDir::Name), files);
+}
+
+// A run killed half way leaves its work folder and the temporary file of a chart data file not yet in place:
+// the next run removes both, and leaves those of a run still going.
+TEST_F(DemoInstallation, LeftoversOfAKilledRunAreRemoved) {
+    const QString dead = QStringLiteral("999999999"); // above any process id the system hands out
+    const QString temp = path(QStringLiteral("tmp"));
+    const QString out = path(QStringLiteral("out"));
+    const QString killedFolder = temp + QStringLiteral("/chartread-%1-aB3dE9").arg(dead);
+    const QString liveFolder = temp + QStringLiteral("/chartread-%1-Zz9yX8").arg(QCoreApplication::applicationPid());
+    const QString killedPart = out + QStringLiteral("/CXDF_030620260630_D_0_X_Y.XML.part%1-77").arg(dead);
+    for (const QString& folder : {killedFolder, liveFolder}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile(folder + QStringLiteral("/SCANIMG.tmp")).open(QIODevice::WriteOnly);
+    }
+    ASSERT_TRUE(QDir().mkpath(out));
+    QFile(killedPart).open(QIODevice::WriteOnly);
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temp);
+    process.setProcessEnvironment(environment);
+    process.start(kBin + QStringLiteral("/chartread"),
+                  {QStringLiteral("--appdata"), path(QStringLiteral("appdata")), QStringLiteral("--driver"),
+                   QStringLiteral("0"), QStringLiteral("--cxdf"), out, scan(1)});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(killedFolder));
+    EXPECT_FALSE(QFileInfo::exists(killedPart));
+    EXPECT_TRUE(QFileInfo::exists(liveFolder));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 1);
+    // Its own work folder went with it.
+    EXPECT_EQ(QDir(temp).entryList({QStringLiteral("chartread-*")}, QDir::Dirs),
+              QStringList{QFileInfo(liveFolder).fileName()});
+}
+
 // A damaged line in the master data is left out of the lists read in memory. An index at or after it
 // would give the chart to another driver: the run refuses and names the line.
 TEST_F(DemoInstallation, ADriverMovedByTheRepairIsRefused) {
@@ -353,6 +415,38 @@ TEST_F(DemoInstallation, ATimeReferenceNotFoundIsPoorAndSaysSo) {
     const Run table = chartread({QStringLiteral("--account"), QStringLiteral("2"), scan});
     EXPECT_TRUE(table.lines.join('\n').contains("reading: poor - the time reference was not found"))
         << table.lines.join('\n').toStdString();
+}
+
+// A reading judged poor (no time reference: this is likely no chart, or a chart read wrong) writes no chart
+// data unless asked; the line says so and the exit status 3 tells it from a clean run.
+TEST_F(DemoInstallation, APoorReadingWritesNoChartDataUnlessAsked) {
+    const QString poor = generatedScan(path(QStringLiteral("round")),
+                                       {QStringLiteral("--seed"), QStringLiteral("45"), QStringLiteral("--hole"),
+                                        QStringLiteral("round"), QStringLiteral("--background"),
+                                        QStringLiteral("white"), QStringLiteral("--rotation"), QStringLiteral("700")});
+    const QString good = path(QStringLiteral("accounts/KESTREL02/Scans/SCAN0001.BMP"));
+    const auto run = [&](const QString& out, const QStringList& extra) {
+        return chartread(QStringList{QStringLiteral("--account"), QStringLiteral("2"), QStringLiteral("--json"),
+                                     QStringLiteral("--driver"), QStringLiteral("0"), QStringLiteral("--date"),
+                                     QStringLiteral("2026-03-06"), QStringLiteral("--cxdf"), out} +
+                         extra + QStringList{poor, good});
+    };
+    const QString out = path(QStringLiteral("out"));
+    const Run refused = run(out, {});
+    EXPECT_EQ(refused.exitCode, 3) << refused.errors.toStdString();
+    ASSERT_EQ(refused.lines.size(), 2);
+    const QJsonObject line = QJsonDocument::fromJson(refused.lines[0]).object();
+    EXPECT_TRUE(line.value("ok").toBool());
+    EXPECT_EQ(line.value("confidence").toObject().value("level").toString(), "poor");
+    EXPECT_TRUE(line.value("notes").toArray().at(0).toString().contains("no chart data file"))
+        << refused.lines[0].toStdString();
+    EXPECT_TRUE(refused.errors.contains("no chart data file: the reading is poor")) << refused.errors.toStdString();
+    EXPECT_EQ(QDir(out).entryList({QStringLiteral("CXDF_*.XML")}, QDir::Files).size(), 1);
+
+    const QString accepted = path(QStringLiteral("accepted"));
+    const Run asked = run(accepted, {QStringLiteral("--accept-poor")});
+    EXPECT_EQ(asked.exitCode, 0) << asked.errors.toStdString();
+    EXPECT_EQ(QDir(accepted).entryList({QStringLiteral("CXDF_*.XML")}, QDir::Files).size(), 2);
 }
 
 // A pear-shaped hole: the key comes from the hole's narrow end; the printed hour ticks confirm it, so the

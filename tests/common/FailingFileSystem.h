@@ -2,7 +2,8 @@
 
 // A file system that breaks where a full or failing disk does, for the checked write path: the writes
 // of a file stop being accepted after a number of bytes (as a full disk gives ENOSPC), or the flush, the
-// close or the rename fails. Everything it lets through goes to the real disk.
+// sync, the close, the rename or the folder's sync fails. Everything it lets through goes to the real disk, and
+// every step is logged in order, so a test can see what reached the disk before a file was published.
 
 #include "engine/AtomicFile.h"
 
@@ -10,12 +11,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
 class FailingFileSystem final : public WriteFileSystem {
 public:
-    enum class Step { None, Write, Flush, Close, Rename };
+    enum class Step { None, Write, Flush, Sync, Close, Rename, SyncFolder };
 
     // Fails at `step`; for Write, once more than `bytesAccepted` bytes were written to the file.
     explicit FailingFileSystem(Step step, std::size_t bytesAccepted = 0) : m_step(step), m_accepted(bytesAccepted) {}
@@ -26,6 +28,7 @@ public:
             return nullptr;
         }
         ++createdFiles;
+        log.push_back("create " + path.filename().string());
         return std::make_unique<Sink>(std::move(real), *this);
     }
     bool rename(const std::filesystem::path& from, const std::filesystem::path& to, bool replace,
@@ -34,11 +37,21 @@ public:
             error = "cannot replace " + to.string() + ": Input/output error";
             return false;
         }
+        log.push_back("rename " + to.filename().string());
         return diskFileSystem().rename(from, to, replace, error);
     }
     void remove(const std::filesystem::path& path) override { diskFileSystem().remove(path); }
+    bool syncFolder(const std::filesystem::path& folder, std::string& error) override {
+        if (m_step == Step::SyncFolder) {
+            error = "cannot write the folder " + folder.string() + " to the disk: Input/output error";
+            return false;
+        }
+        log.push_back("sync folder");
+        return diskFileSystem().syncFolder(folder, error);
+    }
 
     int createdFiles = 0;
+    std::vector<std::string> log; // "create", "sync", "close", "rename", "sync folder", in the order they ran
 
 private:
     class Sink final : public FileSink {
@@ -68,7 +81,16 @@ private:
             }
             return m_real->flush(error);
         }
+        bool sync(std::string& error) override {
+            if (m_owner.m_step == Step::Sync) {
+                error = "cannot write to the disk: Input/output error";
+                return false;
+            }
+            m_owner.log.emplace_back("sync");
+            return m_real->sync(error);
+        }
         bool close(std::string& error) override {
+            m_owner.log.emplace_back("close");
             const bool closed = m_real->close(error);
             if (m_owner.m_step == Step::Close) {
                 error = "cannot close: Input/output error";

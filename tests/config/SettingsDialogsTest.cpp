@@ -189,6 +189,31 @@ TEST_F(SettingsDialogsTest, AnalysisAndScannerTabsWriteOnOkAndRestoreOnCancel) {
                            "The selected parameters have been saved", "The selected parameters have been saved"}));
 }
 
+// The settings file is Windows-1252: a folder name with characters it cannot hold would be stored as
+// question marks. OK refuses it, names those characters and leaves the file as it was.
+TEST_F(SettingsDialogsTest, AValueTheCodePageCannotHoldIsRefusedNamingItsCharacters) {
+    TParamDlg dlg(m_installation);
+    dlg.setInformer([this](const QString& t) { m_informed << t; });
+    dlg.FormShow();
+    child<QLineEdit>(&dlg, "EditDirectory")->setText(QStringLiteral("/srv/\u0441\u043A/\u017B\u00F3\u0142\u0107"));
+    child<QPushButton>(&dlg, "BtnOkScanner")->click();
+    EXPECT_EQ(readAll(settingsFile()), m_before);
+    ASSERT_EQ(m_informed.size(), 1);
+    const QString message = m_informed.first();
+    EXPECT_FALSE(message.contains("The selected parameters have been saved"));
+    for (const char* named : {"U+0441", "U+043A", "U+017B", "U+0142", "U+0107"}) {
+        EXPECT_TRUE(message.contains(QLatin1String(named))) << named << " in " << message.toStdString();
+    }
+    EXPECT_FALSE(message.contains("U+00F3")) << message.toStdString(); // the code page has it
+
+    // A name the code page holds is saved as it is.
+    m_informed.clear();
+    child<QLineEdit>(&dlg, "EditDirectory")->setText(QStringLiteral("/srv/sc\u00E4ns"));
+    child<QPushButton>(&dlg, "BtnOkScanner")->click();
+    EXPECT_EQ(m_informed, QStringList{"The selected parameters have been saved"});
+    EXPECT_EQ(readAll(settingsFile()).contains("/srv/sc\xE4ns"), true);
+}
+
 TEST_F(SettingsDialogsTest, AChangedLanguageIsWrittenAndClosesTheDialogTheSameOneDoesNothing) {
     TParamDlg dlg(m_installation);
     dlg.setInformer([this](const QString& t) { m_informed << t; });

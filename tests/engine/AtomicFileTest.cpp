@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -80,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"fullAtOnce", FailingFileSystem::Step::Write, 0, "No space left"},
                       FailureCase{"fullHalfWay", FailingFileSystem::Step::Write, 4096, "No space left"},
                       FailureCase{"flush", FailingFileSystem::Step::Flush, 0, "No space left"},
+                      FailureCase{"sync", FailingFileSystem::Step::Sync, 0, "Input/output error"},
                       FailureCase{"close", FailingFileSystem::Step::Close, 0, "Input/output error"},
                       FailureCase{"rename", FailingFileSystem::Step::Rename, 0, "cannot replace"}),
     [](const ::testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
@@ -91,6 +94,50 @@ TEST_F(WriteFolder, AWriteThatFitsReplacesTheTarget) {
     EXPECT_TRUE(writeFileAtomically(target, bytesOf("new content"), disk));
     EXPECT_EQ(contents(target), "new content");
     EXPECT_EQ(names().size(), 1u);
+}
+
+// A power cut right after the write must find the new file whole: its bytes reach the disk before the rename
+// publishes it, and the rename reaches the disk (the folder is synced) before the write reports success.
+TEST_F(WriteFolder, TheFileIsOnTheDiskBeforeItIsPublishedAndTheRenameAfter) {
+    const std::filesystem::path target = file("CXDF_a.XML");
+    FailingFileSystem disk(FailingFileSystem::Step::None);
+    ASSERT_TRUE(writeFileAtomically(target, bytesOf("chart"), disk));
+    ASSERT_EQ(disk.log.size(), 5u);
+    EXPECT_EQ(disk.log[0].rfind("create CXDF_a.XML.part", 0), 0u) << disk.log[0];
+    EXPECT_EQ(std::vector<std::string>(disk.log.begin() + 1, disk.log.end()),
+              (std::vector<std::string>{"sync", "close", "rename CXDF_a.XML", "sync folder"}));
+
+    // A folder that cannot be synced: the caller learns it and must not count on the file.
+    FailingFileSystem noFolderSync(FailingFileSystem::Step::SyncFolder);
+    std::string error;
+    EXPECT_FALSE(writeFileAtomically(file("CXDF_b.XML"), bytesOf("chart"), noFolderSync, &error));
+    EXPECT_NE(error.find("to the disk"), std::string::npos) << error;
+}
+
+// The temporary files of a writer that was killed before its rename go at the next run; those of a writer
+// still at work (this process) stay, and so does every other file.
+TEST_F(WriteFolder, LeftoversOfAKilledWriterAreRemoved) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::string dead = std::to_string(child);
+    put(file(("CXDF_a.XML.part" + dead + "-123").c_str()), "half a chart");
+    put(file(("BREVILOX.INI.part" + dead + "-9").c_str()), "half the settings");
+    const std::filesystem::path mine = temporaryPathBeside(file("CXDF_b.XML"));
+    put(mine, "being written");
+    put(file("CXDF_c.XML"), "a chart");
+    put(file("notes.part"), "not a temporary file");
+
+    EXPECT_EQ(removeStaleTemporaryFiles(m_folder), 2);
+    std::vector<std::string> left = names();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"CXDF_b.XML" + mine.string().substr(file("CXDF_b.XML").string().size()),
+                                              "CXDF_c.XML", "notes.part"}));
+    EXPECT_EQ(removeStaleTemporaryFiles(file("missing")), 0);
 }
 
 TEST_F(WriteFolder, KeepingAnExistingFileRefusesToReplaceIt) {

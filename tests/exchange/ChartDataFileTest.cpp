@@ -280,6 +280,30 @@ TEST(ChartDataFile, NamePartsFromMasterDataStaySafe) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"Chart Data"}));
 }
 
+// A driver's name longer than a file name may be: the name part of the file name is cut at a whole
+// character, the file is written, and it holds the full name.
+TEST(ChartDataFile, ALongNameIsCutInTheFileNameOnly) {
+    MasterData data = sampleMasterData();
+    QList<Tdriver_record> drivers = data.drivers();
+    drivers[4].surname = QString(150, QChar(0x017D));                    // two bytes each
+    drivers[4].forename = QString::fromUcs4(U"\U0001F69A").repeated(40); // four bytes each
+    data.setData(data.sites(), data.weeks(), drivers, data.vehicles(), data.faults());
+
+    QTemporaryDir dir;
+    ChartDataFile file(data);
+    ASSERT_TRUE(file.NewChartDocument());
+    ASSERT_TRUE(file.WriteChartFile(sampleChart(), 1, 1));
+    const QString name = file.fileName();
+    EXPECT_LE(name.toUtf8().size(), ChartDataFile::kMaxFileNameBytes);
+    EXPECT_TRUE(name.startsWith("CXDF_030520260630_D_4_\u017D\u017D")) << name.toStdString();
+    EXPECT_TRUE(name.endsWith(".XML"));
+    EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name); // no character cut in two
+    ASSERT_TRUE(file.SaveChartDocument(dir.path())) << file.errorString().toStdString();
+    const QString xml = QString::fromUtf8(readFile(file.savedPath()));
+    EXPECT_TRUE(xml.contains("Surname=\"" + drivers[4].surname + "\"")) << file.savedPath().toStdString();
+    EXPECT_TRUE(xml.contains("Forename=\"" + drivers[4].forename + "\""));
+}
+
 struct BadChartCase {
     const char* name;
     std::function<void(ChartSaveInput&)> change;

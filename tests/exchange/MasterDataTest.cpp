@@ -316,6 +316,50 @@ INSTANTIATE_TEST_SUITE_P(
         RepairCase{"noItems", "<R><M><DriverList/></M></R>", 0, {}, ""}),
     [](const ::testing::TestParamInfo<RepairCase>& param) { return std::string(param.param.name); });
 
+// Many damaged lines of several kinds: each is blanked, in order, the good lines all read, and the file is
+// written back with exactly those lines empty. (A badly encoded line is reported before any markup fault, so
+// one after a markup fault would end the repair: the only one here comes first.)
+TEST(MasterData, ManyDamagedLinesAreBlankedInOneRepair) {
+    QByteArrayList lines{"<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<R xmlns=\"http://example.org/md\">", "<M>",
+                         "<DriverList>"};
+    QList<qint64> expected;
+    int good = 0;
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        if (i % 7 == 3) {
+            lines << "<D a=\"" + n + " & co\"/>"; // a bare ampersand
+        } else if (i == 0) {
+            lines << "<D a=\"Andr\xE9" + n + "\"/>"; // not UTF-8, reported before any markup fault
+        } else if (i % 31 == 8) {
+            lines << "<D a=\"" + n + "\""; // the tag left open runs into the next line
+        } else {
+            lines << "  <D a=\"" + n + "\"/>  ";
+            ++good;
+            continue;
+        }
+        expected << lines.size();
+    }
+    lines << "</DriverList>"
+          << "</M>"
+          << "</R>";
+    const QByteArray original = lines.join('\n') + '\n';
+    QTemporaryDir dir;
+    const QString path = dir.filePath("CXDF_A_MasterData.xml");
+    ASSERT_TRUE(writeFile(path, original));
+
+    MasterData data;
+    QString report;
+    EXPECT_EQ(data.ReadMasterData(path, report), good);
+    EXPECT_EQ(data.blankedLines(), expected);
+    EXPECT_TRUE(report.contains(QStringLiteral("- line :: %1").arg(expected.last()))) << report.toStdString();
+    for (const qint64 line : expected) {
+        lines[line - 1].clear();
+    }
+    lines << QByteArray();
+    EXPECT_EQ(readFile(path), lines.join("\r\n"));
+    EXPECT_EQ(readFile(MasterData::damagedCopyPath(path)), original);
+}
+
 // A full disk refuses the copy of the damaged file: nothing is replaced by an empty file, the repair goes on
 // in memory and the operator learns that the file was not rewritten.
 TEST(MasterData, AFullDiskLeavesTheFileAsItWas) {

@@ -3,6 +3,10 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
 namespace {
 
 using ImageQueueTest = QueueFixture;
@@ -25,6 +29,37 @@ TEST_F(ImageQueueTest, AcceptsOnlyOneBitScansInsideTheSizeRangeAndMovesTheRestAs
                                                  QDir(m_host.directory).filePath("NON_READABLE")));
     EXPECT_EQ(lastRead(), "read B_266241.BMP");
     EXPECT_TRUE(m_host.imageCurrent);
+}
+
+// Entries under a scan's name that are no file the program can open: each is set aside into NON_READABLE
+// (the entry itself, never what it points to) with a message that says so, and a Refresh finds none again.
+TEST_F(ImageQueueTest, OddEntriesAreSetAsideNotReportedMovedWhileTheyStay) {
+    namespace fs = std::filesystem;
+    writeScans({"1.BMP"});
+    const fs::path dir(QFile::encodeName(m_host.directory).toStdString());
+    fs::create_symlink(dir / "gone.bin", dir / "DANGLING.BMP");
+    fs::create_symlink(dir / "LOOP.BMP", dir / "LOOP.BMP");
+    ASSERT_EQ(::mkfifo((dir / "PIPE.BMP").c_str(), 0600), 0);
+    const std::string badName = "SCAN\xff\xfe.BMP"; // not UTF-8
+    { std::ofstream(dir / badName, std::ios::binary) << scanBytes().toStdString(); }
+
+    ASSERT_TRUE(m_queue.ListBitmapFiles());
+    EXPECT_EQ(m_queue.entries(), QStringList{"1.BMP"});
+    std::error_code ec;
+    for (const std::string name : {"DANGLING.BMP", "LOOP.BMP", "PIPE.BMP", badName.c_str()}) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / name, ec))) << name;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir / "NON_READABLE" / name, ec))) << name;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "NON_READABLE" / "DANGLING.BMP"));
+    ASSERT_EQ(m_host.messages.size(), 4) << m_host.messages.join(" | ").toStdString();
+    for (const QString& message : m_host.messages) {
+        EXPECT_TRUE(message.contains("The file is moved to the following directory")) << message.toStdString();
+    }
+    EXPECT_TRUE(m_host.messages.first().contains("the file name is not valid UTF-8"));
+
+    m_host.messages.clear();
+    m_queue.BtnRefreshClick();
+    EXPECT_TRUE(m_host.messages.isEmpty()) << m_host.messages.join(" | ").toStdString();
 }
 
 TEST_F(ImageQueueTest, MissingOrEmptyDirectoryIsReportedAndNothingIsRead) {

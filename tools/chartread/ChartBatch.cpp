@@ -20,17 +20,26 @@ namespace {
 
 // One scan read and turned into its output; the chart data files are written only when the scan's turn
 // has come, so that they are written in the order of the scans, as one reader would write them. The chart
-// date moves on from chart to chart whichever reader writes: it is handed from one to the next.
+// date moves on from scan to scan whichever reader writes, and also past a scan that failed or was not
+// written: each scan has its date slot, so a rerun gives every chart the same date.
 ChartBatch::Output readOne(ChartReader& reader, const ChartReadOptions& options, const std::string& scan,
                            const std::function<void()>& waitForTurn, QDate& chartDate) {
     ChartBatch::Output output;
     ScanReport report = reader.read(scan);
     bool written = false;
-    if (report.ok && !options.cxdfDir.empty()) {
+    if (!options.cxdfDir.empty()) {
         waitForTurn();
-        reader.setChartDate(chartDate);
-        written = reader.writeChartData(report);
-        chartDate = reader.chartDate();
+        const QDate slot = chartDate;
+        chartDate = reader.dateAfter(slot);
+        if (report.ok && report.confidence == "poor" && !options.acceptPoor) {
+            // A picture that is no chart reads as one with a poor confidence; its data is not sent on unasked.
+            output.notWritten = true;
+            report.notes.emplace_back("no chart data file: the reading is poor (--accept-poor writes it)");
+            output.notes += "chartread: " + scan + ": no chart data file: the reading is poor\n";
+        } else if (report.ok) {
+            reader.setChartDate(slot);
+            written = reader.writeChartData(report);
+        }
     }
     if (report.ok && !options.pdfDir.empty()) {
         written = reader.writeReport(report);
@@ -41,6 +50,7 @@ ChartBatch::Output readOne(ChartReader& reader, const ChartReadOptions& options,
         }
     }
     output.ok = report.ok;
+    output.notWritten = output.notWritten && report.ok;
     output.text = options.json ? report.toJson() + "\n" : report.toText(reader.texts()) + "\n";
     return output;
 }
@@ -74,6 +84,8 @@ int ChartBatch::run(const ChartReadOptions& options, const std::string& defaultP
     }
 
     bool allRead = true;
+    bool allWritten = true;
+    const auto status = [&] { return !allRead ? 1 : !allWritten ? 3 : 0; };
     // Written only by the reader whose turn it is to write.
     QDate chartDate = readers.front()->chartDate();
     if (workers == 1) {
@@ -81,9 +93,10 @@ int ChartBatch::run(const ChartReadOptions& options, const std::string& defaultP
             const Output output = readOne(
                 *readers.front(), options, scan, [] {}, chartDate);
             allRead = allRead && output.ok;
+            allWritten = allWritten && !output.notWritten;
             sink(output);
         }
-        return allRead ? 0 : 1;
+        return status();
     }
 
     // Scans are taken in order; a worker waits before taking one more than `window` ahead of the next to hand
@@ -138,6 +151,7 @@ int ChartBatch::run(const ChartReadOptions& options, const std::string& defaultP
             ready.erase(nextToHandOut);
         }
         allRead = allRead && output.ok;
+        allWritten = allWritten && !output.notWritten;
         sink(output);
         {
             std::lock_guard lock(mutex);
@@ -148,5 +162,5 @@ int ChartBatch::run(const ChartReadOptions& options, const std::string& defaultP
     for (std::thread& thread : threads) {
         thread.join();
     }
-    return allRead ? 0 : 1;
+    return status();
 }

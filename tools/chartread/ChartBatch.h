@@ -15,6 +15,7 @@ public:
         std::string text;
         std::string notes;
         bool ok = false;
+        bool notWritten = false; // read, but its chart data was not written (a poor reading)
     };
     using Sink = std::function<void(const Output&)>;
 
@@ -27,7 +28,8 @@ public:
 
     // Sets up the readers (the first one alone decides a failure: see ChartReader::setUp) and reads every
     // scan, calling `sink` on this thread for each in order. Returns the exit status: 0 when every scan was
-    // read, 1 when any failed, 2 on a bad argument; `error` says why the set-up failed.
+    // read, 1 when any failed, 2 on a bad argument, 3 when all were read but the chart data of a poor reading
+    // was not written; `error` says why the set-up failed.
     int run(const ChartReadOptions& options, const std::string& defaultProgramDir, int jobs, const Sink& sink,
             std::string& error);
 };

@@ -5,7 +5,8 @@
 
 const char* const kChartReadUsage =
     "Usage: chartread [--program-dir DIR] [--appdata DIR] [--account N] [--driver I] [--vehicle I]\n"
-    "                 [--json] [--cxdf OUTDIR] [--date YYYY-MM-DD] [--pdf OUTDIR] [--jobs N] SCAN.bmp...\n"
+    "                 [--json] [--cxdf OUTDIR [--accept-poor]] [--date YYYY-MM-DD] [--pdf OUTDIR] [--jobs N]\n"
+    "                 SCAN.bmp...\n"
     "Reads tachograph chart scans as the client does when it opens them, with the settings and language\n"
     "files of an installation, and prints each chart's activities and day totals.\n"
     "  --program-dir DIR  folder holding LANG/ (default: beside this program)\n"
@@ -16,9 +17,12 @@ const char* const kChartReadUsage =
     "  --vehicle I        with --cxdf or --pdf: the charts are the vehicle's with master data index I\n"
     "  --json             one JSON object per scan and line; times in half-minutes\n"
     "  --cxdf OUTDIR      write each chart's chart data file into OUTDIR, as Save and Next would; a file\n"
-    "                     of the same name already there is kept and the chart reported as failed\n"
+    "                     of the same name already there is kept and the chart reported as failed; a\n"
+    "                     reading whose confidence is poor gives no file (its line says so)\n"
+    "  --accept-poor      with --cxdf: write the chart data files of poor readings too\n"
     "  --date YYYY-MM-DD  with --cxdf: the date of the first chart (default: today); each further chart\n"
-    "                     takes the next date as Save and Next gives it (the next working day of the site)\n"
+    "                     takes the next date as Save and Next gives it (the next working day of the site),\n"
+    "                     whether or not an earlier chart was written\n"
     "  --jobs N           read N scans at once (default: one per processor core); the output keeps the\n"
     "                     order of the scans\n"
     "  --pdf OUTDIR       write each chart's report (header, disc, linear graph, activity table) into OUTDIR as\n"
@@ -26,7 +30,7 @@ const char* const kChartReadUsage =
     "  -h, --help         print this text and exit\n"
     "  --version          print the version and exit\n"
     "Exit status: 0 when every scan was read, 1 when any failed (the others are still read), 2 on bad\n"
-    "arguments.\n";
+    "arguments, 3 when every scan was read but the chart data of poor readings was not written.\n";
 
 namespace {
 
@@ -80,6 +84,10 @@ ChartReadArguments parseChartReadArguments(const std::vector<std::string>& argum
         }
         if (a == "--json") {
             o.json = true;
+            continue;
+        }
+        if (a == "--accept-poor") {
+            o.acceptPoor = true;
             continue;
         }
         const bool takesValue = a == "--program-dir" || a == "--appdata" || a == "--account" || a == "--driver" ||
@@ -136,6 +144,8 @@ ChartReadArguments parseChartReadArguments(const std::vector<std::string>& argum
         result.error = "give either --driver or --vehicle, not both";
     } else if (!o.cxdfDir.empty() && !o.driver && !o.vehicle) {
         result.error = "--cxdf needs a driver (--driver I) or a vehicle (--vehicle I) to write the chart data for";
+    } else if (o.acceptPoor && o.cxdfDir.empty()) {
+        result.error = "--accept-poor is about the chart data files of --cxdf; give --cxdf OUTDIR too";
     } else if (!o.date.empty() && o.cxdfDir.empty()) {
         result.error = "--date dates the chart data files of --cxdf; give --cxdf OUTDIR too";
     } else if (o.scans.empty()) {

@@ -12,10 +12,11 @@ struct ChartReadOptions {
     std::optional<int> driver;  // master data index (0-based) of the driver the chart data files are for
     std::optional<int> vehicle; // master data index (0-based) of the vehicle
     bool json = false;
-    std::string cxdfDir; // write chart data files here; empty: none
-    int jobs = 0;        // scans read at once; 0: one per processor core
-    std::string date;    // YYYY-MM-DD of the first chart; empty: today
-    std::string pdfDir;  // write each chart's report as a PDF here; empty: none
+    std::string cxdfDir;     // write chart data files here; empty: none
+    bool acceptPoor = false; // with cxdfDir: write the chart data of a reading judged "poor" too
+    int jobs = 0;            // scans read at once; 0: one per processor core
+    std::string date;        // YYYY-MM-DD of the first chart; empty: today
+    std::string pdfDir;      // write each chart's report as a PDF here; empty: none
     std::vector<std::string> scans;
     bool help = false;
     bool version = false;

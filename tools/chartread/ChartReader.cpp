@@ -4,6 +4,7 @@
 #include "activities/SilentAbort.h"
 #include "activities/TActivite.h"
 #include "activities/TRecap.h"
+#include "engine/AtomicFile.h"
 #include "engine/BmpCodec.h"
 #include "engine/ChartPipeline.h"
 #include "engine/ScanFile.h"
@@ -15,9 +16,11 @@
 #include "workflow/assignment/AssignmentPanelModel.h"
 #include "workflow/save/ChartSaveInputs.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QString>
 
 #include <exception>
@@ -45,9 +48,33 @@ std::string messageText(const ConfigResult& result) {
 
 ChartReader::ChartReader() = default;
 
+QString ChartReader::workFolderTemplate() {
+    return QDir(QDir::tempPath())
+        .filePath(QStringLiteral("chartread-%1-XXXXXX").arg(QCoreApplication::applicationPid()));
+}
+
+int ChartReader::removeStaleWorkFolders() {
+    static const QRegularExpression name(QStringLiteral("^chartread-([0-9]{1,9})-[A-Za-z0-9]{6}$"));
+    int removed = 0;
+    const QDir temp(QDir::tempPath());
+    for (const QString& entry : temp.entryList({QStringLiteral("chartread-*")}, QDir::Dirs | QDir::NoSymLinks)) {
+        const QRegularExpressionMatch match = name.match(entry);
+        if (match.hasMatch() && processEnded(match.captured(1).toLong()) &&
+            QDir(temp.filePath(entry)).removeRecursively()) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 ChartReader::SetUp ChartReader::setUp(const ChartReadOptions& options, const std::string& defaultProgramDir,
                                       std::string& error) {
     m_options = options;
+    // What killed runs left: their work folders, and the temporary files of chart data files not yet in place.
+    removeStaleWorkFolders();
+    if (!options.cxdfDir.empty()) {
+        removeStaleTemporaryFiles(options.cxdfDir);
+    }
     if (!m_workFolder.isValid()) {
         error = "cannot create a work folder: " + toUtf8(m_workFolder.errorString());
         return SetUp::Unusable;
@@ -280,11 +307,19 @@ bool ChartReader::writeChartData(ScanReport& report) {
         report.error = "no chart data file: " + toUtf8(saved.reasons());
         return false;
     }
-    const Tdriver_record* driver = m_options.driver ? m_masterData.driver(index) : nullptr;
-    const Tvehicle_record* vehicle = m_options.driver ? nullptr : m_masterData.vehicle(index);
-    const QString siteRefId = driver ? driver->siteRefId : vehicle ? vehicle->siteRefId : QString();
-    m_chartDate = NextChartDate(m_chartDate, siteRefId, m_masterData);
     return true;
+}
+
+QDate ChartReader::dateAfter(const QDate& date) {
+    ScanReport ignored;
+    QString siteRefId;
+    if (readMasterData(ignored, std::string())) {
+        const int index = m_options.driver ? *m_options.driver : m_options.vehicle.value_or(0);
+        const Tdriver_record* driver = m_options.driver ? m_masterData.driver(index) : nullptr;
+        const Tvehicle_record* vehicle = m_options.driver ? nullptr : m_masterData.vehicle(index);
+        siteRefId = driver ? driver->siteRefId : vehicle ? vehicle->siteRefId : QString();
+    }
+    return NextChartDate(date, siteRefId, m_masterData);
 }
 
 bool ChartReader::writeReport(ScanReport& report) {

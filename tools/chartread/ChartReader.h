@@ -38,12 +38,21 @@ public:
     // The date the next chart data file takes; readers that share one sequence of charts hand it on.
     QDate chartDate() const { return m_chartDate; }
     void setChartDate(const QDate& date) { m_chartDate = date; }
+    // The date of the chart after one of this date, as Save and Next gives it: the next working day of the
+    // site of the driver or vehicle. Every scan takes its slot, written or not, so no date depends on which
+    // charts failed; without readable master data, the next day.
+    QDate dateAfter(const QDate& date);
 
     // Writes the report of the chart just read into the options' PDF folder as <scan name>.pdf; false with the
     // reason in the report when it cannot.
     bool writeReport(ScanReport& report);
 
     const TextSource& texts() { return m_installation.settings().texts(); }
+
+    // "<temporary folder>/chartread-<process id>-XXXXXX".
+    static QString workFolderTemplate();
+    // Removes the work folders that runs which have ended left behind; returns how many.
+    static int removeStaleWorkFolders();
 
 private:
     void readInto(ScanReport& report);
@@ -64,6 +73,7 @@ private:
     bool m_masterDataRead = false;
     QDate m_chartDate;
     // The engine's work files (the temporary image and the disc snapshot) go here, never into the
-    // installation's data folder, where a running client keeps its own.
-    QTemporaryDir m_workFolder;
+    // installation's data folder, where a running client keeps its own. Named after the process, so that a
+    // later run can remove the folders of a run that was killed.
+    QTemporaryDir m_workFolder{workFolderTemplate()};
 };

@@ -143,12 +143,42 @@ std::string ScanReport::toJson() const {
     return out + "}";
 }
 
+namespace {
+
+// A text on one line of the table: a line break or another control character in a file name (or a message
+// quoting one) would start a line of its own. They are written as escapes, and so is the backslash.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 std::string ScanReport::toText(const TextSource& texts) const {
     const char separator = texts.timeSeparator();
     const auto clock = [separator](int halfMinutes) { return FormatHalfMinutes(halfMinutes, separator); };
-    std::string out = file + "\n";
+    std::string out = oneLine(file) + "\n";
     if (!ok) {
-        out += "  failed: " + error + "\n";
+        out += "  failed: " + oneLine(error) + "\n";
         return out;
     }
     char line[160];
@@ -156,7 +186,7 @@ std::string ScanReport::toText(const TextSource& texts) const {
                   clock(dayStart).c_str(), clock(dayEnd).c_str());
     out += line;
     for (const std::string& note : notes) {
-        out += "  note: " + note + "\n";
+        out += "  note: " + oneLine(note) + "\n";
     }
     std::snprintf(line, sizeof line, "  %-16s %6s %9s %6s %6s\n", "", "start", "duration", "km", "conso");
     out += line;
@@ -186,7 +216,7 @@ std::string ScanReport::toText(const TextSource& texts) const {
         out += "  drivers' hours: " + f.text + "\n";
     }
     for (const std::string& path : writtenFiles) {
-        out += "  chart data file: " + path + "\n";
+        out += "  chart data file: " + oneLine(path) + "\n";
     }
     return out;
 }

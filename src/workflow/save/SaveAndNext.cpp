@@ -82,7 +82,10 @@ SaveOutcome SaveAndNext::BtnAcceptClick(Context& context) {
     const ChartSaveInput input =
         chartSaveInput(context.engine, context.engine.currentChart, values, context.chartModified);
     SaveOutcome outcome;
-    outcome.files = ChartExport::writeChartFiles(input, context.masterData, context.chartDataDirectory);
+    // A file of the same name is another chart's (same day start, same driver or vehicle, same date): it is
+    // kept, and this chart waits until the operator has looked at both.
+    outcome.files =
+        ChartExport::writeChartFiles(input, context.masterData, context.chartDataDirectory, ExistingFile::Keep);
     if (!outcome.files.ok()) {
         SaveOutcome failed =
             stop(SaveOutcome::Stage::WriteFailed,

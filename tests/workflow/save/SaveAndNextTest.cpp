@@ -250,7 +250,7 @@ TEST_F(SaveFixture, AMissingFolderIsCreated) {
     EXPECT_EQ(chartFiles().size(), 1);
 }
 
-TEST_F(SaveFixture, AFailedRouteFileTakesBackTheFilesWrittenBeforeIt) {
+TEST_F(SaveFixture, AFileInTheWayOfOneRouteStopsTheWholeChartAndNothingIsReplaced) {
     // Five activities; rows 1..2 with vehicle 0, rows 3..4 with vehicle 1: two route files.
     TRecap& list = m_engine.activityList(1);
     list.ClearAndFree();
@@ -265,28 +265,32 @@ TEST_F(SaveFixture, AFailedRouteFileTakesBackTheFilesWrittenBeforeIt) {
     chart.routes.push_back(std::make_unique<TTournee>(TTournee{1, "0", 100, 140, "A", "B", 1, 2}));
     chart.routes.push_back(std::make_unique<TTournee>(TTournee{2, "1", 140, 190, "B", "C", 3, 4}));
 
-    // The first route's file exists from an earlier save; the second cannot be written (a folder holds
-    // its name).
+    // The first route's name is taken by another chart's file; the second by a folder.
     ASSERT_TRUE(QDir().mkpath(m_chartData));
     const QString first = QDir(m_chartData).filePath(QStringLiteral("CXDF_111020260000_D_0_HAWKSBY_Jonah.XML"));
+    const QString second = QDir(m_chartData).filePath(QStringLiteral("CXDF_111020260300_D_0_HAWKSBY_Jonah.XML"));
     {
         QFile earlier(first);
         ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
         earlier.write("earlier save");
     }
-    ASSERT_TRUE(QDir().mkpath(QDir(m_chartData).filePath(QStringLiteral("CXDF_111020260300_D_0_HAWKSBY_Jonah.XML"))));
+    ASSERT_TRUE(QDir().mkpath(second));
 
     const SaveOutcome outcome = save();
     EXPECT_EQ(outcome.stage, SaveOutcome::Stage::WriteFailed);
     EXPECT_TRUE(outcome.files.paths.isEmpty());
+    EXPECT_TRUE(outcome.message.contains(QDir::toNativeSeparators(first))) << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.message.contains(QDir::toNativeSeparators(second))) << outcome.message.toStdString();
     EXPECT_EQ(chartFiles(), QStringList(QStringLiteral("CXDF_111020260000_D_0_HAWKSBY_Jonah.XML")));
     QFile kept(first);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("earlier save"));
     EXPECT_EQ(chart.routes.size(), 2u); // the routes stay for another try
 
-    // Without the obstacle both files are written.
-    QDir(QDir(m_chartData).filePath(QStringLiteral("CXDF_111020260300_D_0_HAWKSBY_Jonah.XML"))).removeRecursively();
+    // The other chart's file is never replaced; once it has been dealt with, both files are written.
+    QDir(second).removeRecursively();
+    EXPECT_FALSE(save().saved());
+    ASSERT_TRUE(QFile::remove(first));
     m_saveHost.log.clear();
     ASSERT_TRUE(save().saved());
     EXPECT_EQ(chartFiles().size(), 2);
