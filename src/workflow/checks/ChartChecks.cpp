@@ -1,6 +1,6 @@
 #include "workflow/checks/ChartChecks.h"
 
-#include "activities/DriversHours.h"
+#include "hours/DriversHours.h"
 #include "activities/TRecap.h"
 
 namespace {
