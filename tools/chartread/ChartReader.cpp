@@ -1,15 +1,16 @@
 #include "chartread/ChartReader.h"
 
-#include "activities/DriversHours.h"
 #include "activities/SilentAbort.h"
 #include "activities/TActivite.h"
 #include "activities/TRecap.h"
+#include "archive/ChartArchive.h"
 #include "engine/BmpCodec.h"
 #include "engine/ChartPipeline.h"
 #include "engine/ScanFile.h"
 #include "engine/TimeReference.h"
 #include "exchange/ChartExport.h"
 #include "exchange/NextChartDate.h"
+#include "hours/DriversHours.h"
 #include "print/ReportPdf.h"
 #include "print/SessionReport.h"
 #include "workflow/assignment/AssignmentPanelModel.h"
@@ -280,11 +281,26 @@ bool ChartReader::writeChartData(ScanReport& report) {
         report.error = "no chart data file: " + toUtf8(saved.reasons());
         return false;
     }
+    recordInArchive(report, saved.paths);
     const Tdriver_record* driver = m_options.driver ? m_masterData.driver(index) : nullptr;
     const Tvehicle_record* vehicle = m_options.driver ? nullptr : m_masterData.vehicle(index);
     const QString siteRefId = driver ? driver->siteRefId : vehicle ? vehicle->siteRefId : QString();
     m_chartDate = NextChartDate(m_chartDate, siteRefId, m_masterData);
     return true;
+}
+
+void ChartReader::recordInArchive(ScanReport& report, const QStringList& chartFiles) {
+    const AccountSettings& account = m_installation.settings().accounts()[static_cast<std::size_t>(m_account)];
+    ChartArchive archive(ChartArchive::archivePath(account.baseDirectory));
+    const QString scan = QFileInfo(fromUtf8(report.file)).fileName();
+    for (const QString& path : chartFiles) {
+        if (!archive.record(path, scan)) {
+            // The chart data file is written; importing the folder later completes the archive.
+            report.notes.push_back("the chart archive did not record the chart data file: " +
+                                   toUtf8(archive.errorString()));
+            return;
+        }
+    }
 }
 
 bool ChartReader::writeReport(ScanReport& report) {
