@@ -4,7 +4,8 @@ namespace {
 
 hours::Minute minuteOf(const QDateTime& t) {
     const QDate d = t.date();
-    return hours::startOf(hours::dayNumber(d.year(), d.month(), d.day())) + t.time().hour() * 60 + t.time().minute();
+    return hours::startOf(hours::dayNumber(d.year(), d.month(), d.day())) +
+           static_cast<hours::Minute>(t.time().hour()) * 60 + t.time().minute();
 }
 
 char hoursKind(QChar kind) {

@@ -51,7 +51,7 @@ bool placeModes(const QList<RawMode>& raw, const QDateTime& start, const QDateTi
     for (qsizetype i = 0; i < raw.size(); ++i) {
         const QDateTime end = i + 1 < raw.size() ? at[i + 1] : finish;
         const qint64 minutes = at[i].secsTo(end) / 60;
-        if (minutes < 0 || minutes > 2 * 24 * 60) {
+        if (minutes < 0 || minutes > qint64{2} * 24 * 60) {
             return false;
         }
         modes.push_back({raw[i].kind, at[i], static_cast<int>(minutes), raw[i].km, raw[i].fuel});

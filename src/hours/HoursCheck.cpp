@@ -168,17 +168,17 @@ private:
                     f.amount = driven - kContinuousDriving;
                     f.seriousness = classOf(driven, 300, 360, 1 << 30);
                 }
-            } else if (r.kind == 'R' &&
-                       (r.length() >= kFullBreak || (firstSplitTaken && r.length() >= kSecondSplitBreak))) {
+                continue;
+            }
+            // A qualifying break ends the period; so does a gap, where nothing is known.
+            const bool rest = r.kind == 'R';
+            if (r.kind == kUnknown ||
+                (rest && (r.length() >= kFullBreak || (firstSplitTaken && r.length() >= kSecondSplitBreak)))) {
                 driven = 0;
                 firstSplitTaken = false;
                 open = 0;
-            } else if (r.kind == 'R' && r.length() >= kFirstSplitBreak) {
+            } else if (rest && r.length() >= kFirstSplitBreak) {
                 firstSplitTaken = true;
-            } else if (r.kind == kUnknown) {
-                driven = 0;
-                firstSplitTaken = false;
-                open = 0;
             }
         }
     }

@@ -1,15 +1,12 @@
 #include "print/HoursReportPainter.h"
 
 #include "print/ReportLayout.h"
+#include "print/ReportPdf.h"
 
 #include <QDate>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -25,7 +22,7 @@ constexpr double kNextLinesTop = kBoxTop - kContinuationShift;
 constexpr double kBottom = kPageHeight - kMargin;
 // Column edges of the tables, millimetres from the margin: date, driving, work, availability, rest, no chart,
 // charts.
-constexpr double kEdges[] = {0, 28, 48, 68, 91, 111, 131, 190};
+constexpr double kEdges[] = {0, 33, 52, 71, 93, 112, 131, 190};
 constexpr int kCells = 7;
 
 QFont reportFont(int points, bool bold = false, bool underline = false) {
@@ -214,25 +211,9 @@ void HoursReportPainter::paintPage(QPainter& painter, int page, double dotsPerMm
 
 QString WriteHoursReportPdf(const QString& path, const hours::Report& report, const QString& title,
                             const QStringList& header) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
-    }
-    {
-        QPdfWriter writer(&file);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        writer.setResolution(300);
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Corvane Scanner Client"));
-        if (!HoursReportPainter(report, title, header).paint(writer)) {
-            file.cancelWriting();
-            return QStringLiteral("the report could not be drawn");
-        }
-    }
-    if (!file.commit()) {
-        return file.errorString();
-    }
-    return {};
+    return WriteA4Pdf(path, title, [&](QPagedPaintDevice& device) {
+        return HoursReportPainter(report, title, header).paint(device);
+    });
 }
 
 QStringList HoursReportHeader(const hours::Report& report, const QString& account) {

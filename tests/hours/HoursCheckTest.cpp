@@ -61,7 +61,7 @@ Laid lay(const std::string& text) {
 }
 
 Minute on(int day, int hour, int minute = 0) {
-    return hours::startOf(kMonday + day) + hour * 60 + minute;
+    return hours::startOf(kMonday + day) + Minute{hour} * 60 + minute;
 }
 
 struct Expected {
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{Rule::WeeklyRestLate, on(8, 13), 1}}},
         RuleCase{"TwoReducedWeeklyRestsInARow",
                  "R6h T10h R24h " + repeat("T13h R11h ", 4) + "T13h R24h T10h R14h",
-                 {{Rule::WeeklyRest, on(6, 5), 21 * 60}}},
+                 {{Rule::WeeklyRest, on(6, 5), std::int64_t{21} * 60}}},
         // A day without a chart is not rest: nothing is judged across it, nothing is assumed.
         RuleCase{"DrivingOverAGapIsNotSummed", "R20h C4h -1d C4h R20h", {}},
         RuleCase{"NoRestChainAcrossAGap", "R6h T18h -1d T20h R4h", {}}),

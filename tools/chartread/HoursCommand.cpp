@@ -69,15 +69,17 @@ HoursOptions parseHoursArguments(const std::vector<std::string>& arguments, std:
         int number = 0;
         if (name == "--account" || name == "--driver") {
             if (!wholeNumber(value, number) || number < (name == "--account" ? 1 : 0)) {
-                error = name + " takes a whole number" + (name == "--account" ? " from 1" : " from 0") + ", not \"" +
-                        value + "\"";
+                error = name;
+                error += name == "--account" ? " takes a whole number from 1" : " takes a whole number from 0";
+                error += ", not \"" + value + "\"";
                 return o;
             }
             (name == "--account" ? o.account : o.driver) = number;
         } else if (name == "--from" || name == "--to") {
             const QDate date = QDate::fromString(QString::fromStdString(value), Qt::ISODate);
             if (!date.isValid() || value.size() != 10) {
-                error = name + " takes a date YYYY-MM-DD, not \"" + value + "\"";
+                error = name;
+                error += " takes a date YYYY-MM-DD, not \"" + value + "\"";
                 return o;
             }
             (name == "--from" ? o.from : o.to) = date;
