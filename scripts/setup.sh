@@ -7,7 +7,7 @@ packages=(
     g++ cmake ninja-build make pkg-config git ccache
     clang-format clang clang-tidy libclang-rt-14-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libgl-dev libqt6sql6-sqlite
     xvfb xauth x11-apps imagemagick fonts-dejavu-core xdotool
     dbus at-spi2-core python3-pyatspi python3
     dpkg-dev desktop-file-utils groff-base

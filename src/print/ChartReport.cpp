@@ -1,6 +1,6 @@
 #include "print/ChartReport.h"
 
-#include "activities/DriversHours.h"
+#include "hours/DriversHours.h"
 
 #include "activities/DayTotals.h"
 #include "activities/TRecap.h"

@@ -59,12 +59,14 @@ void ChartAssignment::clearFaultSelections() {
     m_values.portOperations.clear();
 }
 
-SaveOutcome ChartAssignment::saveChartAndNext(SaveHost& host, const QString& chartDataDirectory, ImageQueue* queue) {
+SaveOutcome ChartAssignment::saveChartAndNext(SaveHost& host, const QString& chartDataDirectory, ImageQueue* queue,
+                                              const QString& archiveFile) {
     static const MasterData kNoMasterData;
     SaveAndNext save(host, m_clock);
     save.setTexts(m_saveTexts);
     SaveAndNext::Context context{m_engine,           m_model, m_masterData != nullptr ? *m_masterData : kNoMasterData,
-                                 chartDataDirectory, queue,   m_chartModified};
+                                 chartDataDirectory, queue,   m_chartModified,
+                                 archiveFile};
     SaveOutcome outcome = save.BtnAcceptClick(context);
     emit shownValuesChanged();
     return outcome;

@@ -58,7 +58,8 @@ public:
     bool chartModified() const { return m_chartModified; }
 
     // Save and Next: checks, files into chartDataDirectory, disposal and the move through queue.
-    SaveOutcome saveChartAndNext(SaveHost& host, const QString& chartDataDirectory, ImageQueue* queue);
+    SaveOutcome saveChartAndNext(SaveHost& host, const QString& chartDataDirectory, ImageQueue* queue,
+                                 const QString& archiveFile = {});
     void setSaveTexts(const SaveTexts& texts) { m_saveTexts = texts; }
 
 signals:

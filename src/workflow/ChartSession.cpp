@@ -1,5 +1,7 @@
 #include "workflow/ChartSession.h"
 
+#include "archive/ChartArchive.h"
+
 #include "workflow/routes/VehicleChange.h"
 
 #include "activities/DayTotals.h"
@@ -195,7 +197,8 @@ void ChartSession::saveChartAndNext() {
     };
     Windows windows(*this);
     m_assignment.setChartModified(m_chartModified);
-    m_assignment.saveChartAndNext(windows, m_account.chartDataDirectory, &m_queue);
+    m_assignment.saveChartAndNext(windows, m_account.chartDataDirectory, &m_queue,
+                                  ChartArchive::archivePath(m_account.baseDirectory));
 }
 
 void ChartSession::LoadAccountData() {

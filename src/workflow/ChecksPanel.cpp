@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,6 +48,12 @@ ChecksPanel::ChecksPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_reason);
     layout->addWidget(m_mark);
     layout->addWidget(m_hours, 1);
+    auto* report = new QPushButton(QStringLiteral("Driver report..."), this);
+    report->setObjectName(QStringLiteral("BtnDriverHours"));
+    report->setToolTip(QStringLiteral("A driver's hours over days and weeks, from the account's chart archive"));
+    report->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(report);
+    connect(report, &QPushButton::clicked, this, &ChecksPanel::driverReportWanted);
     connect(m_mark, &QCheckBox::toggled, this, &ChecksPanel::emitMarks);
     showChecks(ChartChecks{});
 }

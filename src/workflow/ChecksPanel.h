@@ -20,6 +20,8 @@ public:
 signals:
     // The operator wants the spans marked on the disc (or no longer), with the spans to mark.
     void markSpansChanged(bool mark, const std::vector<ConfidenceSpan>& spans);
+    // The operator wants the drivers' hours over days and weeks (the driver report window).
+    void driverReportWanted();
 
 private:
     void emitMarks();

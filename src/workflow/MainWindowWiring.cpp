@@ -4,6 +4,7 @@
 
 #include "activities/ProgramTitle.h"
 #include "activities/TextSource.h"
+#include "archive/ChartArchive.h"
 #include "config/Installation.h"
 #include "config/TFormSelectCompany.h"
 #include "config/TParamDlg.h"
@@ -23,6 +24,7 @@
 #include "workflow/ChecksPanel.h"
 #include "workflow/MainWindowPanels.h"
 #include "workflow/MainWindowTexts.h"
+#include "workflow/TFormDriverHours.h"
 #include "workflow/TFormListFault.h"
 #include "workflow/VehicleChangePanel.h"
 #include "workflow/routes/PageChange.h"
@@ -111,6 +113,15 @@ void TFormLec::connectSession() {
                     m_disk->setMarkedSpans(mark ? spans : std::vector<ConfidenceSpan>{});
                 }
             });
+    connect(m_results->checks(), &ChecksPanel::driverReportWanted, this, [this] {
+        const AccountSettings& account = m_session.activeAccount();
+        const AssignmentValues& values = m_session.assignment().values();
+        TFormDriverHours form(
+            m_session.masterData(),
+            {account.identifier, ChartArchive::archivePath(account.baseDirectory), account.chartDataDirectory},
+            values.driverAssigned() ? values.driverKey.toInt() : -1, this);
+        form.exec();
+    });
     connect(s, &ChartSession::accountActivated, this, [this](const QString& identifier, const QueueOptions& options) {
         if (m_disk) {
             m_disk->setNavigationHints(options);

@@ -4,12 +4,14 @@
 #include "view/TFormDisk.h"
 #include "view/TFormImageRear.h"
 #include "workflow/ChartSession.h"
+#include "workflow/TFormDriverHours.h"
 #include "workflow/TFormLec.h"
 #include "workflow/VehicleChangePanel.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -151,6 +153,31 @@ TEST_F(WiredWindowsTest, AccountButtonCancelLeavesTheSettingsAndReloads) {
     EXPECT_TRUE(m_messenger.texts().contains("Selected changes made since last save should be discarded"));
     EXPECT_EQ(lec.session().activeAccount().background, 0);
     EXPECT_TRUE(lec.session().imageCurrent());
+}
+
+// The Results box's "Driver report..." opens the report window on the active account's drivers and archive.
+TEST_F(WiredWindowsTest, DriverReportButtonOpensTheReportOfTheAccount) {
+    auto startup = open();
+    TFormLec& lec = *startup->mainWindow();
+    QString title;
+    QString driver;
+    QString status;
+    QTimer::singleShot(0, &lec, [&] {
+        auto* form = qobject_cast<TFormDriverHours*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        title = form->windowTitle();
+        driver = form->findChild<QComboBox*>("CBDriver")->currentText();
+        status = form->findChild<QLabel*>("LabelStatus")->text();
+        form->findChild<QPushButton*>("BtnClose")->click();
+    });
+    QPushButton* button = lec.findChild<QPushButton*>("BtnDriverHours");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_TRUE(title.endsWith(QStringLiteral("PENNWAY01"))) << title.toStdString();
+    EXPECT_EQ(driver, QStringLiteral("HAWKSBY Jonah"));
+    // The demo has no archive until a chart is saved: the window says so.
+    EXPECT_TRUE(status.contains(QStringLiteral("no chart archive"))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("PENNWAY01"))) << status.toStdString();
 }
 
 } // namespace

@@ -395,6 +395,101 @@ QString generatedScan(const QString& folder, const QStringList& options) {
     return folder + QStringLiteral("/SCAN0001.BMP");
 }
 
+// Charts written by --cxdf go into the account's chart archive; "hours" reports the driver's week from it.
+TEST_F(DemoInstallation, HoursReportsTheArchivedChartsOfADriver) {
+    const QString out = path(QStringLiteral("out"));
+    QStringList write{
+        QStringLiteral("--account"), QStringLiteral("1"),          QStringLiteral("--driver"), QStringLiteral("0"),
+        QStringLiteral("--date"),    QStringLiteral("2026-03-02"), QStringLiteral("--cxdf"),   out};
+    for (int i = 1; i <= 5; ++i) {
+        write << scan(i);
+    }
+    const Run written = chartread(write);
+    ASSERT_EQ(written.exitCode, 0) << written.errors.toStdString();
+    const QStringList files = QDir(out).entryList({QStringLiteral("CXDF_*.XML")}, QDir::Files);
+    ASSERT_EQ(files.size(), 5);
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("accounts/PENNWAY01/ChartArchive.sqlite"))));
+
+    const auto hours = [&](QStringList arguments) {
+        arguments.prepend(path(QStringLiteral("appdata")));
+        arguments.prepend(QStringLiteral("--appdata"));
+        arguments.prepend(QStringLiteral("hours"));
+        QProcess process;
+        process.start(kBin + QStringLiteral("/chartread"), arguments);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        Run run;
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.lines = process.readAllStandardOutput().split('\n');
+        run.errors = process.readAllStandardError();
+        return run;
+    };
+    const QStringList week{QStringLiteral("--account"), QStringLiteral("1"),         QStringLiteral("--driver"),
+                           QStringLiteral("0"),         QStringLiteral("--from"),    QStringLiteral("2026-03-02"),
+                           QStringLiteral("--to"),      QStringLiteral("2026-03-08")};
+    const Run json = hours(QStringList(week) << QStringLiteral("--json"));
+    ASSERT_EQ(json.exitCode, 0) << json.errors.toStdString();
+    const QJsonObject report = QJsonDocument::fromJson(json.lines.value(0)).object();
+    EXPECT_EQ(report.value("driver").toString(), QStringLiteral("HAWKSBY Jonah"));
+    EXPECT_EQ(report.value("from").toString(), QStringLiteral("2026-03-02"));
+    const QJsonArray days = report.value("days").toArray();
+    ASSERT_EQ(days.size(), 7);
+    QStringList reported;
+    int charted = 0;
+    for (const QJsonValue v : days) {
+        const QJsonObject day = v.toObject();
+        const int minutes = day.value("driving").toInt() + day.value("work").toInt() +
+                            day.value("availability").toInt() + day.value("rest").toInt() +
+                            day.value("unknown").toInt();
+        EXPECT_EQ(minutes, 1440) << day.value("date").toString().toStdString();
+        for (const QJsonValue f : day.value("files").toArray()) {
+            reported << f.toString();
+        }
+        charted += day.value("files").toArray().isEmpty() ? 0 : 1;
+    }
+    reported.sort();
+    EXPECT_EQ(reported, files);
+    // Every day without a chart is a gap, never rest.
+    EXPECT_EQ(report.value("gaps").toArray().isEmpty(), charted == 7);
+    EXPECT_EQ(report.value("weeks").toArray().size(), 1);
+    for (const QJsonValue v : report.value("infringements").toArray()) {
+        const QJsonObject f = v.toObject();
+        EXPECT_FALSE(f.value("rule").toString().isEmpty());
+        EXPECT_TRUE(f.value("at").toString().startsWith(QStringLiteral("2026-03-")));
+        EXPECT_GT(f.value("amount").toInt(), 0);
+        EXPECT_TRUE(f.contains("seriousness"));
+    }
+
+    // Importing the folder the files were written to adds nothing twice.
+    const Run imported = hours(QStringList(week) << QStringLiteral("--import") << out << QStringLiteral("--json"));
+    EXPECT_EQ(imported.exitCode, 0);
+    EXPECT_TRUE(imported.errors.contains("imported 0 chart data files, 0 replaced, 5 already there"))
+        << imported.errors.toStdString();
+    EXPECT_EQ(imported.lines.value(0), json.lines.value(0));
+
+    const QString pdf = path(QStringLiteral("week.pdf"));
+    const Run printed = hours(QStringList(week) << QStringLiteral("--pdf") << pdf);
+    EXPECT_EQ(printed.exitCode, 0) << printed.errors.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+
+    EXPECT_EQ(hours({QStringLiteral("--account"), QStringLiteral("1"), QStringLiteral("--driver"), QStringLiteral("0"),
+                     QStringLiteral("--from"), QStringLiteral("2026-03-08"), QStringLiteral("--to"),
+                     QStringLiteral("2026-03-02")})
+                  .exitCode,
+              2);
+    EXPECT_EQ(hours({QStringLiteral("--account=1"), QStringLiteral("--driver=500"), QStringLiteral("--from=2026-03-02"),
+                     QStringLiteral("--to=2026-03-08")})
+                  .exitCode,
+              2);
+    // Another account's archive does not exist yet: said plainly, nothing made up.
+    const Run none = hours({QStringLiteral("--account"), QStringLiteral("2"), QStringLiteral("--driver"),
+                            QStringLiteral("0"), QStringLiteral("--from"), QStringLiteral("2026-03-02"),
+                            QStringLiteral("--to"), QStringLiteral("2026-03-08")});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.errors.contains("no chart archive")) << none.errors.toStdString();
+}
+
 } // namespace
 
 // A hole with no key on a white lid: no attempt of the time reference finds anything. The chart still reads,

@@ -1,9 +1,9 @@
 #include "chartread/ChartReader.h"
 
-#include "activities/DriversHours.h"
 #include "activities/SilentAbort.h"
 #include "activities/TActivite.h"
 #include "activities/TRecap.h"
+#include "archive/ChartArchive.h"
 #include "engine/AtomicFile.h"
 #include "engine/BmpCodec.h"
 #include "engine/ChartPipeline.h"
@@ -11,6 +11,7 @@
 #include "engine/TimeReference.h"
 #include "exchange/ChartExport.h"
 #include "exchange/NextChartDate.h"
+#include "hours/DriversHours.h"
 #include "print/ReportPdf.h"
 #include "print/SessionReport.h"
 #include "workflow/assignment/AssignmentPanelModel.h"
@@ -307,6 +308,7 @@ bool ChartReader::writeChartData(ScanReport& report) {
         report.error = "no chart data file: " + toUtf8(saved.reasons());
         return false;
     }
+    recordInArchive(report, saved.paths);
     return true;
 }
 
@@ -320,6 +322,20 @@ QDate ChartReader::dateAfter(const QDate& date) {
         siteRefId = driver ? driver->siteRefId : vehicle ? vehicle->siteRefId : QString();
     }
     return NextChartDate(date, siteRefId, m_masterData);
+}
+
+void ChartReader::recordInArchive(ScanReport& report, const QStringList& chartFiles) {
+    const AccountSettings& account = m_installation.settings().accounts()[static_cast<std::size_t>(m_account)];
+    ChartArchive archive(ChartArchive::archivePath(account.baseDirectory));
+    const QString scan = QFileInfo(fromUtf8(report.file)).fileName();
+    for (const QString& path : chartFiles) {
+        if (!archive.record(path, scan)) {
+            // The chart data file is written; importing the folder later completes the archive.
+            report.notes.push_back("the chart archive did not record the chart data file: " +
+                                   toUtf8(archive.errorString()));
+            return;
+        }
+    }
 }
 
 bool ChartReader::writeReport(ScanReport& report) {

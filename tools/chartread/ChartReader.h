@@ -56,6 +56,8 @@ public:
 
 private:
     void readInto(ScanReport& report);
+    // Records the chart data files just written in the account's chart archive; a failure is a note.
+    void recordInArchive(ScanReport& report, const QStringList& chartFiles);
     // The master data of the account in use, read once; false with the reason (after prefix) in the report.
     bool readMasterData(ScanReport& report, const std::string& prefix);
     // The driver or vehicle --driver or --vehicle names, checked as for the chart data file, as assignment

@@ -3,6 +3,7 @@
 
 #include "chartread/ChartBatch.h"
 #include "chartread/ChartReadOptions.h"
+#include "chartread/HoursCommand.h"
 
 #include "CorvaneVersion.h"
 
@@ -10,11 +11,15 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "hours") == 0) {
+        return runHoursCommand(argc, argv);
+    }
     ChartBatch::keepBuffersBetweenScans();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {

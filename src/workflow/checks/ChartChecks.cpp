@@ -1,7 +1,7 @@
 #include "workflow/checks/ChartChecks.h"
 
-#include "activities/DriversHours.h"
 #include "activities/TRecap.h"
+#include "hours/DriversHours.h"
 
 namespace {
 

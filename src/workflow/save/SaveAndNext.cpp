@@ -1,5 +1,6 @@
 #include "workflow/save/SaveAndNext.h"
 
+#include "archive/ChartArchive.h"
 #include "engine/EngineState.h"
 #include "exchange/DriverEmployment.h"
 #include "exchange/NextChartDate.h"
@@ -95,11 +96,27 @@ SaveOutcome SaveAndNext::BtnAcceptClick(Context& context) {
         return failed;
     }
     outcome.stage = SaveOutcome::Stage::Saved;
+    recordInArchive(context, outcome);
     prepareNextChart(context);
     if (context.queue != nullptr) {
         context.queue->requestDisposal(ImageQueue::kEvaluated);
     }
     return outcome;
+}
+
+void SaveAndNext::recordInArchive(const Context& context, SaveOutcome& outcome) {
+    if (context.archiveFile.isEmpty() || outcome.files.paths.isEmpty()) {
+        return;
+    }
+    ChartArchive archive(context.archiveFile);
+    const QString scan = QString::fromStdString(context.engine.chartFileName);
+    for (const QString& path : outcome.files.paths) {
+        if (!archive.record(path, scan)) {
+            outcome.archiveError = archive.errorString();
+            m_host.warning(m_texts.archiveFailed + kLineBreak + outcome.archiveError);
+            return;
+        }
+    }
 }
 
 void SaveAndNext::prepareNextChart(Context& context) {

@@ -19,6 +19,8 @@ struct SaveTexts {
     QString noDriverOrVehicle = QStringLiteral("You must specify a driver or a vehicle");
     QString employment = QStringLiteral("The driver employment date falls outside the chart start date ");
     QString writeFailed = QStringLiteral("The chart data file cannot be written into the folder");
+    QString archiveFailed = QStringLiteral("The chart is saved, but the chart archive did not record it (import the "
+                                           "chart data folder into the archive later):");
 };
 
 // What Save and Next needs from the windows.
@@ -43,6 +45,7 @@ struct SaveOutcome {
     Stage stage = Stage::Checked;
     QString message; // what the operator was told; empty after a save
     ChartSaveResult files;
+    QString archiveError; // why the saved files are not in the chart archive; empty when they are
     bool saved() const { return stage == Stage::Saved; }
 };
 
@@ -58,6 +61,7 @@ public:
         QString chartDataDirectory;
         ImageQueue* queue = nullptr; // none: the move to the next chart is the caller's
         bool chartModified = false;
+        QString archiveFile; // the account's chart archive; empty: none
     };
 
     SaveAndNext(SaveHost& host, const Clock& clock = systemClock()) : m_host(host), m_clock(clock) {}
@@ -77,6 +81,9 @@ public:
     void prepareNextChart(Context& context);
 
 private:
+    // Records the files just written in the chart archive. The files are saved whatever happens here: a
+    // failure is told to the operator and the save goes on.
+    void recordInArchive(const Context& context, SaveOutcome& outcome);
     SaveOutcome stop(SaveOutcome::Stage stage, const QString& first, const QString& detail = {});
 
     SaveHost& m_host;

@@ -1,6 +1,8 @@
 #include "assignment/AssignmentFixture.h"
 
+#include "archive/ChartArchive.h"
 #include "common/ReadOnlyFolder.h"
+#include "common/SmallDisk.h"
 #include "workflow/ImageQueue.h"
 #include "workflow/save/ChartSaveInputs.h"
 #include "workflow/save/SaveAndNext.h"
@@ -56,7 +58,7 @@ protected:
         ASSERT_TRUE(m_queue.ListBitmapFiles());
     }
     SaveOutcome save() {
-        SaveAndNext::Context context{m_engine, m_panel, m_master, m_chartData, &m_queue, m_chartModified};
+        SaveAndNext::Context context{m_engine, m_panel, m_master, m_chartData, &m_queue, m_chartModified, QString()};
         return m_save.BtnAcceptClick(context);
     }
     QStringList chartFiles() const { return QDir(m_chartData).entryList(QDir::Files | QDir::Hidden); }
@@ -309,4 +311,54 @@ TEST_F(SaveFixture, ChartSaveInputIsWhatTheFileIsWrittenFrom) {
     EXPECT_EQ(input.routes.first().endKm, 90);
     EXPECT_EQ(input.totalKm, 80);
     EXPECT_TRUE(input.chartModified);
+}
+
+TEST_F(SaveFixture, SavedChartsGoIntoTheArchiveAndAFullDiskThereLosesNoChart) {
+    queueScans({QStringLiteral("SCAN0001.BMP"), QStringLiteral("SCAN0002.BMP"), QStringLiteral("SCAN0003.BMP")});
+    assign(QStringLiteral("ROSEDALE,Kira"), QString(), "120500", "120580");
+    const QString archiveFile = ChartArchive::archivePath(m_tmp.path());
+    const auto saveWithArchive = [&](const char* scan) {
+        m_engine.chartFileName = scan;
+        SaveAndNext::Context context{m_engine, m_panel, m_master, m_chartData, &m_queue, m_chartModified, archiveFile};
+        return m_save.BtnAcceptClick(context);
+    };
+    ASSERT_TRUE(saveWithArchive("SCAN0001.BMP").saved());
+    EXPECT_TRUE(m_saveHost.warnings().isEmpty()) << m_saveHost.warnings().join('\n').toStdString();
+    {
+        ChartArchive archive(archiveFile);
+        const auto charts = archive.driverCharts(QStringLiteral("D104"), 3, QDate(2026, 11, 10), QDate(2026, 11, 10));
+        ASSERT_TRUE(charts && charts->size() == 1) << archive.errorString().toStdString();
+        EXPECT_EQ(charts->front().scan, QStringLiteral("SCAN0001.BMP"));
+        EXPECT_EQ(charts->front().file, QStringLiteral("CXDF_111020260600_D_3_ROSEDALE_Kira.XML"));
+    }
+
+    // The disk fills while the archive writes: the chart data file is saved and the image moves on, the
+    // operator is told, and the archive is as it was.
+    QFile archiveBytes(archiveFile);
+    ASSERT_TRUE(archiveBytes.open(QIODevice::ReadOnly));
+    const QByteArray before = archiveBytes.readAll();
+    archiveBytes.close();
+    m_panel.kmEnd = QStringLiteral("120700");
+    SaveOutcome full;
+    {
+        test_support::SmallDisk disk(4096);
+        ASSERT_TRUE(disk.active());
+        full = saveWithArchive("SCAN0002.BMP");
+    }
+    ASSERT_TRUE(full.saved()) << full.message.toStdString();
+    EXPECT_EQ(chartFiles().size(), 2);
+    EXPECT_EQ(evaluated(), QStringList({QStringLiteral("SCAN0001.BMP"), QStringLiteral("SCAN0002.BMP")}));
+    EXPECT_FALSE(full.archiveError.isEmpty());
+    ASSERT_EQ(m_saveHost.warnings().size(), 1);
+    EXPECT_TRUE(m_saveHost.warnings()[0].contains(SaveTexts().archiveFailed)) << m_saveHost.warnings()[0].toStdString();
+    ASSERT_TRUE(archiveBytes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(archiveBytes.readAll(), before);
+    archiveBytes.close();
+
+    // The files are the source of truth: importing the folder later completes the archive.
+    ChartArchive archive(archiveFile);
+    const ChartArchive::ImportSummary imported = archive.importFolder(m_chartData);
+    EXPECT_EQ(imported.added, 1);
+    EXPECT_EQ(imported.unchanged, 1);
+    EXPECT_EQ(archive.chartCount(), 2);
 }

@@ -1,4 +1,4 @@
-#include "activities/DriversHours.h"
+#include "hours/DriversHours.h"
 
 #include "activities/TRecap.h"
 #include "activities/TimeText.h"

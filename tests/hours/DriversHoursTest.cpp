@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "RecapFixture.h"
-#include "activities/DriversHours.h"
+#include "activities/RecapFixture.h"
+#include "hours/DriversHours.h"
 
 namespace {
 

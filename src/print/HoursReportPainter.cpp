@@ -1,0 +1,232 @@
+#include "print/HoursReportPainter.h"
+
+#include "print/ReportLayout.h"
+#include "print/ReportPdf.h"
+
+#include <QDate>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+
+#include <utility>
+
+using namespace reportlayout;
+using Line = HoursReportPainter::Line;
+
+namespace {
+
+constexpr double kFirstLinesTop = kBoxTop; // below the header, where the chart report's table starts
+constexpr double kNextLinesTop = kBoxTop - kContinuationShift;
+constexpr double kBottom = kPageHeight - kMargin;
+// Column edges of the tables, millimetres from the margin: date, driving, work, availability, rest, no chart,
+// charts.
+constexpr double kEdges[] = {0, 33, 52, 71, 93, 112, 131, 190};
+constexpr int kCells = 7;
+
+QFont reportFont(int points, bool bold = false, bool underline = false) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(points);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+QString hm(std::int64_t minutes) {
+    return QString::fromStdString(hours::hoursText(minutes));
+}
+
+QStringList totalsCells(const QString& label, const hours::ActivityTotals& t) {
+    return {label, hm(t.driving), hm(t.work), hm(t.availability), hm(t.rest), hm(t.unknown)};
+}
+
+std::vector<Line> linesOf(const hours::Report& report) {
+    std::vector<Line> lines;
+    const QStringList heads{QStringLiteral("Date"),      QStringLiteral("Driving"), QStringLiteral("Work"),
+                            QStringLiteral("Available"), QStringLiteral("Rest"),    QStringLiteral("No chart"),
+                            QStringLiteral("Charts")};
+    lines.push_back({Line::Kind::TableHead, heads, {}});
+    for (const hours::DayReport& d : report.days) {
+        const hours::CivilDate civil = hours::civilDate(d.day);
+        const QDate date(civil.year, civil.month, civil.day);
+        QStringList cells = totalsCells(date.toString(QStringLiteral("ddd yyyy-MM-dd")), d.totals);
+        cells << (d.files.empty() ? QString() : QString::number(d.files.size()));
+        lines.push_back({Line::Kind::TableRow, cells, {}});
+    }
+    lines.push_back({Line::Kind::Text, {}, {}});
+    QStringList weekHeads = heads;
+    weekHeads[0] = QStringLiteral("Week from");
+    weekHeads[6] = QString();
+    lines.push_back({Line::Kind::TableHead, weekHeads, {}});
+    for (const hours::WeekReport& w : report.weeks) {
+        lines.push_back({Line::Kind::TableRow,
+                         totalsCells(QString::fromStdString(hours::isoDate(w.monday)), w.totals) << QString(),
+                         {}});
+    }
+    lines.push_back({Line::Kind::Text, {}, {}});
+    lines.push_back({Line::Kind::Heading, {}, QStringLiteral("Days without a chart (not counted as rest)")});
+    if (report.gaps.empty()) {
+        lines.push_back({Line::Kind::Text, {}, QStringLiteral("None")});
+    }
+    for (const hours::Gap& g : report.gaps) {
+        lines.push_back({Line::Kind::Text,
+                         {},
+                         QStringLiteral("%1 to %2")
+                             .arg(QString::fromStdString(hours::isoMinute(g.from)).replace('T', ' '),
+                                  QString::fromStdString(hours::isoMinute(g.to)).replace('T', ' '))});
+    }
+    lines.push_back({Line::Kind::Text, {}, {}});
+    lines.push_back({Line::Kind::Heading, {}, QStringLiteral("Infringements")});
+    if (report.infringements.empty()) {
+        lines.push_back({Line::Kind::Text, {}, QStringLiteral("None")});
+    }
+    for (const hours::Infringement& f : report.infringements) {
+        lines.push_back({Line::Kind::Text, {}, QString::fromStdString(hours::describe(f))});
+    }
+    return lines;
+}
+
+} // namespace
+
+HoursReportPainter::HoursReportPainter(const hours::Report& report, QString title, QStringList header)
+    : m_title(std::move(title)), m_header(std::move(header)) {
+    const std::vector<Line> lines = linesOf(report);
+    const Line* tableHead = nullptr;
+    double y = kFirstLinesTop;
+    m_pages.emplace_back();
+    for (const Line& line : lines) {
+        if (line.kind == Line::Kind::TableHead) {
+            tableHead = &line;
+        } else if (line.kind != Line::Kind::TableRow) {
+            tableHead = nullptr;
+        }
+        if (y + kLineHeight > kBottom - kMargin - kItemBandHeight) {
+            m_pages.emplace_back();
+            y = kNextLinesTop;
+            // A table that goes on repeats its headings.
+            if (line.kind == Line::Kind::TableRow && tableHead != nullptr) {
+                m_pages.back().push_back(*tableHead);
+                y += kLineHeight;
+            }
+        }
+        m_pages.back().push_back(line);
+        y += kLineHeight;
+    }
+}
+
+bool HoursReportPainter::paint(QPagedPaintDevice& device) const {
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        return false;
+    }
+    const double dotsPerMm = device.logicalDpiX() / 25.4;
+    for (int page = 0; page < pageCount(); ++page) {
+        if (page > 0 && !device.newPage()) {
+            painter.end();
+            return false;
+        }
+        paintPage(painter, page, dotsPerMm);
+    }
+    return painter.end();
+}
+
+void HoursReportPainter::paintPage(QPainter& painter, int page, double dotsPerMm) const {
+    const auto mm = [dotsPerMm](double v) { return v * dotsPerMm; };
+    const double top = kMargin + (page == 0 ? kItemBandHeight : 0.0);
+    const auto text = [&](double left, double y, double width, const QString& s, bool right) {
+        const QFontMetricsF metrics(painter.font(), painter.device());
+        const QString shown = metrics.elidedText(s, Qt::ElideRight, mm(width));
+        const double x = right ? mm(left + width) - metrics.horizontalAdvance(shown) : mm(left);
+        painter.drawText(QPointF(x, mm(y) + metrics.ascent()), shown);
+    };
+    painter.save();
+    painter.setPen(Qt::black);
+    painter.setFont(reportFont(20, true, true));
+    {
+        const QFontMetricsF metrics(painter.font(), painter.device());
+        const double width = metrics.horizontalAdvance(m_title);
+        painter.drawText(QPointF(mm(kPageWidth / 2) - width / 2, mm(top + kTitleTop) + metrics.ascent()), m_title);
+    }
+    if (page == 0) {
+        painter.setFont(reportFont(10));
+        for (qsizetype i = 0; i < m_header.size() && i < 6; ++i) {
+            text(kMargin + kTableHeaderLeft, top + kHeaderLeftTops[i], kPageWidth - 2 * kMargin - kTableHeaderLeft,
+                 m_header[i], false);
+        }
+    }
+    QPen pen(Qt::black);
+    pen.setWidthF(mm(pixelsToMm(1)));
+    const std::vector<Line>& lines = m_pages[static_cast<std::size_t>(page)];
+    double y = top + (page == 0 ? kFirstLinesTop : kNextLinesTop);
+    double tableTop = -1;
+    const auto closeTable = [&](double bottom) {
+        if (tableTop < 0) {
+            return;
+        }
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        for (int c = 0; c < kCells; ++c) {
+            painter.drawRect(
+                QRectF(mm(kMargin + kEdges[c]), mm(tableTop), mm(kEdges[c + 1] - kEdges[c]), mm(bottom - tableTop)));
+        }
+        tableTop = -1;
+    };
+    for (const Line& line : lines) {
+        switch (line.kind) {
+        case Line::Kind::TableHead:
+            closeTable(y);
+            tableTop = y;
+            painter.setFont(reportFont(10, true));
+            for (int c = 0; c < kCells && c < line.cells.size(); ++c) {
+                text(kMargin + kEdges[c] + 1, y + 0.4, kEdges[c + 1] - kEdges[c] - 2, line.cells[c], c > 0 && c < 6);
+            }
+            painter.setPen(pen);
+            painter.drawLine(QPointF(mm(kMargin), mm(y + kLineHeight)),
+                             QPointF(mm(kMargin + kEdges[kCells]), mm(y + kLineHeight)));
+            painter.setPen(Qt::black);
+            break;
+        case Line::Kind::TableRow:
+            painter.setFont(reportFont(10));
+            for (int c = 0; c < kCells && c < line.cells.size(); ++c) {
+                text(kMargin + kEdges[c] + 1, y + 0.4, kEdges[c + 1] - kEdges[c] - 2, line.cells[c], c > 0 && c < 6);
+            }
+            break;
+        case Line::Kind::Heading:
+            closeTable(y);
+            painter.setFont(reportFont(10, true));
+            text(kMargin, y, kPageWidth - 2 * kMargin, line.text, false);
+            break;
+        case Line::Kind::Text:
+            closeTable(y);
+            painter.setFont(reportFont(9));
+            text(kMargin + 2, y, kPageWidth - 2 * kMargin - 2, line.text, false);
+            break;
+        }
+        y += kLineHeight;
+    }
+    closeTable(y);
+    painter.restore();
+}
+
+QString WriteHoursReportPdf(const QString& path, const hours::Report& report, const QString& title,
+                            const QStringList& header) {
+    return WriteA4Pdf(path, title, [&](QPagedPaintDevice& device) {
+        return HoursReportPainter(report, title, header).paint(device);
+    });
+}
+
+QStringList HoursReportHeader(const hours::Report& report, const QString& account) {
+    QStringList header{QStringLiteral("Driver: %1").arg(QString::fromStdString(report.driver)),
+                       QStringLiteral("Period: %1 to %2")
+                           .arg(QString::fromStdString(hours::isoDate(report.from)),
+                                QString::fromStdString(hours::isoDate(report.to))),
+                       QStringLiteral("Infringements: %1, days without a chart: %2")
+                           .arg(report.infringements.size())
+                           .arg(std::count_if(report.days.begin(), report.days.end(),
+                                              [](const hours::DayReport& d) { return d.files.empty(); }))};
+    if (!account.isEmpty()) {
+        header.insert(1, QStringLiteral("Account: %1").arg(account));
+    }
+    return header;
+}

@@ -1,0 +1,299 @@
+#include "workflow/TFormDriverHours.h"
+
+#include "archive/ChartArchive.h"
+#include "archive/DriverReport.h"
+#include "print/HoursReportPainter.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+QString hm(std::int64_t minutes) {
+    return QString::fromStdString(hours::hoursText(minutes));
+}
+
+QDate qdate(hours::Day day) {
+    const hours::CivilDate d = hours::civilDate(day);
+    return {d.year, d.month, d.day};
+}
+
+QTableWidget* totalsTable(QWidget* parent, const char* name, const QString& first, bool charts) {
+    auto* table = new QTableWidget(parent);
+    table->setObjectName(QString::fromLatin1(name));
+    QStringList heads{first,
+                      QStringLiteral("Driving"),
+                      QStringLiteral("Work"),
+                      QStringLiteral("Available"),
+                      QStringLiteral("Rest"),
+                      QStringLiteral("No chart")};
+    if (charts) {
+        heads << QStringLiteral("Charts");
+    }
+    table->setColumnCount(static_cast<int>(heads.size()));
+    table->setHorizontalHeaderLabels(heads);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+void fillRow(QTableWidget* table, int row, const QString& label, const hours::ActivityTotals& t) {
+    const QStringList cells{label, hm(t.driving), hm(t.work), hm(t.availability), hm(t.rest), hm(t.unknown)};
+    for (int c = 0; c < cells.size(); ++c) {
+        auto* item = new QTableWidgetItem(cells[c]);
+        item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+        table->setItem(row, c, item);
+    }
+}
+
+} // namespace
+
+TFormDriverHours::TFormDriverHours(const MasterData& masterData, Account account, int driverIndex, QWidget* parent)
+    : QDialog(parent), m_masterData(masterData), m_account(std::move(account)) {
+    setObjectName(QStringLiteral("TFormDriverHours"));
+    setWindowTitle(QStringLiteral("Drivers' hours - %1").arg(m_account.identifier));
+
+    m_driver = new QComboBox(this);
+    m_driver->setObjectName(QStringLiteral("CBDriver"));
+    for (int i = 0; i < m_masterData.drivers().size(); ++i) {
+        m_driver->addItem(driverName(i), i);
+    }
+    m_from = new QDateEdit(this);
+    m_from->setObjectName(QStringLiteral("DateFrom"));
+    m_to = new QDateEdit(this);
+    m_to->setObjectName(QStringLiteral("DateTo"));
+    for (QDateEdit* edit : {m_from, m_to}) {
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    auto* show = new QPushButton(QStringLiteral("&Show"), this);
+    show->setObjectName(QStringLiteral("BtnShow"));
+    show->setDefault(true);
+    auto* import = new QPushButton(QStringLiteral("&Import chart data..."), this);
+    import->setObjectName(QStringLiteral("BtnImport"));
+    import->setToolTip(QStringLiteral("Records the chart data files of a folder in the archive; a file already "
+                                      "there is not added twice"));
+    m_pdf = new QPushButton(QStringLiteral("Save as P&DF..."), this);
+    m_pdf->setObjectName(QStringLiteral("BtnPdf"));
+    m_print = new QPushButton(QStringLiteral("&Print..."), this);
+    m_print->setObjectName(QStringLiteral("BtnPrint"));
+    auto* close = new QPushButton(QStringLiteral("&Close"), this);
+    close->setObjectName(QStringLiteral("BtnClose"));
+
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(new QLabel(QStringLiteral("Driver"), this));
+    choice->addWidget(m_driver, 1);
+    choice->addWidget(new QLabel(QStringLiteral("From"), this));
+    choice->addWidget(m_from);
+    choice->addWidget(new QLabel(QStringLiteral("to"), this));
+    choice->addWidget(m_to);
+    choice->addWidget(show);
+
+    m_days = totalsTable(this, "GridDays", QStringLiteral("Date"), true);
+    m_weeks = totalsTable(this, "GridWeeks", QStringLiteral("Week from"), false);
+    m_weeks->setMaximumHeight(90);
+    m_gaps = new QListWidget(this);
+    m_gaps->setObjectName(QStringLiteral("ListGaps"));
+    m_gaps->setMaximumHeight(70);
+    m_infringements = new QListWidget(this);
+    m_infringements->setObjectName(QStringLiteral("ListInfringements"));
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("LabelStatus"));
+    m_status->setWordWrap(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(import);
+    buttons->addStretch(1);
+    buttons->addWidget(m_pdf);
+    buttons->addWidget(m_print);
+    buttons->addWidget(close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(choice);
+    layout->addWidget(m_status);
+    layout->addWidget(m_days, 3);
+    layout->addWidget(m_weeks);
+    layout->addWidget(new QLabel(QStringLiteral("Days without a chart (not counted as rest)"), this));
+    layout->addWidget(m_gaps);
+    layout->addWidget(new QLabel(QStringLiteral("Infringements"), this));
+    layout->addWidget(m_infringements, 2);
+    layout->addLayout(buttons);
+    resize(820, 640);
+
+    connect(show, &QPushButton::clicked, this, &TFormDriverHours::BtnShowClick);
+    connect(import, &QPushButton::clicked, this, &TFormDriverHours::BtnImportClick);
+    connect(m_pdf, &QPushButton::clicked, this, &TFormDriverHours::BtnPdfClick);
+    connect(m_print, &QPushButton::clicked, this, &TFormDriverHours::BtnPrintClick);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    m_driver->setCurrentIndex(std::max(0, m_driver->findData(driverIndex)));
+    connect(m_driver, &QComboBox::currentIndexChanged, this, &TFormDriverHours::driverChosen);
+    driverChosen();
+}
+
+QString TFormDriverHours::driverName(int index) const {
+    const Tdriver_record* d = m_masterData.driver(index);
+    return d == nullptr ? QString() : (d->surname + QLatin1Char(' ') + d->forename).trimmed();
+}
+
+void TFormDriverHours::driverChosen() {
+    // The week of the driver's latest chart in the archive (this week when there is none).
+    const int index = m_driver->currentData().toInt();
+    const Tdriver_record* d = m_masterData.driver(index);
+    QDate latest = QDate::currentDate();
+    if (d != nullptr && QFileInfo::exists(m_account.archiveFile)) {
+        ChartArchive archive(m_account.archiveFile);
+        if (const auto charts = archive.driverCharts(d->refId, index, QDate(1900, 1, 1), QDate(9999, 12, 31));
+            charts && !charts->empty()) {
+            latest = charts->back().date;
+        }
+    }
+    const QDate monday = latest.addDays(1 - latest.dayOfWeek());
+    m_from->setDate(monday);
+    m_to->setDate(monday.addDays(6));
+    BtnShowClick();
+}
+
+void TFormDriverHours::BtnShowClick() {
+    const int index = m_driver->currentData().toInt();
+    const Tdriver_record* d = m_masterData.driver(index);
+    m_hasReport = false;
+    if (d == nullptr) {
+        showStatus(QStringLiteral("The master data has no driver to report on"), true);
+    } else {
+        const DriverReportRequest request{m_account.archiveFile, d->refId,       index,
+                                          driverName(index),     m_from->date(), m_to->date()};
+        QString error;
+        m_hasReport = BuildDriverReport(request, m_report, error);
+        if (!m_hasReport) {
+            showStatus(error, true);
+        } else {
+            showStatus(QStringLiteral("%1 infringements, %2 days without a chart")
+                           .arg(m_report.infringements.size())
+                           .arg(std::count_if(m_report.days.begin(), m_report.days.end(),
+                                              [](const hours::DayReport& day) { return day.files.empty(); })),
+                       false);
+        }
+    }
+    showReport();
+}
+
+void TFormDriverHours::showReport() {
+    const hours::Report empty;
+    const hours::Report& r = m_hasReport ? m_report : empty;
+    m_days->setRowCount(static_cast<int>(r.days.size()));
+    for (int i = 0; i < static_cast<int>(r.days.size()); ++i) {
+        const hours::DayReport& day = r.days[static_cast<std::size_t>(i)];
+        fillRow(m_days, i, qdate(day.day).toString(QStringLiteral("ddd yyyy-MM-dd")), day.totals);
+        QStringList files;
+        for (const std::string& f : day.files) {
+            files << QString::fromStdString(f);
+        }
+        m_days->setItem(i, 6, new QTableWidgetItem(files.join(QStringLiteral(", "))));
+    }
+    m_weeks->setRowCount(static_cast<int>(r.weeks.size()));
+    for (int i = 0; i < static_cast<int>(r.weeks.size()); ++i) {
+        const hours::WeekReport& week = r.weeks[static_cast<std::size_t>(i)];
+        fillRow(m_weeks, i, qdate(week.monday).toString(QStringLiteral("yyyy-MM-dd")), week.totals);
+    }
+    m_gaps->clear();
+    for (const hours::Gap& g : r.gaps) {
+        m_gaps->addItem(QString::fromStdString(hours::isoMinute(g.from) + " to " + hours::isoMinute(g.to))
+                            .replace(QLatin1Char('T'), QLatin1Char(' ')));
+    }
+    m_infringements->clear();
+    for (const hours::Infringement& f : r.infringements) {
+        m_infringements->addItem(QString::fromStdString(hours::describe(f)));
+    }
+    if (m_hasReport && r.infringements.empty()) {
+        m_infringements->addItem(QStringLiteral("None"));
+    }
+    m_pdf->setEnabled(m_hasReport);
+    m_print->setEnabled(m_hasReport);
+}
+
+void TFormDriverHours::showStatus(const QString& text, bool error) {
+    m_status->setText(text);
+    m_status->setStyleSheet(error ? QStringLiteral("color: #c00000") : QString());
+}
+
+QStringList TFormDriverHours::header() const {
+    return HoursReportHeader(m_report, m_account.identifier);
+}
+
+void TFormDriverHours::BtnImportClick() {
+    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Import chart data files"),
+                                                             m_account.chartDataDirectory);
+    if (!folder.isEmpty()) {
+        importFolder(folder);
+    }
+}
+
+void TFormDriverHours::importFolder(const QString& folder) {
+    ChartArchive archive(m_account.archiveFile);
+    const ChartArchive::ImportSummary summary = archive.importFolder(folder);
+    BtnShowClick();
+    QString text = QStringLiteral("Imported from %1: %2 added, %3 replaced, %4 already there")
+                       .arg(folder)
+                       .arg(summary.added)
+                       .arg(summary.replaced)
+                       .arg(summary.unchanged);
+    if (!summary.failures.isEmpty()) {
+        text += QStringLiteral("; not imported: ") + summary.failures.join(QStringLiteral("; "));
+    }
+    showStatus(text, !summary.failures.isEmpty());
+}
+
+void TFormDriverHours::BtnPdfClick() {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save the report as PDF"),
+                                                      QStringLiteral("hours.pdf"), QStringLiteral("PDF (*.pdf)"));
+    if (!path.isEmpty()) {
+        saveAsPdf(path);
+    }
+}
+
+bool TFormDriverHours::saveAsPdf(const QString& path) {
+    if (!m_hasReport) {
+        return false;
+    }
+    const QString error = WriteHoursReportPdf(path, m_report, QStringLiteral("Drivers' hours"), header());
+    showStatus(error.isEmpty() ? QStringLiteral("Saved %1").arg(path)
+                               : QStringLiteral("The report was not saved: %1").arg(error),
+               !error.isEmpty());
+    return error.isEmpty();
+}
+
+void TFormDriverHours::BtnPrintClick() {
+    if (!m_hasReport) {
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    if (!HoursReportPainter(m_report, QStringLiteral("Drivers' hours"), header()).paint(printer)) {
+        showStatus(QStringLiteral("The report could not be printed"), true);
+    }
+}

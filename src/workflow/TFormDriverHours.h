@@ -1,0 +1,68 @@
+#pragma once
+
+#include "exchange/MasterData.h"
+#include "hours/HoursReport.h"
+
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+// The driver report window: a driver of the account and a period, the days and weeks with their totals,
+// the days without a chart and the infringements, from the account's chart archive; printed or saved as PDF
+// in the chart report's look.
+class TFormDriverHours : public QDialog {
+    Q_OBJECT
+public:
+    struct Account {
+        QString identifier;
+        QString archiveFile;
+        QString chartDataDirectory; // where the import looks first
+    };
+    // driverIndex: the driver shown first (the main window's choice), -1 for the first one.
+    TFormDriverHours(const MasterData& masterData, Account account, int driverIndex, QWidget* parent = nullptr);
+
+    const hours::Report& report() const { return m_report; }
+    bool hasReport() const { return m_hasReport; }
+
+public slots:
+    // The report of the chosen driver and period.
+    void BtnShowClick();
+    // Records every chart data file of a folder in the archive and shows the report again.
+    void importFolder(const QString& folder);
+    // Writes the report as a PDF; false (the reason shown) when it cannot.
+    bool saveAsPdf(const QString& path);
+
+private slots:
+    void BtnImportClick();
+    void BtnPdfClick();
+    void BtnPrintClick();
+    void driverChosen();
+
+private:
+    void showReport();
+    void showStatus(const QString& text, bool error);
+    QString driverName(int index) const;
+    QStringList header() const;
+
+    const MasterData& m_masterData;
+    Account m_account;
+    hours::Report m_report;
+    bool m_hasReport = false;
+
+    QComboBox* m_driver = nullptr;
+    QDateEdit* m_from = nullptr;
+    QDateEdit* m_to = nullptr;
+    QTableWidget* m_days = nullptr;
+    QTableWidget* m_weeks = nullptr;
+    QListWidget* m_gaps = nullptr;
+    QListWidget* m_infringements = nullptr;
+    QLabel* m_status = nullptr;
+    QPushButton* m_pdf = nullptr;
+    QPushButton* m_print = nullptr;
+};

@@ -1,0 +1,122 @@
+#include "workflow/TFormDriverHours.h"
+
+#include "../common/TestApplication.h"
+#include "archive/ChartArchive.h"
+#include "exchange/ChartExport.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kMasterData =
+    QStringLiteral(CORVANE_SOURCE_DIR "/data/demo/accounts/PENNWAY01/Master Data/CXDF_PENNWAY01_MasterData.xml");
+
+// A chart of driver 0 from 06:00: `driving` minutes without a break, then rest to the end of the day.
+ChartSaveInput chartOf(const QString& date, int driving) {
+    ChartSaveInput input;
+    input.date = date;
+    input.driverKey = QStringLiteral("0");
+    input.activities = {{'R', 0, 720}, {'C', 720, driving * 2, 300, 0}, {'R', 720 + driving * 2, 2160 - driving * 2}};
+    input.dayStart = 720;
+    input.dayEnd = 720 + driving * 2;
+    return input;
+}
+
+class DriverHoursWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        testApplication();
+        QString report;
+        ASSERT_GT(masterData.ReadMasterData(kMasterData, report, MasterData::Repair::InMemory), 0);
+        account = {QStringLiteral("PENNWAY01"), ChartArchive::archivePath(tmp.path()), tmp.filePath("Chart Data")};
+        for (const ChartSaveInput& chart :
+             {chartOf(QStringLiteral("02/03/2026"), 300), chartOf(QStringLiteral("04/03/2026"), 240)}) {
+            ASSERT_TRUE(ChartExport::writeChartFiles(chart, masterData, account.chartDataDirectory).ok());
+        }
+    }
+
+    template <typename T>
+    T* child(QWidget& form, const char* name) {
+        T* widget = form.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    QTemporaryDir tmp;
+    MasterData masterData;
+    TFormDriverHours::Account account;
+};
+
+TEST_F(DriverHoursWindow, ImportsTheFolderAndShowsTheWeekWithGapsAndInfringements) {
+    TFormDriverHours form(masterData, account, 0);
+    // No archive yet: said plainly, nothing to print.
+    EXPECT_TRUE(child<QLabel>(form, "LabelStatus")->text().contains(QStringLiteral("no chart archive")));
+    EXPECT_FALSE(child<QPushButton>(form, "BtnPdf")->isEnabled());
+
+    form.importFolder(account.chartDataDirectory);
+    EXPECT_TRUE(child<QLabel>(form, "LabelStatus")->text().contains(QStringLiteral("2 added")))
+        << child<QLabel>(form, "LabelStatus")->text().toStdString();
+    child<QDateEdit>(form, "DateFrom")->setDate(QDate(2026, 3, 2));
+    child<QDateEdit>(form, "DateTo")->setDate(QDate(2026, 3, 8));
+    child<QPushButton>(form, "BtnShow")->click();
+
+    QTableWidget* days = child<QTableWidget>(form, "GridDays");
+    ASSERT_EQ(days->rowCount(), 7);
+    EXPECT_EQ(days->item(0, 1)->text(), QStringLiteral("5:00"));
+    EXPECT_EQ(days->item(1, 5)->text(), QStringLiteral("24:00")); // Tuesday: no chart
+    EXPECT_EQ(days->item(1, 4)->text(), QStringLiteral("0:00"));  // ... and no rest taken for granted
+    EXPECT_TRUE(days->item(2, 6)->text().startsWith(QStringLiteral("CXDF_03042026")));
+    EXPECT_EQ(child<QTableWidget>(form, "GridWeeks")->item(0, 1)->text(), QStringLiteral("9:00"));
+
+    QListWidget* gaps = child<QListWidget>(form, "ListGaps");
+    ASSERT_EQ(gaps->count(), 2);
+    EXPECT_EQ(gaps->item(0)->text(), QStringLiteral("2026-03-03 00:00 to 2026-03-04 00:00"));
+    QListWidget* infringements = child<QListWidget>(form, "ListInfringements");
+    ASSERT_EQ(infringements->count(), 1);
+    EXPECT_TRUE(infringements->item(0)->text().startsWith(QStringLiteral("2026-03-02 10:30  Continuous driving 5:00")))
+        << infringements->item(0)->text().toStdString();
+    EXPECT_TRUE(infringements->item(0)->text().endsWith(QStringLiteral("(SI)")));
+
+    // Saved as PDF; importing the folder again adds nothing.
+    ASSERT_TRUE(child<QPushButton>(form, "BtnPdf")->isEnabled());
+    const QString pdf = tmp.filePath(QStringLiteral("week.pdf"));
+    ASSERT_TRUE(form.saveAsPdf(pdf));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(5), QByteArray("%PDF-"));
+    form.importFolder(account.chartDataDirectory);
+    EXPECT_TRUE(
+        child<QLabel>(form, "LabelStatus")->text().contains(QStringLiteral("0 added, 0 replaced, 2 already there")));
+    EXPECT_EQ(ChartArchive(account.archiveFile).chartCount(), 2);
+
+    // Another driver has no chart: the whole week is a gap.
+    QComboBox* driver = child<QComboBox>(form, "CBDriver");
+    driver->setCurrentIndex(1);
+    child<QDateEdit>(form, "DateFrom")->setDate(QDate(2026, 3, 2));
+    child<QDateEdit>(form, "DateTo")->setDate(QDate(2026, 3, 8));
+    child<QPushButton>(form, "BtnShow")->click();
+    ASSERT_EQ(gaps->count(), 1);
+    EXPECT_EQ(gaps->item(0)->text(), QStringLiteral("2026-03-02 00:00 to 2026-03-09 00:00"));
+    EXPECT_EQ(infringements->item(0)->text(), QStringLiteral("None"));
+}
+
+TEST_F(DriverHoursWindow, OpensOnTheWeekOfTheDriversLatestChart) {
+    ChartArchive(account.archiveFile).importFolder(account.chartDataDirectory);
+    TFormDriverHours form(masterData, account, 0);
+    EXPECT_EQ(child<QDateEdit>(form, "DateFrom")->date(), QDate(2026, 3, 2));
+    EXPECT_EQ(child<QDateEdit>(form, "DateTo")->date(), QDate(2026, 3, 8));
+    EXPECT_EQ(child<QComboBox>(form, "CBDriver")->currentText(), QStringLiteral("HAWKSBY Jonah"));
+    EXPECT_EQ(form.report().infringements.size(), 1u);
+}
+
+} // namespace
