@@ -9,13 +9,16 @@ jobs=$(nproc)
 # relative to the tree) are not compiled again.
 launcher=()
 if command -v ccache > /dev/null; then
+    # Precompiled headers need the sloppiness below to be cached (the header's time stamps and __DATE__).
     export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+    export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
 bash scripts/check-format.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
+# The benchmarks are configured (clang-tidy reads their sources) but not compiled: the tests never run them.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_BUILD_BENCH=OFF "${launcher[@]}"
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 # clang-tidy over every source (about 13 minutes on two cores; while working on a change,
