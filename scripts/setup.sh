@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libgl-dev libqt6sql6-sqlite
     xvfb xauth x11-apps imagemagick fonts-dejavu-core xdotool
-    dbus at-spi2-core python3-pyatspi python3
+    dbus at-spi2-core python3 python3-pyatspi
     dpkg-dev desktop-file-utils groff-base
     poppler-utils fonts-liberation2
 )

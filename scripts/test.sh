@@ -9,29 +9,40 @@ jobs=$(nproc)
 # relative to the tree) are not compiled again.
 launcher=()
 if command -v ccache > /dev/null; then
+    # Precompiled headers need the sloppiness below to be cached (the header's time stamps and __DATE__).
     export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+    export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
-bash scripts/check-format.sh
+# Each step says how long it took, so that the run's time can be read off its output.
+step() {
+    local name=$1 start=$SECONDS
+    shift
+    "$@"
+    echo "test.sh: $name took $((SECONDS - start)) s"
+}
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+step "format check" bash scripts/check-format.sh
+
+# The benchmarks are configured (clang-tidy reads their sources) but not compiled: the tests never run them.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_BUILD_BENCH=OFF "${launcher[@]}"
+step "build" cmake --build build -j"$jobs"
+step "tests" ctest --test-dir build --output-on-failure -j"$jobs"
 # clang-tidy over every source (about 13 minutes on two cores; while working on a change,
 # scripts/tidy.sh --changed checks only the sources changed from main).
-bash scripts/tidy.sh
+step "clang-tidy" bash scripts/tidy.sh
 
 # Every test again under AddressSanitizer and UBSan (Debug, with leak detection; the window tests on the
 # offscreen platform). scripts/lsan.supp names the leaks of system libraries that Qt never frees.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_STD_ONLY=OFF -DCORVANE_MODULES= -DCORVANE_SANITIZE=ON "${launcher[@]}"
-cmake --build build-asan -j"$jobs"
+step "sanitizer build" cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" QT_QPA_PLATFORM=offscreen \
-    ctest --test-dir build-asan --output-on-failure -j"$jobs"
+    step "sanitizer tests" ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 # chartread under ThreadSanitizer (its several reading workers: the tests compare --jobs 2 with --jobs 1);
 # only that test program is built there.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_MODULES= -DCORVANE_TSAN=ON "${launcher[@]}"
-cmake --build build-tsan -j"$jobs" --target chartread_tests
+step "thread sanitizer build" cmake --build build-tsan -j"$jobs" --target chartread_tests
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^chartread_tests$'

@@ -28,9 +28,19 @@ if [ ${#files[@]} -eq 0 ]; then
     exit 0
 fi
 echo "tidy: ${#files[@]} sources"
+# The build's precompiled headers are GCC's, which clang cannot load: clang-tidy reads the same commands
+# without them (each source includes what it uses).
+database=$(mktemp -d)
+python3 - "$build/compile_commands.json" "$database/compile_commands.json" <<'PY'
+import json, re, sys
+entries = [e for e in json.load(open(sys.argv[1])) if not e["file"].endswith("cmake_pch.hxx.cxx")]
+for e in entries:
+    e["command"] = re.sub(r" -include \S*cmake_pch\.hxx| -Winvalid-pch", "", e["command"])
+json.dump(entries, open(sys.argv[2], "w"))
+PY
 log=$(mktemp)
 status=0
-run-clang-tidy -quiet -p "$build" -j "$(nproc)" "${files[@]/#/$PWD/}" >"$log" 2>&1 || status=$?
+run-clang-tidy -quiet -p "$database" -j "$(nproc)" "${files[@]/#/$PWD/}" >"$log" 2>&1 || status=$?
 grep -v -E '^(clang-tidy|[0-9]+ warnings? generated|Suppressed [0-9]+ warnings|Use -header-filter)' "$log" || true
-rm -f "$log"
+rm -rf "$log" "$database"
 exit $status

@@ -76,6 +76,6 @@ protected:
         f.write(data);
     }
 
-    DemoInstallation m_demo;
+    test_support::DemoInstallation m_demo;
     RecordingMessenger m_messenger;
 };

@@ -14,41 +14,21 @@
 
 #include <gtest/gtest.h>
 
+#include "common/DemoInstallation.h"
 #include "engine/BmpCodec.h"
 
 #include <array>
 
 namespace {
 
-const QString kSource = QStringLiteral(CORVANE_SOURCE_DIR);
 const QString kBin = QStringLiteral(CORVANE_BIN_DIR);
 
 // A copy of the demo installation whose folder paths point into the copy.
 class DemoInstallation : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_folder.isValid());
-        const QString from = kSource + QStringLiteral("/data/demo");
-        QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString source = it.next();
-            const QString target = m_folder.path() + source.mid(from.size());
-            QDir().mkpath(QFileInfo(target).path());
-            if (source.endsWith(QStringLiteral(".INI")) || source.endsWith(QStringLiteral(".xml"))) {
-                QFile in(source);
-                ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-                QByteArray text = in.readAll();
-                text.replace("@DEMO_DIR@", m_folder.path().toUtf8());
-                QFile out(target);
-                ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-                out.write(text);
-            } else {
-                ASSERT_TRUE(QFile::copy(source, target)) << target.toStdString();
-            }
-        }
-    }
+    void SetUp() override { ASSERT_TRUE(m_demo.create()); }
 
-    QString path(const QString& relative) const { return m_folder.path() + QLatin1Char('/') + relative; }
+    QString path(const QString& relative) const { return m_demo.demoDir() + QLatin1Char('/') + relative; }
     QString scan(int number) const {
         return path(QStringLiteral("accounts/PENNWAY01/Scans/SCAN%1.BMP").arg(number, 4, 10, QLatin1Char('0')));
     }
@@ -89,7 +69,7 @@ protected:
         return run;
     }
 
-    QTemporaryDir m_folder;
+    test_support::DemoInstallation m_demo;
 };
 
 // Kind per half-minute of a list of {"kind", "start", "duration"} objects.

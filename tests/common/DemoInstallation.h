@@ -11,6 +11,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+namespace test_support {
+
 class DemoInstallation {
 public:
     // False when the copy could not be made.
@@ -65,3 +67,5 @@ public:
 private:
     QTemporaryDir m_tmp;
 };
+
+} // namespace test_support

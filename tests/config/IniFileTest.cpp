@@ -5,9 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 IniFile fromBytes(const QByteArray& bytes) {
@@ -157,24 +160,40 @@ TEST(IniFile, AFullDiskKeepsTheOldFile) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"BREVILOX.INI"}));
 }
 
+// A settings path that exists but cannot be read: a file without read permission, or a link to a folder (the
+// one root cannot read either). Saving what was read would put the new keys alone in its place.
 TEST(IniFile, NeverSavesOverAFileItCouldNotRead) {
     QTemporaryDir dir;
     const QString path = dir.filePath("BREVILOX.INI");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[A]\r\nX=1\r\n");
-    }
-    QFile::setPermissions(path, QFileDevice::WriteOwner);
+    const QString target = dir.filePath("target");
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_TRUE(QFile::link(target, path));
     IniFile ini(path);
-    if (ini.load())
-        GTEST_SKIP() << "the file stays readable for this user";
+    ASSERT_FALSE(ini.load());
     ini.writeInteger("A", "Y", 2);
-    EXPECT_FALSE(ini.save());
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("[A]\r\nX=1\r\n"));
+    QString reason;
+    EXPECT_FALSE(ini.save(&reason));
+    EXPECT_EQ(reason, "the file exists but cannot be read");
+    EXPECT_EQ(QFileInfo(path).symLinkTarget(), target); // the link is still there, not replaced by a file
+    EXPECT_TRUE(QDir(target).isEmpty());
+
+    if (geteuid() != 0) {
+        ASSERT_TRUE(QFile::remove(path));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[A]\r\nX=1\r\n");
+        }
+        QFile::setPermissions(path, QFileDevice::WriteOwner);
+        IniFile unreadable(path);
+        ASSERT_FALSE(unreadable.load());
+        unreadable.writeInteger("A", "Y", 2);
+        EXPECT_FALSE(unreadable.save());
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("[A]\r\nX=1\r\n"));
+    }
 }
 
 TEST(TFineIniFile, SplitsFieldsAtTheA4Byte) {

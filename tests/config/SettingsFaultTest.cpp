@@ -1,6 +1,7 @@
 // The settings file under write faults: a full disk, a folder that cannot take the file and a folder
 // removed under the program. Each write fails with the settings message, the file stays as it was, no
 // temporary file is left, and once the fault is gone the next write works.
+#include "../common/ReadOnlyFolder.h"
 #include "../common/SmallDisk.h"
 #include "config/Settings.h"
 
@@ -68,17 +69,12 @@ TEST_F(SettingsFaults, FolderRemovedUnderTheProgram) {
 }
 
 TEST_F(SettingsFaults, FolderThatCannotTakeTheFile) {
-    // A read-only folder; root writes there all the same, so the test then has nothing to show.
-    const QString folder = m_settings.dataDirectory();
-    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    QFile probe(QDir(folder).filePath("probe"));
-    if (probe.open(QIODevice::WriteOnly)) {
-        probe.remove();
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        GTEST_SKIP() << "this user writes into read-only folders";
+    {
+        const ReadOnlyFolder readOnly(m_settings.dataDirectory());
+        ASSERT_TRUE(readOnly.works());
+        expectSettingsMessage(m_settings.WriteLanguageSetting("FRA"));
     }
-    expectSettingsMessage(m_settings.WriteLanguageSetting("FRA"));
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(readFile(m_settings.settingsFile()), kOriginal);
     EXPECT_EQ(folderFiles(), QStringList{"BREVILOX.INI"});
+    EXPECT_TRUE(m_settings.WriteLanguageSetting("FRA").ok);
 }

@@ -45,7 +45,7 @@ protected:
         return true;
     }
 
-    DemoInstallation m_demo;
+    test_support::DemoInstallation m_demo;
     EngineState m_state;
     Installation m_installation{m_state};
     ChartSession m_session{m_state, m_installation};

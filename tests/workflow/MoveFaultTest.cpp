@@ -1,5 +1,6 @@
 // Moving scans into "NON_READABLE", "DELETED" and "EVALUATED" when the folder cannot be made or the chart
 // image directory was removed under the program: the move reports it, and the scan stays whole where it was.
+#include "common/ReadOnlyFolder.h"
 #include "workflow/BitmapFolder.h"
 #include "workflow/ImageQueue.h"
 
@@ -61,17 +62,12 @@ TEST(MoveFaults, AReadOnlyFolderKeepsTheScan) {
     ASSERT_TRUE(writeFile(dir.filePath("SCAN0001.BMP"), kScan));
     const QString folder = dir.filePath(ImageQueue::kDeleted);
     ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    QFile probe(QDir(folder).filePath("probe"));
-    const bool rootWrites = probe.open(QIODevice::WriteOnly);
-    probe.remove();
-    if (rootWrites) {
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        GTEST_SKIP() << "this user writes into read-only folders";
+    {
+        const ReadOnlyFolder readOnly(folder);
+        ASSERT_TRUE(readOnly.works());
+        EXPECT_EQ(BitmapFolder::MoveBitmapToFolder(dir.path(), ImageQueue::kDeleted, "SCAN0001.BMP"),
+                  BitmapFolder::MoveResult::Failed);
     }
-    EXPECT_EQ(BitmapFolder::MoveBitmapToFolder(dir.path(), ImageQueue::kDeleted, "SCAN0001.BMP"),
-              BitmapFolder::MoveResult::Failed);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(readFile(dir.filePath("SCAN0001.BMP")), kScan);
     EXPECT_TRUE(QDir(folder).isEmpty());
 }
