@@ -310,10 +310,31 @@ void CropDisc(EngineState& state, TDisque& chart) {
     refreshDisplay(state, chart);
 }
 
+// How far from the disc's centre anything reads the turned disc when no window shows it: the crop of the next pass,
+// the trace bands of every tachograph type and what further steps ask for, with room for the next pass's centre
+// moving a few pixels. -1 when every pixel matters: a window may show the disc, the snapshot is a file others may
+// read, or the next pass's import counts blank bytes over the whole snapshot.
+int turnReach(const EngineState& state) {
+    const bool nextImportCounts = state.calibrationPass == 0 && !state.lastInvertState;
+    if (state.displayWanted || state.workFilesOnDisk || nextImportCounts) {
+        return -1;
+    }
+    int reach = std::max({472, state.turnReadRadius, EngineSettings::kFixedDistanceOuter * state.resolution / 200});
+    for (const TachographType& type : state.settings.tachographs) {
+        reach = std::max({reach, type.activityOuter, type.distanceOuter, type.consoOuter});
+    }
+    constexpr int kCentreMoves = 16; // the next pass keeps its centre within 5 pixels each way of the middle
+    return reach + kCentreMoves;
+}
+
 void RotateDisc(EngineState& state, EngineHost& host, TDisque& chart, int timeOffset) {
     state.recentring = false;
     chart.discBitmap = MonoBitmap();
-    RotateImage(chart.discImage, timeOffset, state.dial);
+    if (const int reach = turnReach(state); reach >= 0) {
+        RotateImageWithin(chart.discImage, timeOffset, state.dial, reach);
+    } else {
+        RotateImage(chart.discImage, timeOffset, state.dial);
+    }
     chart.discBitmap = bitmapFromImage(chart.discImage);
     if (state.calibrationPass == 0) {
         writeDiscSnapshot(state, host, chart);

@@ -114,6 +114,9 @@ public:
     // snapshot are then kept in heldFiles and never written to the data directory.
     bool workFilesOnDisk = true;
     HeldWorkFiles heldFiles;
+    // Without a window, the turn of the disc is exact only as far from its centre as the next steps read (the crop
+    // radius and the trace bands of the tachograph types); a step that reads the turned disc farther out says so here.
+    int turnReadRadius = 0;
 
     // Minimum activity duration of the current chart record, for the lists' too-short test.
     int currentAccuracy() const;
