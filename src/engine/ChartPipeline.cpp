@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -99,15 +100,37 @@ void writeDiscSnapshot(EngineState& state, EngineHost& host, const TDisque& char
     }
 }
 
+// Keeps the working image as the temporary image. Held in memory, the bytes move there: the working image is freed
+// right after every call.
 bool writeTemporaryImage(EngineState& state) {
     if (!state.workFilesOnDisk) {
-        const std::span<const std::uint8_t> bytes = state.workingImage.bytes();
-        state.heldFiles.scanImage.assign(bytes.begin(), bytes.end());
+        state.heldFiles.scanImage = state.workingImage.takeBytes();
         state.heldFiles.hasScanImage = true;
+        state.heldFiles.scanImageOf = state.lastLoadedFile;
+        state.heldFiles.scanImageInverted = state.invertOnImport;
         return true;
     }
     return writeFileAtomically(workFile(state, kScanImageFile), state.workingImage.bytes());
 }
+
+// Lends the held temporary image to the working image for a step and takes it back at its end, also when the
+// step fails: the step only reads it.
+class LentScanImage {
+public:
+    explicit LentScanImage(EngineState& state) : m_state(state) {
+        m_state.workingImage = TMemImage();
+        m_state.workingImage.assign(std::move(m_state.heldFiles.scanImage));
+    }
+    ~LentScanImage() {
+        m_state.heldFiles.scanImage = m_state.workingImage.takeBytes();
+        m_state.workingImage = TMemImage();
+    }
+    LentScanImage(const LentScanImage&) = delete;
+    LentScanImage& operator=(const LentScanImage&) = delete;
+
+private:
+    EngineState& m_state;
+};
 
 bool readTemporaryImage(const EngineState& state, std::vector<std::uint8_t>& bytes, std::string& error) {
     if (!state.workFilesOnDisk) {
@@ -182,7 +205,10 @@ bool LoadChartImage(EngineState& state, EngineHost& host) {
             std::error_code ignored;
             std::filesystem::remove(workFile(state, kDiscSnapshotFile), ignored);
             state.heldFiles.discSnapshot = MonoBitmap();
-            state.heldFiles.scan = MonoBitmap();
+            // A caller that has read the scan already may hand it over held (see HeldWorkFiles).
+            if (state.workFilesOnDisk || state.heldFiles.scanFile != file) {
+                state.heldFiles.scan = MonoBitmap();
+            }
         } else {
             file = workFile(state, kEmptyTemplateFile);
             templateName = "EMPTY";
@@ -388,14 +414,19 @@ void ShowChart(EngineState& state, EngineHost& host, TDisque& chart) {
 void RecalibrateAndRead(EngineState& state, EngineHost& host, TDisque& chart, CentreStep mode) {
     ReadStateAtEnd updateAtEnd(host);
     WorkingImageScope freeAtEnd(state);
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!readTemporaryImage(state, bytes, error)) {
-        showPlainLabel(state, host, EngineLabel::Error, error);
-        return;
+    std::optional<LentScanImage> lent;
+    if (!state.workFilesOnDisk && state.heldFiles.hasScanImage) {
+        lent.emplace(state);
+    } else {
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (!readTemporaryImage(state, bytes, error)) {
+            showPlainLabel(state, host, EngineLabel::Error, error);
+            return;
+        }
+        state.workingImage = TMemImage();
+        state.workingImage.assign(std::move(bytes));
     }
-    state.workingImage = TMemImage();
-    state.workingImage.assign(std::move(bytes));
     SetImageWidth(state.workingImage, static_cast<std::uint16_t>(state.imported.rowSize * 8));
     if (mode == CentreStep::Refine) {
         RefineCentre(state, state.currentChart);
@@ -617,7 +648,17 @@ void Recentre(EngineState& state, EngineHost& host) {
             bitmap = &loaded.bitmap;
         }
         state.workingImage = TMemImage();
-        ImportBitmap(state.workingImage, *bitmap, state.invertOnImport, state.imported);
+        const HeldWorkFiles& held = state.heldFiles;
+        if (!state.workFilesOnDisk && held.hasScanImage && held.scanImageOf == state.lastLoadedFile &&
+            held.scanImageInverted == state.invertOnImport && bitmap == held.find(state.lastLoadedFile)) {
+            // The temporary image is this very import: take it rather than import the file again.
+            state.imported.rowSize = bitmap->rowSize();
+            state.imported.rowCount = bitmap->height();
+            state.imported.imageSize = static_cast<std::int32_t>(bitmap->storedRows().size());
+            state.workingImage.assign(std::move(state.heldFiles.scanImage));
+        } else {
+            ImportBitmap(state.workingImage, *bitmap, state.invertOnImport, state.imported);
+        }
         SetImageWidth(state.workingImage, static_cast<std::uint16_t>(state.imported.rowSize * 8));
         state.currentCentre(1) = state.timeSearchCentre;
         TDisque& chart = state.chart(1);

@@ -362,7 +362,19 @@ namespace {
 
 std::int32_t invertCounting(std::uint8_t* bytes, std::size_t count) {
     std::int32_t zeros = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t i = 0;
+    // Eight bytes at a time: the top bit of each byte of `nonZero` tells whether that byte has any bit set.
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr std::uint64_t kTop = 0x8080808080808080ull;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, 8);
+        const std::uint64_t nonZero = (((word & kLow7) + kLow7) | word) & kTop;
+        zeros += 8 - std::popcount(nonZero);
+        word = ~word;
+        std::memcpy(bytes + i, &word, 8);
+    }
+    for (; i < count; ++i) {
         zeros += bytes[i] == 0;
         bytes[i] = static_cast<std::uint8_t>(~bytes[i]);
     }
