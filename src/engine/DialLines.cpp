@@ -21,11 +21,25 @@ DialLines::DialLines(std::ptrdiff_t stride, int inner, int outer, Angles angles)
     : m_stride(stride), m_inner(inner), m_outer(outer), m_angles(angles) {
     const int n = radii();
     m_bitOffsets.resize(static_cast<std::size_t>(kLines) * static_cast<std::size_t>(n));
+    const DialTables& trig = readerDialTables();
     for (int p = 0; p < kLines; ++p) {
+        // The line's cosine and sine once, as pointOffset takes them for each point.
+        double cosine = 0.0;
+        double sine = 0.0;
+        if (angles == Angles::Dial) {
+            cosine = static_cast<double>(trig.cosAt(p));
+            sine = static_cast<double>(trig.sinAt(p));
+        } else {
+            const double angle = p * 2.0 * std::numbers::pi / kLines;
+            cosine = std::cos(angle);
+            sine = std::sin(angle);
+        }
         for (int i = 0; i < n; ++i) {
-            int dx = 0;
-            int dy = 0;
-            pointOffset(angles, p, inner + i, dx, dy);
+            const int r = inner + i;
+            const int dx =
+                angles == Angles::Dial ? roundHalfEven(r * cosine) : static_cast<int>(std::nearbyint(r * cosine));
+            const int dy =
+                angles == Angles::Dial ? -roundHalfEven(r * sine) : -static_cast<int>(std::nearbyint(r * sine));
             m_bitOffsets[static_cast<std::size_t>(p) * static_cast<std::size_t>(n) + static_cast<std::size_t>(i)] =
                 static_cast<std::int32_t>(dy * stride * 8 + dx);
         }

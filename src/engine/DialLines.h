@@ -75,8 +75,16 @@ inline int highest(Bits b) { // b != 0
     const auto hi = static_cast<std::uint64_t>(b >> 64);
     return hi != 0 ? 127 - std::countl_zero(hi) : 63 - std::countl_zero(static_cast<std::uint64_t>(b));
 }
+// Set bits of a word, by halves, without the library call that std::popcount makes for processors without a
+// population count instruction.
+inline int count64(std::uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
 inline int count(Bits b) {
-    return std::popcount(static_cast<std::uint64_t>(b)) + std::popcount(static_cast<std::uint64_t>(b >> 64));
+    return count64(static_cast<std::uint64_t>(b)) + count64(static_cast<std::uint64_t>(b >> 64));
 }
 // Consecutive set bits from bit `from` upward.
 inline int runUp(Bits b, int from) {

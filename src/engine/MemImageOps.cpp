@@ -51,7 +51,21 @@ void CutSquare(TMemImage& destination, const TMemImage& source, std::int64_t sta
         if (shift == 0) {
             std::memcpy(out, line, rowSize);
         } else {
-            for (std::size_t i = 0; i < rowSize; ++i) {
+            // Eight bytes at a time while a ninth follows in the row's rowSize + 1, then the rest one by one.
+            std::size_t i = 0;
+            for (; i + 9 <= rowSize + 1; i += 8) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, line + i, 8);
+                if constexpr (std::endian::native == std::endian::little) {
+                    word = __builtin_bswap64(word);
+                }
+                word = (word << shift) | (line[i + 8] >> (8 - shift));
+                if constexpr (std::endian::native == std::endian::little) {
+                    word = __builtin_bswap64(word);
+                }
+                std::memcpy(out + i, &word, 8);
+            }
+            for (; i < rowSize; ++i) {
                 out[i] = static_cast<std::uint8_t>((line[i] << shift) | (line[i + 1] >> (8 - shift)));
             }
         }
@@ -370,7 +384,7 @@ std::int32_t invertCounting(std::uint8_t* bytes, std::size_t count) {
         std::uint64_t word = 0;
         std::memcpy(&word, bytes + i, 8);
         const std::uint64_t nonZero = (((word & kLow7) + kLow7) | word) & kTop;
-        zeros += 8 - std::popcount(nonZero);
+        zeros += 8 - static_cast<std::int32_t>(((nonZero >> 7) * 0x0101010101010101ull) >> 56);
         word = ~word;
         std::memcpy(bytes + i, &word, 8);
     }
