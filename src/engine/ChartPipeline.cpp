@@ -376,7 +376,8 @@ void RefreshDisplayBitmap(TDisque& chart) {
         return;
     }
     if (chart.displayBitmap.width() != disc.width() || chart.displayBitmap.height() != disc.height()) {
-        chart.displayBitmap = RgbRaster(disc.width(), disc.height());
+        // Every pixel is written below: the buffer of the last display serves, unfilled.
+        chart.displayBitmap.resize(disc.width(), disc.height());
     }
     // Eight ready-made pixels per byte value: the display is remade several times per reading.
     static const auto pixelsOfByte = [] {
