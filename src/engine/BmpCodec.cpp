@@ -142,15 +142,17 @@ BmpResult decodeBmp(std::span<const std::uint8_t> bytes) {
                                                 std::to_string(bytes.size()));
     }
 
-    std::vector<std::uint8_t> rows(dataBytes);
     const std::uint8_t* source = bytes.data() + pixelOffset;
-    if (topDown) {
+    // Bottom-up rows, the usual case, are taken as they are, without clearing them first.
+    std::vector<std::uint8_t> rows;
+    if (!topDown) {
+        rows.assign(source, source + dataBytes);
+    } else {
+        rows.resize(dataBytes);
         for (std::int32_t y = 0; y < height; ++y) {
             std::memcpy(rows.data() + static_cast<std::size_t>(height - 1 - y) * rowSize, source + y * rowSize,
                         rowSize);
         }
-    } else if (dataBytes > 0) {
-        std::memcpy(rows.data(), source, dataBytes);
     }
     BmpResult result;
     result.bitmap = MonoBitmap::fromStoredRows(width, height, std::move(rows));

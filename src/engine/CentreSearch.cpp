@@ -98,6 +98,8 @@ void FindCentre(CentreSearchContext& context) {
     FullCirclePattern pattern;
     makeFindCentrePattern(pattern);
     pattern.bindImage(context.image);
+    // Candidate 2 scores the same window of the same image as candidate 1, only against another threshold.
+    pattern.keepWindowScores(true);
     const PixelPoint guess = context.nominal;
 
     cand.number = 1;

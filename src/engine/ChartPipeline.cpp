@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -101,16 +102,38 @@ void writeDiscSnapshot(EngineState& state, EngineHost& host, const TDisque& char
     }
 }
 
+// Keeps the working image as the temporary image. Held in memory, the bytes move there: the working image is freed
+// right after every call.
 bool writeTemporaryImage(EngineState& state) {
     if (!state.workFilesOnDisk) {
-        const std::span<const std::uint8_t> bytes = state.workingImage.bytes();
-        state.heldFiles.scanImage.assign(bytes.begin(), bytes.end());
+        state.heldFiles.scanImage = state.workingImage.takeBytes();
         state.heldFiles.hasScanImage = true;
+        state.heldFiles.scanImageOf = state.lastLoadedFile;
+        state.heldFiles.scanImageInverted = state.invertOnImport;
         return true;
     }
     return writeFileAtomically(workFile(state, kScanImageFile), state.workingImage.bytes(), nullptr,
                                ExistingFile::Replace, Durability::WorkFile);
 }
+
+// Lends the held temporary image to the working image for a step and takes it back at its end, also when the
+// step fails: the step only reads it.
+class LentScanImage {
+public:
+    explicit LentScanImage(EngineState& state) : m_state(state) {
+        m_state.workingImage = TMemImage();
+        m_state.workingImage.assign(std::move(m_state.heldFiles.scanImage));
+    }
+    ~LentScanImage() {
+        m_state.heldFiles.scanImage = m_state.workingImage.takeBytes();
+        m_state.workingImage = TMemImage();
+    }
+    LentScanImage(const LentScanImage&) = delete;
+    LentScanImage& operator=(const LentScanImage&) = delete;
+
+private:
+    EngineState& m_state;
+};
 
 bool readTemporaryImage(const EngineState& state, std::vector<std::uint8_t>& bytes, std::string& error) {
     if (!state.workFilesOnDisk) {
@@ -185,7 +208,10 @@ bool LoadChartImage(EngineState& state, EngineHost& host) {
             std::error_code ignored;
             std::filesystem::remove(workFile(state, kDiscSnapshotFile), ignored);
             state.heldFiles.discSnapshot = MonoBitmap();
-            state.heldFiles.scan = MonoBitmap();
+            // A caller that has read the scan already may hand it over held (see HeldWorkFiles).
+            if (state.workFilesOnDisk || state.heldFiles.scanFile != file) {
+                state.heldFiles.scan = MonoBitmap();
+            }
         } else {
             file = workFile(state, kEmptyTemplateFile);
             templateName = "EMPTY";
@@ -313,10 +339,31 @@ void CropDisc(EngineState& state, TDisque& chart) {
     refreshDisplay(state, chart);
 }
 
+// How far from the disc's centre anything reads the turned disc when no window shows it: the crop of the next pass,
+// the trace bands of every tachograph type and what further steps ask for, with room for the next pass's centre
+// moving a few pixels. -1 when every pixel matters: a window may show the disc, the snapshot is a file others may
+// read, or the next pass's import counts blank bytes over the whole snapshot.
+int turnReach(const EngineState& state) {
+    const bool nextImportCounts = state.calibrationPass == 0 && !state.lastInvertState;
+    if (state.displayWanted || state.workFilesOnDisk || nextImportCounts) {
+        return -1;
+    }
+    int reach = std::max({472, state.turnReadRadius, EngineSettings::kFixedDistanceOuter * state.resolution / 200});
+    for (const TachographType& type : state.settings.tachographs) {
+        reach = std::max({reach, type.activityOuter, type.distanceOuter, type.consoOuter});
+    }
+    constexpr int kCentreMoves = 16; // the next pass keeps its centre within 5 pixels each way of the middle
+    return reach + kCentreMoves;
+}
+
 void RotateDisc(EngineState& state, EngineHost& host, TDisque& chart, int timeOffset) {
     state.recentring = false;
     chart.discBitmap = MonoBitmap();
-    RotateImage(chart.discImage, timeOffset, state.dial);
+    if (const int reach = turnReach(state); reach >= 0) {
+        RotateImageWithin(chart.discImage, timeOffset, state.dial, reach);
+    } else {
+        RotateImage(chart.discImage, timeOffset, state.dial);
+    }
     chart.discBitmap = bitmapFromImage(chart.discImage);
     if (state.calibrationPass == 0) {
         writeDiscSnapshot(state, host, chart);
@@ -332,7 +379,8 @@ void RefreshDisplayBitmap(TDisque& chart) {
         return;
     }
     if (chart.displayBitmap.width() != disc.width() || chart.displayBitmap.height() != disc.height()) {
-        chart.displayBitmap = RgbRaster(disc.width(), disc.height());
+        // Every pixel is written below: the buffer of the last display serves, unfilled.
+        chart.displayBitmap.resize(disc.width(), disc.height());
     }
     // Eight ready-made pixels per byte value: the display is remade several times per reading.
     static const auto pixelsOfByte = [] {
@@ -370,14 +418,19 @@ void ShowChart(EngineState& state, EngineHost& host, TDisque& chart) {
 void RecalibrateAndRead(EngineState& state, EngineHost& host, TDisque& chart, CentreStep mode) {
     ReadStateAtEnd updateAtEnd(host);
     WorkingImageScope freeAtEnd(state);
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!readTemporaryImage(state, bytes, error)) {
-        showPlainLabel(state, host, EngineLabel::Error, error);
-        return;
+    std::optional<LentScanImage> lent;
+    if (!state.workFilesOnDisk && state.heldFiles.hasScanImage) {
+        lent.emplace(state);
+    } else {
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (!readTemporaryImage(state, bytes, error)) {
+            showPlainLabel(state, host, EngineLabel::Error, error);
+            return;
+        }
+        state.workingImage = TMemImage();
+        state.workingImage.assign(std::move(bytes));
     }
-    state.workingImage = TMemImage();
-    state.workingImage.assign(std::move(bytes));
     SetImageWidth(state.workingImage, static_cast<std::uint16_t>(state.imported.rowSize * 8));
     if (mode == CentreStep::Refine) {
         RefineCentre(state, state.currentChart);
@@ -599,7 +652,17 @@ void Recentre(EngineState& state, EngineHost& host) {
             bitmap = &loaded.bitmap;
         }
         state.workingImage = TMemImage();
-        ImportBitmap(state.workingImage, *bitmap, state.invertOnImport, state.imported);
+        const HeldWorkFiles& held = state.heldFiles;
+        if (!state.workFilesOnDisk && held.hasScanImage && held.scanImageOf == state.lastLoadedFile &&
+            held.scanImageInverted == state.invertOnImport && bitmap == held.find(state.lastLoadedFile)) {
+            // The temporary image is this very import: take it rather than import the file again.
+            state.imported.rowSize = bitmap->rowSize();
+            state.imported.rowCount = bitmap->height();
+            state.imported.imageSize = static_cast<std::int32_t>(bitmap->storedRows().size());
+            state.workingImage.assign(std::move(state.heldFiles.scanImage));
+        } else {
+            ImportBitmap(state.workingImage, *bitmap, state.invertOnImport, state.imported);
+        }
         SetImageWidth(state.workingImage, static_cast<std::uint16_t>(state.imported.rowSize * 8));
         if (state.calibrationPass == 0) {
             // The whole scan is at hand once more: check the centre and time found against other cues.

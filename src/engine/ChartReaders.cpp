@@ -33,11 +33,13 @@ ChartReaders::ChartReaders(EngineState& state, EngineHost& host, TDisque& chart,
     m_activity = std::make_unique<ActiCounter>(m_chart.trace(TDisque::ActivityThickness).data(), thresholds,
                                                TDisque::kSteps, m_chart.trace(TDisque::ActivityEdge).data());
     m_activity->setResolution(resolution, noise);
+    m_activity->setDialLines(&m_state.dialLines);
     m_activity->setColours(colours.activities);
 
     m_distance = std::make_unique<KmCounter>(m_chart.trace(TDisque::DistanceThickness).data(), thresholds,
                                              TDisque::kSteps, m_chart.trace(TDisque::DistanceEdge).data());
     m_distance->setResolution(resolution, noise);
+    m_distance->setDialLines(&m_state.dialLines);
     m_distance->setColour(colours.km);
     const int type = m_chart.tachographType;
     m_state.fixedRadiiMode = m_state.settings.options.fixedKmBand && type >= 1 && type <= 3;
@@ -47,6 +49,7 @@ ChartReaders::ChartReaders(EngineState& state, EngineHost& host, TDisque& chart,
         m_consumption = std::make_unique<ConsoCounter>(m_chart.trace(TDisque::ConsoThickness).data(), thresholds,
                                                        TDisque::kSteps, m_chart.trace(TDisque::ConsoEdge).data());
         m_consumption->setResolution(resolution, noise);
+        m_consumption->setDialLines(&m_state.dialLines);
         m_consumption->setColour(colours.cons);
         m_consumption->setFuel24h(m_state.settings.options.fuel24h);
     }

@@ -4,6 +4,7 @@
 #include "activities/TRecap.h"
 #include "engine/CandidateAngles.h"
 #include "engine/ChartReading.h"
+#include "engine/DialLines.h"
 #include "engine/DialTables.h"
 #include "engine/EngineSettings.h"
 #include "engine/MemImageOps.h"
@@ -116,6 +117,11 @@ public:
     // snapshot are then kept in heldFiles and never written to the data directory.
     bool workFilesOnDisk = true;
     HeldWorkFiles heldFiles;
+    // Without a window, the turn of the disc is exact only as far from its centre as the next steps read (the crop
+    // radius and the trace bands of the tachograph types); a step that reads the turned disc farther out says so here.
+    int turnReadRadius = 0;
+    // The band layouts of the trace readers and the time reference search, kept from scan to scan.
+    DialLinesCache dialLines;
 
     // Minimum activity duration of the current chart record, for the lists' too-short test.
     int currentAccuracy() const;

@@ -27,6 +27,14 @@ void FullCirclePattern::scoreAllRadiiWindow(int firstRadius, const SearchRect& w
     scores.assign(window.positions(), 0.0f);
     // Laid as the last call, at (x1, y1), lays them; the same lines serve every position.
     layAllRadii(firstRadius, window.x1, window.y1);
+    const bool same = m_kept.valid && m_kept.firstRadius == firstRadius && m_kept.window.x0 == window.x0 &&
+                      m_kept.window.x1 == window.x1 && m_kept.window.y0 == window.y0 && m_kept.window.y1 == window.y1 &&
+                      m_kept.image == m_image && m_kept.serial == m_placedSerial;
+    if (m_keepWindowScores && same) {
+        scores = m_kept.scores;
+        m_lastScore = scores.back();
+        return;
+    }
     std::vector<std::int16_t> points(4 * static_cast<std::size_t>(m_itemCount));
     std::int16_t* ax = points.data();
     std::int16_t* ay = ax + m_itemCount;
@@ -43,6 +51,9 @@ void FullCirclePattern::scoreAllRadiiWindow(int firstRadius, const SearchRect& w
     if (scoreWindow(ax, ay, bx, by, m_itemCount, window.x0 - last, window.x1 - last, window.y0 - last, window.y1 - last,
                     scores.data())) {
         m_lastScore = scores.back();
+        if (m_keepWindowScores) {
+            m_kept = {true, firstRadius, window, m_image, m_placedSerial, scores};
+        }
         return;
     }
     for (int y = window.y0; y <= window.y1; ++y) {

@@ -20,6 +20,13 @@ public:
                           std::vector<float>& scores) override;
     void bestRadiusWindow(int firstRadius, const SearchRect& window, std::vector<float>& scores) override;
 
+    // Keeps the scores of the last window and gives them again for the same window, radius and lines, while the
+    // image stays as it is: for a caller that searches one window twice with different thresholds.
+    void keepWindowScores(bool keep) {
+        m_keepWindowScores = keep;
+        m_kept.valid = false;
+    }
+
 private:
     float scoreAllRadii(int firstRadius, int x, int y);
     void layAllRadii(int firstRadius, int x, int y);
@@ -27,4 +34,13 @@ private:
 
     int m_placedFirst = -1;
     unsigned m_placedSerial = 0;
+    bool m_keepWindowScores = false;
+    struct {
+        bool valid = false;
+        int firstRadius = 0;
+        SearchRect window;
+        const TMemImage* image = nullptr;
+        unsigned serial = 0;
+        std::vector<float> scores;
+    } m_kept;
 };

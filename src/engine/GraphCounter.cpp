@@ -76,6 +76,30 @@ void GraphCounter::scanLine(int t, int p) {
     KeepLongestRun(inRun, run, outer, t);
 }
 
+void GraphCounter::scanLineBits(int t, DialLines::Bits bits) {
+    // The longest run (the inner one of equal runs), as KeepLongestRun keeps it point by point: its edge is the first
+    // radius past it, or the outer radius when it reaches that.
+    const int n = m_geometry.outerRadius - m_geometry.innerRadius + 1;
+    int best = 0;
+    int bestEnd = 0;
+    for (DialLines::Bits rest = bits; rest != 0;) {
+        const int start = dialbits::lowest(rest);
+        const int length = dialbits::runUp(rest, start);
+        if (length > best) {
+            best = length;
+            bestEnd = start + length;
+        }
+        rest &= ~(dialbits::ones(length) << start);
+    }
+    bool inRun = best > 0;
+    KeepLongestRun(inRun, best, bestEnd < n ? m_geometry.innerRadius + bestEnd : m_geometry.outerRadius, t);
+}
+
+const DialLines* GraphCounter::bandLines(DialLines::Angles angles) {
+    DialLinesCache& cache = m_lineCache != nullptr ? *m_lineCache : m_ownLines;
+    return cache.lines(m_picture.stride(), m_geometry.innerRadius, m_geometry.outerRadius, angles);
+}
+
 void GraphCounter::ReadTraceRuns(const MonoView& picture, const ReadingGeometry& geometry) {
     setGeometry(geometry);
     setPicture(picture);
@@ -84,8 +108,17 @@ void GraphCounter::ReadTraceRuns(const MonoView& picture, const ReadingGeometry&
     m_doubts.assign(static_cast<std::size_t>(std::max(m_steps, 0)), 0);
     const int steps = m_geometry.steps;
     if (steps > 0 && steps <= m_steps) {
+        const DialLines* lines = steps == DialLines::kLines ? bandLines(DialLines::Angles::Dial) : nullptr;
+        const int cx = static_cast<int>(m_geometry.cx);
+        const int cy = static_cast<int>(m_geometry.cy);
+        const bool inside = lines != nullptr && lines->inside(picture, cx, cy);
         for (int t = 0; t < steps; ++t) {
-            scanLine(t, (m_geometry.timeOffset + t) % steps);
+            const int p = (m_geometry.timeOffset + t) % steps;
+            if (lines != nullptr) {
+                scanLineBits(t, lines->line(picture, cx, cy, p, inside));
+            } else {
+                scanLine(t, p);
+            }
         }
     }
     FilterSamples();
@@ -126,18 +159,47 @@ void GraphCounter::ReadActivityTrace(const MonoView& picture, const ReadingGeome
     if (steps > 0 && steps <= m_steps) {
         const int inner = m_geometry.innerRadius;
         const int outer = m_geometry.outerRadius;
+        const DialLines* lines = steps == DialLines::kLines ? bandLines(DialLines::Angles::Dial) : nullptr;
+        const int cx = static_cast<int>(m_geometry.cx);
+        const int cy = static_cast<int>(m_geometry.cy);
+        const bool inside = lines != nullptr && lines->inside(picture, cx, cy);
         bool tracking = false;
         int c = 0;
         for (int t = 0; t < steps; ++t) {
             const int p = (t + m_geometry.timeOffset) % steps;
+            DialLines::Bits bits = 0;
+            if (lines != nullptr) {
+                bits = lines->line(picture, cx, cy, p, inside);
+            }
             if (tracking) {
                 const int previousThickness = m_thickness[t - 1];
                 const int previousEdge = m_edge[t - 1];
                 int count = 0;
                 int out = c;
-                CountSetPixels(count, out, c, previousEdge - 1, p);
-                ExtendInward(count, out, c - 1, inner, p);
-                ExtendOutward(count, p, previousEdge, outer);
+                // From the line's bits while every radius the three helpers read lies in the band.
+                if (lines != nullptr && c >= inner && c <= outer + 1 && previousEdge >= inner &&
+                    previousEdge <= outer + 1) {
+                    const int from = c - inner;
+                    const int to = previousEdge - 1 - inner;
+                    if (from <= to) {
+                        count += dialbits::count(bits & (dialbits::ones(to + 1) & ~dialbits::ones(from)));
+                        out = c + std::min(dialbits::runUp(~bits, from + 1), to - from);
+                    }
+                    if (from >= 1) {
+                        const int inward = dialbits::runDown(bits, from - 1);
+                        count += inward;
+                        if (inward > 0) {
+                            out = c - inward;
+                        }
+                    }
+                    if (previousEdge <= outer) {
+                        count += dialbits::runUp(bits, previousEdge - inner);
+                    }
+                } else {
+                    CountSetPixels(count, out, c, previousEdge - 1, p);
+                    ExtendInward(count, out, c - 1, inner, p);
+                    ExtendOutward(count, p, previousEdge, outer);
+                }
                 if (previousThickness - tolerance < count && count < previousThickness + tolerance &&
                     count >= minimumThickness - 1) {
                     m_thickness[t] = static_cast<std::int16_t>(count);
@@ -148,7 +210,11 @@ void GraphCounter::ReadActivityTrace(const MonoView& picture, const ReadingGeome
                 tracking = false;
                 m_doubts[static_cast<std::size_t>(t)] = 1;
             }
-            scanLine(t, p);
+            if (lines != nullptr) {
+                scanLineBits(t, bits);
+            } else {
+                scanLine(t, p);
+            }
             c = m_edge[t] - m_thickness[t];
             tracking = m_thickness[t] >= minimumThickness - 1;
         }

@@ -6,6 +6,7 @@
 
 #include "engine/CandidateAngles.h"
 #include "engine/DataRead.h"
+#include "engine/DialLines.h"
 #include "engine/TBasicDskPicture.h"
 
 class TActivite;
@@ -64,6 +65,10 @@ public:
     const Thresholds& thresholds() const { return m_thresholds; }
     std::int32_t steps() const { return m_steps; }
 
+    // The band layouts to read lines through (not owned; kept between scans by the engine state). Without one the
+    // reader lays out its bands itself, for the one reading.
+    void setDialLines(DialLinesCache* cache) { m_lineCache = cache; }
+
     // Where KeepFirstRun collects its candidate angles (not owned); none by default.
     void setCandidateAngles(CandidateAngles* lists) { m_candidates = lists; }
     // Resolution (dots per inch) and noise threshold (pixels) of the engine state at the time of reading.
@@ -78,6 +83,10 @@ protected:
     // Samples the line of dial position p for the buffers' time t, inner to outer radius, keeping the
     // longest run.
     void scanLine(int t, int p);
+    // scanLine from the line's bits (radii inner..outer of the geometry).
+    void scanLineBits(int t, DialLines::Bits bits);
+    // The layout of the geometry's band on the picture, or null when the band is too wide for one.
+    const DialLines* bandLines(DialLines::Angles angles);
 
     Thresholds m_thresholds{};
     std::int32_t m_steps;
@@ -87,6 +96,8 @@ protected:
     std::vector<std::uint8_t> m_doubts;
     int m_resolution = 300;
     int m_noiseThreshold = 5;
+    DialLinesCache* m_lineCache = nullptr;
+    DialLinesCache m_ownLines;
 };
 
 // Draws the reader's samples under every activity of the list onto the canvas, one line per half-minute.

@@ -4,8 +4,10 @@
 #include "engine/MonoBitmap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 void SetImageWidth(TMemImage& image, std::uint16_t width) {
@@ -49,7 +51,21 @@ void CutSquare(TMemImage& destination, const TMemImage& source, std::int64_t sta
         if (shift == 0) {
             std::memcpy(out, line, rowSize);
         } else {
-            for (std::size_t i = 0; i < rowSize; ++i) {
+            // Eight bytes at a time while a ninth follows in the row's rowSize + 1, then the rest one by one.
+            std::size_t i = 0;
+            for (; i + 9 <= rowSize + 1; i += 8) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, line + i, 8);
+                if constexpr (std::endian::native == std::endian::little) {
+                    word = __builtin_bswap64(word);
+                }
+                word = (word << shift) | (line[i + 8] >> (8 - shift));
+                if constexpr (std::endian::native == std::endian::little) {
+                    word = __builtin_bswap64(word);
+                }
+                std::memcpy(out + i, &word, 8);
+            }
+            for (; i < rowSize; ++i) {
                 out[i] = static_cast<std::uint8_t>((line[i] << shift) | (line[i + 1] >> (8 - shift)));
             }
         }
@@ -66,42 +82,192 @@ inline long roundEven(double v) {
     return static_cast<long>((v + kShift) - kShift);
 }
 
-// Which 8 x 8 cells of an image hold a set pixel, summed so that any rectangle of cells is asked in four
-// reads: whole regions of a sparse image are seen to be blank at once.
-class BlankCells {
+// Where a turn reads: destination pixel (x, y) takes source pixel (h + round(dx c + dy s), h + round(dy c - dx s)),
+// dx = x - h, dy = y - h, rounded to nearest with ties to even. Products of a small integer and a 32-bit float are
+// exact in double, so precomputing them per column and per row gives bit for bit the same sums as computing them per
+// pixel.
+class TurnMap {
 public:
-    BlankCells(const std::uint8_t* bytes, std::size_t rowSize, std::size_t rows)
-        : m_columns(rowSize + 1), m_sums(((rows + 7) / 8 + 1) * (rowSize + 1), 0) {
-        const std::size_t cellRows = (rows + 7) / 8;
-        for (std::size_t cy = 0; cy < cellRows; ++cy) {
-            for (std::size_t cx = 0; cx < rowSize; ++cx) {
-                std::uint8_t any = 0;
-                for (std::size_t y = cy * 8; y < std::min(rows, cy * 8 + 8); ++y) {
-                    any |= bytes[y * rowSize + cx];
-                }
-                m_sums[(cy + 1) * m_columns + cx + 1] = (any != 0 ? 1 : 0) + m_sums[cy * m_columns + cx + 1] +
-                                                        m_sums[(cy + 1) * m_columns + cx] - m_sums[cy * m_columns + cx];
+    TurnMap(double c, double s, int h, int columns)
+        : m_h(h), m_dxc(static_cast<std::size_t>(columns)), m_dxs(m_dxc.size()) {
+        for (int x = 0; x < columns; ++x) {
+            m_dxc[static_cast<std::size_t>(x)] = (x - h) * c;
+            m_dxs[static_cast<std::size_t>(x)] = (x - h) * s;
+        }
+    }
+    long sourceX(std::size_t x, double dys) const { return m_h + roundEven(m_dxc[x] + dys); }
+    long sourceY(std::size_t x, double dyc) const { return m_h + roundEven(dyc - m_dxs[x]); }
+    // The bit addresses sy * rowBits + sx of the sources of pixels x0..x0 + 7, every one inside the image.
+    // The byte of destination pixels x0..x0 + 7 when every source is inside the image: the bit addresses
+    // sy * rowBits + sx are whole numbers, exact in double; written out for the eight pixels, as the compiler does
+    // not unroll the loop by itself.
+    unsigned insideByte(const std::uint8_t* source, std::size_t x0, double dyc, double dys, double rowBits) const {
+        return byteOf(source, x0, dyc, dys, rowBits, std::make_index_sequence<8>{});
+    }
+
+private:
+    template <std::size_t... I>
+    unsigned byteOf(const std::uint8_t* source, std::size_t x0, double dyc, double dys, double rowBits,
+                    std::index_sequence<I...>) const {
+        constexpr double kShift = 6755399441055744.0; // rounds to nearest, ties to even, as roundEven
+        const double base = m_h * rowBits + m_h;
+        const double* dxc = m_dxc.data() + x0;
+        const double* dxs = m_dxs.data() + x0;
+        return (pixelBit<I>(source,
+                            ((dyc - dxs[I] + kShift) - kShift) * rowBits + ((dxc[I] + dys + kShift) - kShift) + base) |
+                ...);
+    }
+    template <std::size_t I>
+    static unsigned pixelBit(const std::uint8_t* source, double bitAddress) {
+        const auto at = static_cast<std::uint32_t>(bitAddress);
+        return ((static_cast<unsigned>(source[at >> 3]) << (at & 7)) & 0x80u) >> I;
+    }
+
+public:
+private:
+    int m_h;
+    std::vector<double> m_dxc;
+    std::vector<double> m_dxs;
+};
+
+// The destination bytes of a turn that can hold a set pixel, one bit per byte, row by row. A destination pixel is
+// set only when its source is: every 8 x 8 cell of the source with a set pixel marks the destination bytes that may
+// read it, and nothing is spent on blank paper.
+class TurnTargets {
+public:
+    TurnTargets(std::size_t rows, std::size_t rowSize)
+        : m_rows(rows), m_rowSize(rowSize), m_words((rowSize + 63) / 64), m_bits(rows * m_words, 0) {}
+
+    void markAll() {
+        for (std::size_t y = 0; y < m_rows; ++y) {
+            markRow(y, 0, m_rowSize - 1);
+        }
+    }
+    // Byte columns j0..j1 of row y.
+    void markRow(std::size_t y, std::size_t j0, std::size_t j1) {
+        std::uint64_t* row = m_bits.data() + y * m_words;
+        for (std::size_t w = j0 / 64; w <= j1 / 64; ++w) {
+            const std::size_t lo = w == j0 / 64 ? j0 % 64 : 0;
+            const std::size_t hi = w == j1 / 64 ? j1 % 64 : 63;
+            row[w] |= (~std::uint64_t{0} >> (63 - hi)) & (~std::uint64_t{0} << lo);
+        }
+    }
+    // Calls f(j) for every marked byte column of row y, left to right.
+    template <typename F>
+    void forRow(std::size_t y, F&& f) const {
+        const std::uint64_t* row = m_bits.data() + y * m_words;
+        for (std::size_t w = 0; w < m_words; ++w) {
+            for (std::uint64_t bits = row[w]; bits != 0; bits &= bits - 1) {
+                f(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
             }
         }
     }
 
-    // Whether no pixel of columns x0..x1, rows y0..y1 (inside the image) is set.
-    bool blank(long x0, long x1, long y0, long y1) const {
-        const std::size_t cx0 = static_cast<std::size_t>(x0 >> 3);
-        const std::size_t cx1 = static_cast<std::size_t>(x1 >> 3) + 1;
-        const std::size_t cy0 = static_cast<std::size_t>(y0 >> 3);
-        const std::size_t cy1 = static_cast<std::size_t>(y1 >> 3) + 1;
-        return m_sums[cy1 * m_columns + cx1] - m_sums[cy0 * m_columns + cx1] - m_sums[cy1 * m_columns + cx0] +
-                   m_sums[cy0 * m_columns + cx0] ==
-               0;
-    }
-
 private:
-    std::size_t m_columns;
-    std::vector<std::int32_t> m_sums;
+    std::size_t m_rows;
+    std::size_t m_rowSize;
+    std::size_t m_words;
+    std::vector<std::uint64_t> m_bits;
 };
 
-void rotate(TMemImage& image, int angle, const DialTables& dial, bool invert) {
+// Marks the destination bytes whose pixels may read a set pixel of the source inside `reach` of the centre (all of
+// them when reach is negative). Rotation keeps distances from the centre, and rounding moves a source by at most half
+// a pixel each way, so a pixel within a radius of the destination's centre reads a source within that radius plus one.
+void markFromSetCells(TurnTargets& targets, const std::uint8_t* source, std::size_t rowSize, std::size_t sourceRows,
+                      int width, double c, double s, int h, std::size_t destRows, long reach) {
+    const double det = c * c + s * s;
+    const std::size_t cellColumns = (static_cast<std::size_t>(width) + 7) / 8;
+    const int lastBits = width % 8;
+    // The OR of each byte column over a band of eight rows, eight columns at a time: blank paper is passed by a word
+    // at a time.
+    std::vector<std::uint8_t> band(cellColumns + 8, 0);
+    for (std::size_t y0 = 0; y0 < sourceRows; y0 += 8) {
+        const std::size_t y1 = std::min(sourceRows, y0 + 8);
+        std::fill(band.begin(), band.end(), std::uint8_t{0});
+        for (std::size_t y = y0; y < y1; ++y) {
+            const std::uint8_t* row = source + y * rowSize;
+            std::size_t j = 0;
+            for (; j + 8 <= cellColumns; j += 8) {
+                std::uint64_t word = 0;
+                std::uint64_t seen = 0;
+                std::memcpy(&word, row + j, 8);
+                std::memcpy(&seen, band.data() + j, 8);
+                seen |= word;
+                std::memcpy(band.data() + j, &seen, 8);
+            }
+            for (; j < cellColumns; ++j) {
+                band[j] |= row[j];
+            }
+        }
+        if (lastBits != 0) {
+            band[cellColumns - 1] &= static_cast<std::uint8_t>(0xFF00u >> lastBits);
+        }
+        for (std::size_t j = 0; j < cellColumns; ++j) {
+            if (j % 8 == 0 && j + 8 <= cellColumns) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, band.data() + j, 8);
+                if (word == 0) {
+                    j += 7;
+                    continue;
+                }
+            }
+            const std::uint8_t any = band[j];
+            if (any == 0) {
+                continue;
+            }
+            const std::uint8_t keep = any;
+            long top = -1;
+            long bottom = -1;
+            for (std::size_t y = y0; y < y1; ++y) {
+                if ((source[y * rowSize + j] & keep) != 0) {
+                    bottom = static_cast<long>(y);
+                    if (top < 0) {
+                        top = static_cast<long>(y);
+                    }
+                }
+            }
+            // The set pixels' box, as offsets from the centre, widened by the half pixel of rounding.
+            const long left = static_cast<long>(j * 8) + std::countl_zero(static_cast<unsigned char>(any));
+            const long right = static_cast<long>(j * 8) + 7 - std::countr_zero(static_cast<unsigned char>(any));
+            if (reach >= 0) {
+                const long nx = std::clamp(static_cast<long>(h), left, right) - h;
+                const long ny = std::clamp(static_cast<long>(h), top, bottom) - h;
+                if (nx * nx + ny * ny > (reach + 1) * (reach + 1)) {
+                    continue;
+                }
+            }
+            const double u0 = left - h - 0.5;
+            const double u1 = right - h + 0.5;
+            const double v0 = top - h - 0.5;
+            const double v1 = bottom - h + 0.5;
+            double xMin = 1e300;
+            double xMax = -1e300;
+            double yMin = 1e300;
+            double yMax = -1e300;
+            for (const double u : {u0, u1}) {
+                for (const double v : {v0, v1}) {
+                    const double dx = (c * u - s * v) / det;
+                    const double dy = (s * u + c * v) / det;
+                    xMin = std::min(xMin, dx);
+                    xMax = std::max(xMax, dx);
+                    yMin = std::min(yMin, dy);
+                    yMax = std::max(yMax, dy);
+                }
+            }
+            // One pixel more each way for the arithmetic's own error.
+            const long xa = std::max(0L, static_cast<long>(std::floor(xMin)) + h - 1);
+            const long xb = std::min(static_cast<long>(rowSize * 8) - 1, static_cast<long>(std::ceil(xMax)) + h + 1);
+            const long ya = std::max(0L, static_cast<long>(std::floor(yMin)) + h - 1);
+            const long yb = std::min(static_cast<long>(destRows) - 1, static_cast<long>(std::ceil(yMax)) + h + 1);
+            for (long y = ya; y <= yb && xa <= xb; ++y) {
+                targets.markRow(static_cast<std::size_t>(y), static_cast<std::size_t>(xa >> 3),
+                                static_cast<std::size_t>(xb >> 3));
+            }
+        }
+    }
+}
+
+void rotate(TMemImage& image, int angle, const DialTables& dial, bool invert, long reach) {
     const int k = (((4320 - angle) % DialTables::kSteps) + DialTables::kSteps) % DialTables::kSteps;
     const double c = dial.cosAt(k);
     const double s = dial.sinAt(k);
@@ -112,61 +278,55 @@ void rotate(TMemImage& image, int angle, const DialTables& dial, bool invert) {
     if (rowSize == 0 || height == 0) {
         return;
     }
-
-    // Products of a small integer and a 32-bit float are exact in double, so precomputing them per
-    // column and per row gives bit-for-bit the same sums as computing them per pixel.
     const int columns = static_cast<int>(rowSize * 8);
-    std::vector<double> dxc(static_cast<std::size_t>(columns));
-    std::vector<double> dxs(static_cast<std::size_t>(columns));
-    for (int x = 0; x < columns; ++x) {
-        dxc[static_cast<std::size_t>(x)] = (x - h) * c;
-        dxs[static_cast<std::size_t>(x)] = (x - h) * s;
-    }
+    const TurnMap map(c, s, h, columns);
 
     const std::uint8_t* source = image.data();
     const std::size_t size = image.size();
     const std::size_t dataRows = size / rowSize;
-    // A destination pixel whose source is unset stays unset. Along a row the source column and row each move
-    // one way only (a sum with a growing or shrinking term, rounded), so the sources of a run of pixels lie
-    // in the rectangle of the run's two ends; when that rectangle is blank the whole run stays unset. Only
-    // where every source column lies within the rows' bytes (width up to rowSize x 8).
-    const bool skipBlank = !invert && width <= columns;
-    const BlankCells cells(source, rowSize, skipBlank ? dataRows : 0);
-    constexpr std::size_t kRunBytes = 2;
+    const std::size_t rows = std::min<std::size_t>(static_cast<std::size_t>(height), dataRows);
+    // Sources inside these bounds are plain reads of the rows' bytes.
+    const long readableRows = static_cast<long>(std::min<std::size_t>(static_cast<std::size_t>(height), dataRows));
+
+    // Bit addresses fit 32 bits and are exact in double.
+    const bool plainBitIndex = size < (std::size_t{1} << 27);
+    const double rowBits = static_cast<double>(rowSize) * 8.0;
+
+    TurnTargets targets(rows, rowSize);
+    // Set pixels come only from set sources, unless inverted; a width past the rows' bytes reads into the next row,
+    // which the cells do not follow.
+    if (invert || width > columns) {
+        targets.markAll();
+    } else {
+        markFromSetCells(targets, source, rowSize, static_cast<std::size_t>(readableRows), width, c, s, h, rows, reach);
+    }
 
     std::vector<std::uint8_t> result(size, 0);
-    const std::size_t rows = std::min<std::size_t>(static_cast<std::size_t>(height), dataRows);
     for (std::size_t y = 0; y < rows; ++y) {
         const double dyc = (static_cast<int>(y) - h) * c;
         const double dys = (static_cast<int>(y) - h) * s;
         std::uint8_t* out = result.data() + y * rowSize;
-        for (std::size_t j0 = 0; j0 < rowSize; j0 += kRunBytes) {
-            const std::size_t j1 = std::min(rowSize, j0 + kRunBytes);
-            if (skipBlank) {
-                const std::size_t first = j0 * 8;
-                const std::size_t last = j1 * 8 - 1;
-                const long sx0 = h + roundEven(dxc[first] + dys);
-                const long sx1 = h + roundEven(dxc[last] + dys);
-                const long sy0 = h + roundEven(dyc - dxs[first]);
-                const long sy1 = h + roundEven(dyc - dxs[last]);
-                const long xa = std::max(std::min(sx0, sx1), 0L);
-                const long xb = std::min(std::max(sx0, sx1), static_cast<long>(width) - 1);
-                const long ya = std::max(std::min(sy0, sy1), 0L);
-                const long yb =
-                    std::min({std::max(sy0, sy1), static_cast<long>(height) - 1, static_cast<long>(dataRows) - 1});
-                if (xa > xb || ya > yb || cells.blank(xa, xb, ya, yb)) {
-                    continue;
-                }
-            }
-            for (std::size_t j = j0; j < j1; ++j) {
-                unsigned byte = 0;
+        targets.forRow(y, [&](std::size_t j) {
+            const std::size_t x0 = j * 8;
+            // Sources move one way only along a row, so the two ends bound the byte's eight.
+            const long sxa = map.sourceX(x0, dys);
+            const long sxb = map.sourceX(x0 + 7, dys);
+            const long sya = map.sourceY(x0, dyc);
+            const long syb = map.sourceY(x0 + 7, dyc);
+            unsigned byte = 0;
+            if (std::min(sxa, sxb) >= 0 && std::max(sxa, sxb) < width && std::min(sya, syb) >= 0 &&
+                std::max(sya, syb) < readableRows && plainBitIndex) {
+                // Every source inside: the eight bit addresses at once (whole numbers, exact in double), then
+                // plain reads.
+                byte = map.insideByte(source, x0, dyc, dys, rowBits) ^ (invert ? 0xFFu : 0u);
+            } else {
                 for (int i = 0; i < 8; ++i) {
-                    const std::size_t x = j * 8 + static_cast<std::size_t>(i);
-                    const long sx = h + roundEven(dxc[x] + dys);
+                    const std::size_t x = x0 + static_cast<std::size_t>(i);
+                    const long sx = map.sourceX(x, dys);
                     if (sx < 0 || sx >= width) {
                         continue;
                     }
-                    const long sy = h + roundEven(dyc - dxs[x]);
+                    const long sy = map.sourceY(x, dyc);
                     if (sy < 0 || sy >= height) {
                         continue;
                     }
@@ -177,21 +337,27 @@ void rotate(TMemImage& image, int angle, const DialTables& dial, bool invert) {
                         byte |= 0x80u >> i;
                     }
                 }
-                out[j] = static_cast<std::uint8_t>(byte);
             }
-        }
+            out[j] = static_cast<std::uint8_t>(byte);
+        });
     }
-    std::memcpy(image.data(), result.data(), result.size());
+    const std::size_t position = image.position();
+    image.assign(std::move(result));
+    image.seek(position);
 }
 
 } // namespace
 
 void RotateImage(TMemImage& image, int angle, const DialTables& dial) {
-    rotate(image, angle, dial, false);
+    rotate(image, angle, dial, false, -1);
+}
+
+void RotateImageWithin(TMemImage& image, int angle, const DialTables& dial, int radius) {
+    rotate(image, angle, dial, false, std::max(radius, 0));
 }
 
 void RotateInvertImage(TMemImage& image, int angle, const DialTables& dial) {
-    rotate(image, angle, dial, true);
+    rotate(image, angle, dial, true, -1);
 }
 
 std::int32_t ImportBitmap(TMemImage& target, const MonoBitmap& bitmap, bool invert, ImportCounters& counters) {
@@ -210,7 +376,19 @@ namespace {
 
 std::int32_t invertCounting(std::uint8_t* bytes, std::size_t count) {
     std::int32_t zeros = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t i = 0;
+    // Eight bytes at a time: the top bit of each byte of `nonZero` tells whether that byte has any bit set.
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr std::uint64_t kTop = 0x8080808080808080ull;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, 8);
+        const std::uint64_t nonZero = (((word & kLow7) + kLow7) | word) & kTop;
+        zeros += 8 - static_cast<std::int32_t>(((nonZero >> 7) * 0x0101010101010101ull) >> 56);
+        word = ~word;
+        std::memcpy(bytes + i, &word, 8);
+    }
+    for (; i < count; ++i) {
         zeros += bytes[i] == 0;
         bytes[i] = static_cast<std::uint8_t>(~bytes[i]);
     }

@@ -29,6 +29,9 @@ void CutSquare(TMemImage& destination, const TMemImage& source, std::int64_t sta
 // Turns a square image about its centre by `angle` dial steps (1/2880 turn), clockwise with the top row
 // up. Pixels whose source lies outside stay unset.
 void RotateImage(TMemImage& image, int angle, const DialTables& dial);
+// As RotateImage, exact only within `radius` pixels of the centre: pixels farther out may stay unset. For a turned
+// disc of which only the middle is read.
+void RotateImageWithin(TMemImage& image, int angle, const DialTables& dial, int radius);
 // As RotateImage, with every copied pixel inverted (pixels from outside stay unset).
 void RotateInvertImage(TMemImage& image, int angle, const DialTables& dial);
 

@@ -12,6 +12,15 @@ RgbRaster::RgbRaster(int width, int height, std::uint32_t fill) {
     m_pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
 }
 
+void RgbRaster::resize(int width, int height) {
+    if (width < 0 || height < 0) {
+        throw std::invalid_argument("RgbRaster: negative side");
+    }
+    m_width = width;
+    m_height = height;
+    m_pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+}
+
 void RgbRaster::drawLine(int x0, int y0, int x1, int y1, std::uint32_t argb) {
     const int dx = std::abs(x1 - x0);
     const int dy = -std::abs(y1 - y0);

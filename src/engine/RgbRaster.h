@@ -23,6 +23,9 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     bool isEmpty() const { return m_pixels.empty(); }
+    // New sides on the same buffer, for a caller that writes every pixel next: what the pixels hold until then is
+    // left as it comes (no fill, and no fresh pages when the buffer already holds that many).
+    void resize(int width, int height);
     // Bytes per row (width * 4), as QImage wants it.
     int bytesPerLine() const { return m_width * 4; }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <utility>
 #include <vector>
 
 // A 1-bit image held as a growable byte stream: rows one after another, top row first, no header and no
@@ -40,6 +41,11 @@ public:
     std::span<std::uint8_t> bytes() { return m_bytes; }
     // Takes over a byte buffer (position 0), e.g. the bytes of the temporary image file.
     void assign(std::vector<std::uint8_t> bytes);
+    // Gives the bytes away, leaving the stream empty (the image fields stay).
+    std::vector<std::uint8_t> takeBytes() {
+        m_position = 0;
+        return std::exchange(m_bytes, {});
+    }
 
     // --- image fields ---
     std::uint16_t height() const { return m_height; }

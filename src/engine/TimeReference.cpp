@@ -70,6 +70,7 @@ bool TimeReferenceSearch(EngineState& state, EngineHost& host) {
     std::array<std::int16_t, kSteps> thickness{};
     std::array<std::int16_t, kSteps> edge{};
     UnitsCounter reader(thickness.data(), GraphCounter::Thresholds{0, 0, 0, 0}, kSteps, edge.data());
+    reader.setDialLines(&state.dialLines);
     ReadingGeometry geometry;
     geometry.cx = static_cast<std::uint32_t>(state.timeSearchCentre.x);
     geometry.cy = static_cast<std::uint32_t>(state.timeSearchCentre.y);

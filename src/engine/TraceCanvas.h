@@ -19,6 +19,10 @@ public:
 
     int width() const { return m_width; }
     int height() const { return m_height; }
+    const std::uint8_t* topRow() const { return m_top; }
+    std::ptrdiff_t stride() const { return m_stride; }
+    // Whether a point whose bit is `bit` (0 or 1) is set.
+    bool setFor(int bit) const { return m_setFor[bit & 1]; }
 
     bool isSet(int x, int y) const {
         if (x < 0 || y < 0 || x >= m_width || y >= m_height) {

@@ -154,6 +154,7 @@ void UnitsCounter::FindTimeReference(const MonoBitmap& picture, const ReadingGeo
 
     state.found = false;
     state.attempt = 1;
+    m_slotLinesOf = {}; // the picture may have changed since an earlier search: read its lines again
     while (!state.found && state.attempt <= kAttempts) {
         state.lists.clear();
         if (state.attempt >= 2) {
@@ -205,52 +206,57 @@ void UnitsCounter::FindTimeReference(const MonoBitmap& picture, const ReadingGeo
     }
 }
 
+void UnitsCounter::readSlotLines(const MonoBitmap& picture, int cx, int cy) {
+    const MonoView view = MonoView::of(picture);
+    DialLinesCache& cache = m_lineCache != nullptr ? *m_lineCache : m_ownLines;
+    const DialLines* lines = cache.lines(view.stride(), kSlotInner, kSlotOuter, DialLines::Angles::Direct);
+    const bool inside = lines->inside(view, cx, cy);
+    m_slotLines.resize(kSteps);
+    for (int k = 0; k < kSteps; ++k) {
+        m_slotLines[static_cast<std::size_t>(k)] = lines->line(view, cx, cy, k, inside);
+    }
+    m_slotLinesOf = {&picture, cx, cy};
+}
+
 void UnitsCounter::sampleSlotLines(const MonoBitmap& picture, int cx, int cy, bool traceWhenSet, int attempt,
                                    int& marker) {
-    const MonoView view = MonoView::of(picture);
-    const SlotOffsets& offsets = offsetsOfSlots();
-    const std::int16_t* dx = offsets.dx.data();
-    const std::int16_t* dy = offsets.dy.data();
+    if (m_slotLinesOf.picture != &picture || m_slotLinesOf.cx != cx || m_slotLinesOf.cy != cy) {
+        readSlotLines(picture, cx, cy);
+    }
     const bool firstRunOnly = attempt <= 2;
-    for (int k = 0; k < kSteps; ++k, dx += kSlotRadii, dy += kSlotRadii) {
-        bool inRun = false;
-        int length = 0;
+    if (!firstRunOnly) {
+        marker = attempt <= 4 ? 76 : 70;
+    }
+    const DialLines::Bits all = dialbits::ones(kSlotRadii);
+    for (int k = 0; k < kSteps; ++k) {
+        const DialLines::Bits set = m_slotLines[static_cast<std::size_t>(k)];
+        const DialLines::Bits trace = traceWhenSet ? set : ~set & all;
         if (firstRunOnly) {
-            for (int i = 0; i < kSlotRadii; ++i) {
-                if (view.isSet(cx + dx[i], cy + dy[i]) == traceWhenSet) {
-                    if (inRun) {
-                        ++length;
-                    } else {
-                        inRun = true;
-                        length = 1;
-                    }
-                } else {
-                    KeepFirstRun(inRun, length, marker, kSlotInner + i, k);
-                }
+            // The first run, ending at the first point past it, or at the outer radius when it reaches it.
+            if (trace != 0) {
+                const int start = dialbits::lowest(trace);
+                const int length = dialbits::runUp(trace, start);
+                bool inRun = true;
+                KeepFirstRun(inRun, length, marker,
+                             start + length < kSlotRadii ? kSlotInner + start + length : kSlotOuter, k);
             }
-            KeepFirstRun(inRun, length, marker, kSlotOuter, k);
-        } else {
-            // Only a run that starts at the inner radius or one point after it counts, and it ends at the
-            // first gap.
-            int lastTrace = kSlotInner;
-            for (int i = 0; i < kSlotRadii; ++i) {
-                const int r = kSlotInner + i;
-                if (view.isSet(cx + dx[i], cy + dy[i]) == traceWhenSet) {
-                    if (inRun) {
-                        ++length;
-                    } else if (r - lastTrace < 2) {
-                        inRun = true;
-                        length = 1;
-                    }
-                    lastTrace = r;
-                } else {
-                    inRun = false;
-                }
-            }
-            marker = attempt <= 4 ? 76 : 70;
-            bool record = true;
-            KeepFirstRun(record, length, marker, kSlotOuter, k);
+            continue;
         }
+        // A run counts from the inner radius or the point after it; any later run only from its second point, as
+        // its first comes two or more points after the last trace point. The length kept is that of the last run
+        // that counted.
+        int length = 0;
+        for (DialLines::Bits rest = trace; rest != 0;) {
+            const int start = dialbits::lowest(rest);
+            const int run = dialbits::runUp(rest, start);
+            const int counted = start <= 1 ? run : run - 1;
+            if (counted > 0) {
+                length = counted;
+            }
+            rest &= ~(dialbits::ones(run) << start);
+        }
+        bool record = true;
+        KeepFirstRun(record, length, marker, kSlotOuter, k);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/ConsoCounter.h"
 
+#include <vector>
+
 class MonoBitmap;
 struct TimeReferenceState;
 
@@ -23,8 +25,17 @@ public:
                            bool lastTry, MonoBitmap* marks = nullptr);
 
 private:
+    // The slot lines' points around (cx, cy), read once per search: every attempt reads the same points.
+    void readSlotLines(const MonoBitmap& picture, int cx, int cy);
     void sampleSlotLines(const MonoBitmap& picture, int cx, int cy, bool traceWhenSet, int attempt, int& marker);
     void sampleOuterRing(const MonoBitmap& picture, int cx, int cy, bool traceWhenSet, int& result, MonoBitmap* marks);
+
+    std::vector<DialLines::Bits> m_slotLines; // set points of radii 80..160 per line, for m_slotLinesOf
+    struct {
+        const MonoBitmap* picture = nullptr;
+        int cx = 0;
+        int cy = 0;
+    } m_slotLinesOf;
 };
 
 // The mean of a list of candidate dial angles (0..2879), for the time reference search.

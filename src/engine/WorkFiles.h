@@ -25,10 +25,13 @@ MonoBitmap TemplateBitmap(std::string_view name);
 struct HeldWorkFiles {
     std::vector<std::uint8_t> scanImage; // the bytes of "SCANIMG.tmp"
     bool hasScanImage = false;
+    // The import the bytes of "SCANIMG.tmp" are: of this file, inverted or not, with its row size and count.
+    std::filesystem::path scanImageOf;
+    bool scanImageInverted = false;
     std::filesystem::path discSnapshotFile;
     MonoBitmap discSnapshot; // the bitmap of "disquetis.bmp"; empty when there is none
     std::filesystem::path scanFile;
-    MonoBitmap scan; // empty when none is held
+    MonoBitmap scan; // empty when none is held; a caller that has read the scan may put it here before the reading
 
     // The held bitmap of a file, or null.
     const MonoBitmap* find(const std::filesystem::path& file) const;

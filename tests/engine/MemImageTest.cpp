@@ -211,6 +211,45 @@ TEST(MemImage, RotationOfASparseImageMatchesThePixelByPixelRule) {
     }
 }
 
+TEST(MemImage, RotationWithinARadiusMatchesThePixelByPixelRuleInsideIt) {
+    // A scan-like square: blank paper with a solid hole, a ring and scattered marks, some beyond the radius.
+    constexpr int kSide = 160;
+    constexpr int kRadius = 50;
+    TMemImage sparse = randomSquare(kSide, 3);
+    std::fill(sparse.bytes().begin(), sparse.bytes().end(), std::uint8_t{0});
+    const auto set = [&](int x, int y) {
+        sparse.data()[y * (kSide / 8) + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    };
+    std::mt19937 random(5);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const int d2 = (x - 80) * (x - 80) + (y - 80) * (y - 80);
+            if (d2 < 15 * 15 || (d2 >= 44 * 44 && d2 < 46 * 46) || random() % 50 == 0) {
+                set(x, y);
+            }
+        }
+    }
+    for (int a : {-1440, 0, 1, 97, 720, 1000, 1440, 2159, 2879, 4320}) {
+        SCOPED_TRACE(testing::Message() << "angle " << a);
+        TMemImage image = randomSquare(kSide, 3);
+        std::copy(sparse.bytes().begin(), sparse.bytes().end(), image.bytes().begin());
+        const TMemImage expected = referenceRotation(image, a, dial(), false);
+        RotateImageWithin(image, a, dial(), kRadius);
+        int differences = 0;
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const int d2 = (x - 80) * (x - 80) + (y - 80) * (y - 80);
+                const auto ux = static_cast<std::uint16_t>(x);
+                const auto uy = static_cast<std::uint16_t>(y);
+                if (d2 <= kRadius * kRadius && ReadPixel(image, ux, uy) != ReadPixel(expected, ux, uy)) {
+                    ++differences;
+                }
+            }
+        }
+        EXPECT_EQ(differences, 0);
+    }
+}
+
 TEST(MemImage, FlipRowsWithOddRowCountInvertsTheMiddleRowOnce) {
     TMemImage image;
     const std::uint8_t bytes[] = {0x00, 0x01, 0xF0, 0x00, 0x12, 0x34};

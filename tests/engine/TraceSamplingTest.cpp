@@ -13,6 +13,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -31,6 +33,36 @@ public:
     void KeepLongestRun(bool& inRun, int length, int radius, int t) override {
         scanned.insert(t);
         GraphCounter::KeepLongestRun(inRun, length, radius, t);
+    }
+    void scanLineOf(int t, int p) { scanLine(t, p); }
+    // ReadActivityTrace read point by point through CountSetPixels, ExtendInward and ExtendOutward.
+    void trackPointByPoint(int minimumThickness, int tolerance) {
+        m_thickness.clear();
+        m_edge.clear();
+        const int inner = m_geometry.innerRadius;
+        const int outer = m_geometry.outerRadius;
+        bool tracking = false;
+        int c = 0;
+        for (int t = 0; t < kSteps; ++t) {
+            const int p = (t + m_geometry.timeOffset) % kSteps;
+            if (tracking) {
+                int count = 0;
+                int out = c;
+                CountSetPixels(count, out, c, m_edge[t - 1] - 1, p);
+                ExtendInward(count, out, c - 1, inner, p);
+                ExtendOutward(count, p, m_edge[t - 1], outer);
+                if (m_thickness[t - 1] - tolerance < count && count < m_thickness[t - 1] + tolerance &&
+                    count >= minimumThickness - 1) {
+                    m_thickness[t] = static_cast<std::int16_t>(count);
+                    m_edge[t] = static_cast<std::int16_t>(out + count);
+                    c = out;
+                    continue;
+                }
+            }
+            scanLine(t, p);
+            c = m_edge[t] - m_thickness[t];
+            tracking = m_thickness[t] >= minimumThickness - 1;
+        }
     }
     std::set<int> scanned;
 };
@@ -157,6 +189,57 @@ TEST(GraphCounterTest, TrackingSamplerScansAgainWhileTheTraceIsTooThin) {
     reader.ReadActivityTrace(MonoView::of(ring), geometry, 4, 2);
     EXPECT_EQ(reader.scanned.size(), static_cast<std::size_t>(kSteps));
     EXPECT_NEAR(thickness[5], 1, 1);
+}
+
+TEST(GraphCounterTest, BandReadFromLineBitsMatchesThePointByPointRule) {
+    // Noise of every density, with the band inside the picture, crossing its edge, and with either palette: the
+    // samplers read each line's bits at once where they can and must give what a read point by point gives.
+    struct Case {
+        int cx;
+        int cy;
+        bool swapPalette;
+    };
+    for (const Case& c : {Case{100, 100, false}, Case{100, 100, true}, Case{20, 150, false}, Case{185, 15, true}}) {
+        SCOPED_TRACE(testing::Message() << "centre " << c.cx << "," << c.cy << " swapped " << c.swapPalette);
+        MonoBitmap picture(200, 200, false);
+        if (c.swapPalette) {
+            picture.setPalette(MonoBitmap::kWhite, MonoBitmap::kBlack);
+        }
+        std::mt19937 random(static_cast<unsigned>(c.cx * 1000 + c.cy));
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                // Denser towards the middle, so that lines carry long runs as well as specks.
+                const int d = std::abs(x - 100) + std::abs(y - 100);
+                picture.setBit(x, y, static_cast<int>(random() % 200) > d);
+            }
+        }
+        ReadingGeometry geometry;
+        geometry.cx = static_cast<std::uint32_t>(c.cx);
+        geometry.cy = static_cast<std::uint32_t>(c.cy);
+        geometry.innerRadius = 10;
+        geometry.outerRadius = 60;
+        geometry.timeOffset = 17;
+        Buffer thickness{};
+        Buffer edge{};
+        RawCounter reader(thickness, edge);
+        Buffer expectedThickness{};
+        Buffer expectedEdge{};
+        RawCounter expected(expectedThickness, expectedEdge);
+        expected.setPicture(MonoView::of(picture));
+        expected.setGeometry(geometry);
+        for (int t = 0; t < kSteps; ++t) {
+            expected.scanLineOf(t, (t + geometry.timeOffset) % kSteps);
+        }
+        reader.ReadTraceRuns(MonoView::of(picture), geometry);
+        EXPECT_EQ(thickness, expectedThickness);
+        EXPECT_EQ(edge, expectedEdge);
+
+        // The tracking sampler through the bits against its point-by-point helpers.
+        reader.ReadActivityTrace(MonoView::of(picture), geometry, 4, 3);
+        expected.trackPointByPoint(4, 3);
+        EXPECT_EQ(thickness, expectedThickness);
+        EXPECT_EQ(edge, expectedEdge);
+    }
 }
 
 TEST(GraphCounterTest, KeepFirstRunCollectsCandidateAnglesByLength) {

@@ -172,11 +172,16 @@ void ChartReader::readInto(ScanReport& report) {
                        std::to_string(kSmallestScanBytes) + " to " + std::to_string(kLargestScanBytes);
         return;
     }
-    const BmpResult bitmap = readBmpFile(path);
+    BmpResult bitmap = readBmpFile(path);
     if (!bitmap.ok()) {
         report.error = "not a chart scan: " + bitmap.reason;
         return;
     }
+    const int width = bitmap.bitmap.width();
+    const int height = bitmap.bitmap.height();
+    // The engine reads the scan held here rather than reading and decoding the file a second time.
+    m_state->heldFiles.scanFile = path;
+    m_state->heldFiles.scan = std::move(bitmap.bitmap);
 
     m_host.file = path;
     m_host.present = true;
@@ -194,10 +199,10 @@ void ChartReader::readInto(ScanReport& report) {
 
     // A disc whose centre lies outside the picture is no disc that was read: the picture is not a chart.
     const PixelPoint centre = reading.centre;
-    if (centre.x < 0 || centre.y < 0 || centre.x >= bitmap.bitmap.width() || centre.y >= bitmap.bitmap.height()) {
+    if (centre.x < 0 || centre.y < 0 || centre.x >= width || centre.y >= height) {
         report.error = "not a chart scan: the disc centre found (" + std::to_string(centre.x) + "," +
-                       std::to_string(centre.y) + ") lies outside the " + std::to_string(bitmap.bitmap.width()) +
-                       " x " + std::to_string(bitmap.bitmap.height()) + " picture";
+                       std::to_string(centre.y) + ") lies outside the " + std::to_string(width) + " x " +
+                       std::to_string(height) + " picture";
         return;
     }
     report.ok = true;
