@@ -265,6 +265,11 @@ void TFormSelectCompany::BtnOkClick() {
 }
 
 void TFormSelectCompany::BtnCancelClick() {
+    reject();
+}
+
+void TFormSelectCompany::reject() {
+    // Every way out other than OK drops the edits: the reload reads the account section from the file again.
     const int previous = m_settings.selectedAccount();
     showAccount(previous);
     if (const AccountSettings* a = shownRecord()) {
@@ -273,7 +278,7 @@ void TFormSelectCompany::BtnCancelClick() {
     m_inform(hiddenText(QStringLiteral("LabelConfirmCancel")));
     emit navigationHintsChanged();
     emit accountReloadRequested();
-    reject();
+    QDialog::reject();
 }
 
 void TFormSelectCompany::keyPressEvent(QKeyEvent* event) {
