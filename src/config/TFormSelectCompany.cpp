@@ -86,9 +86,13 @@ void TFormSelectCompany::build() {
     auto* imageRow = new QHBoxLayout;
     imageRow->addWidget(m_images);
     imageRow->addWidget(m_select);
-    directoryForm->addRow(label(QStringLiteral("LabelBase"), QStringLiteral("&CORVANE Directory"), directory), m_base);
-    directoryForm->addRow(label(QStringLiteral("LabelImages"), QStringLiteral("&Chart Image Directory"), directory),
-                          imageRow);
+    // Each caption's letter moves to its field (the label shows it underlined, not as an "&").
+    QLabel* baseLabel = label(QStringLiteral("LabelBase"), QStringLiteral("&CORVANE Directory"), directory);
+    baseLabel->setBuddy(m_base);
+    QLabel* imagesLabel = label(QStringLiteral("LabelImages"), QStringLiteral("&Chart Image Directory"), directory);
+    imagesLabel->setBuddy(m_images);
+    directoryForm->addRow(baseLabel, m_base);
+    directoryForm->addRow(imagesLabel, imageRow);
     m_tabs->addTab(directory, QStringLiteral("Directory"));
 
     auto* background = new QWidget;
