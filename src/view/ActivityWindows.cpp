@@ -77,7 +77,6 @@ void ActivityWindows::placeFirstShowing(QWidget& window, bool& placed, bool grap
         return;
     }
     placed = true;
-    window.adjustSize();
     const QRect main = m_parent->frameGeometry();
     const QScreen* screen = m_parent->screen() ? m_parent->screen() : QGuiApplication::primaryScreen();
     const QRect free = screen ? screen->availableGeometry() : main;
