@@ -239,6 +239,14 @@ TEST_F(MainWindowRulesTest, TheClockHintFollowsTheDial) {
     m_lec->button("BtnClock")->click();
     m_disk->button(TFormDisk::Next)->click();
     expectHintOfDial("the next chart");
+    // The modification mode takes the dial off.
+    if (!chart.clockDialShown) {
+        m_lec->button("BtnClock")->click();
+    }
+    ASSERT_TRUE(chart.clockDialShown);
+    m_lec->button("BtnMAnu")->click();
+    ASSERT_TRUE(m_disk->IsInModificationMode());
+    expectHintOfDial("modification mode");
 }
 
 // Every text the windows show, with whether an "&" in it would be shown as it stands (a label without a
