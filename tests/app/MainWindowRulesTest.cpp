@@ -384,6 +384,8 @@ TEST_F(MainWindowRulesTest, TheRearViewOpensOnTheScreen) {
     m_lec->session().runQueueCommand(QueueCommand::NextRightClick);
     TFormImageRear* rear = m_lec->rearView();
     ASSERT_TRUE(rear->isVisible());
+    // Its zoom button shows a drawn magnifier, whatever the fonts carry.
+    EXPECT_FALSE(find<QToolButton>(rear, "SpeedZoom")->icon().isNull());
     const QRect screen = rear->screen()->availableGeometry();
     const QRect frame = rear->frameGeometry();
     EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
