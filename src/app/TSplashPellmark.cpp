@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -103,11 +104,25 @@ void TSplashPellmark::FormCreate() {
 int TSplashPellmark::showAsStartup(int milliseconds) {
     m_startup = true;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // A loop of its own rather than exec(): a click handled while the window is being shown closes it before
+    // any loop runs, and exec()'s loop would then wait for a close that has already happened.
+    bool finished = false;
+    QEventLoop loop;
+    const QMetaObject::Connection ended = connect(this, &QDialog::finished, &loop, [&finished, &loop] {
+        finished = true;
+        loop.quit();
+    });
+    setResult(0);
+    setWindowModality(Qt::ApplicationModal);
     m_timer->start(milliseconds);
-    const int result = exec();
+    show();
+    if (!finished) {
+        loop.exec(QEventLoop::DialogExec);
+    }
+    disconnect(ended);
     QGuiApplication::restoreOverrideCursor();
     m_startup = false;
-    return result;
+    return result();
 }
 
 void TSplashPellmark::TimerTimer() {

@@ -86,9 +86,13 @@ void TFormSelectCompany::build() {
     auto* imageRow = new QHBoxLayout;
     imageRow->addWidget(m_images);
     imageRow->addWidget(m_select);
-    directoryForm->addRow(label(QStringLiteral("LabelBase"), QStringLiteral("&CORVANE Directory"), directory), m_base);
-    directoryForm->addRow(label(QStringLiteral("LabelImages"), QStringLiteral("&Chart Image Directory"), directory),
-                          imageRow);
+    // Each caption's letter moves to its field (the label shows it underlined, not as an "&").
+    QLabel* baseLabel = label(QStringLiteral("LabelBase"), QStringLiteral("&CORVANE Directory"), directory);
+    baseLabel->setBuddy(m_base);
+    QLabel* imagesLabel = label(QStringLiteral("LabelImages"), QStringLiteral("&Chart Image Directory"), directory);
+    imagesLabel->setBuddy(m_images);
+    directoryForm->addRow(baseLabel, m_base);
+    directoryForm->addRow(imagesLabel, imageRow);
     m_tabs->addTab(directory, QStringLiteral("Directory"));
 
     auto* background = new QWidget;
@@ -265,6 +269,11 @@ void TFormSelectCompany::BtnOkClick() {
 }
 
 void TFormSelectCompany::BtnCancelClick() {
+    reject();
+}
+
+void TFormSelectCompany::reject() {
+    // Every way out other than OK drops the edits: the reload reads the account section from the file again.
     const int previous = m_settings.selectedAccount();
     showAccount(previous);
     if (const AccountSettings* a = shownRecord()) {
@@ -273,7 +282,7 @@ void TFormSelectCompany::BtnCancelClick() {
     m_inform(hiddenText(QStringLiteral("LabelConfirmCancel")));
     emit navigationHintsChanged();
     emit accountReloadRequested();
-    reject();
+    QDialog::reject();
 }
 
 void TFormSelectCompany::keyPressEvent(QKeyEvent* event) {

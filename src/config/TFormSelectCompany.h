@@ -30,6 +30,8 @@ public:
 
     // Fills the list and shows the selected account (also run when the dialog is shown).
     void FormShow();
+    // Escape and the window's close button end the dialog as Cancel does.
+    void reject() override;
 
 signals:
     // The chart window's navigation hints follow the rear-scan options of the account in use.

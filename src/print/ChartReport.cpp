@@ -10,6 +10,7 @@
 #include "exchange/MasterData.h"
 #include "print/ReportLayout.h"
 #include "workflow/assignment/AssignmentValues.h"
+#include "workflow/assignment/OdometerCheck.h"
 
 #include <algorithm>
 
@@ -80,7 +81,7 @@ ChartReport FillChartReport(const TDisque& chart, const DayTotals& totals, const
         caption(texts, 74, assignment.vehicle),
         caption(texts, 75, assignment.fromPlace),
         caption(texts, 76, assignment.toPlace),
-        caption(texts, 77, QString::number(assignment.endKm - assignment.startKm)),
+        caption(texts, 77, QString::number(Odometer::shownDistance(assignment.startKm, assignment.endKm))),
         caption(texts, 78, QString::number(totals.km)),
     };
     report.headerRight = {

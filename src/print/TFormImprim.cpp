@@ -234,8 +234,15 @@ void TFormImprim::BtnPdfClick() {
 }
 
 void TFormImprim::CancelBtnClick() {
-    m_preview.reset();
     reject();
+}
+
+void TFormImprim::done(int result) {
+    if (m_preview) {
+        m_preview->close();
+        m_preview.reset();
+    }
+    QDialog::done(result);
 }
 
 void TFormImprim::BtnCfgImprClick() {

@@ -37,6 +37,9 @@ public:
     void setErrorBox(std::function<void(const QString&)> box) { m_errorBox = std::move(box); }
 
     void UpdatePrintButtons();
+    // However the dialog ends (OK, Cancel, Escape, its close button), the preview goes with it: the report it
+    // shows belongs to the chart the dialog was opened for.
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -179,6 +179,10 @@ void TPreview::BtnFermClick() {
 
 void TPreview::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Every showing starts at page 1, zoom 100, however the last one was left.
+    m_view->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    m_view->setZoomFactor(1.0);
+    goTo(1);
     m_updating = true;
     m_zoom->setValue(static_cast<int>(std::lround(m_view->zoomFactor() * 100)));
     m_updating = false;

@@ -10,7 +10,11 @@
 #include "view/TFormGraph.h"
 #include "view/TFormTab.h"
 
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,6 +55,7 @@ void ActivityWindows::toggleTable() {
         return;
     }
     m_table->RefreshTable();
+    placeFirstShowing(*m_table, m_tablePlaced, false);
     m_table->show();
 }
 
@@ -60,12 +65,37 @@ void ActivityWindows::toggleGraph() {
         return;
     }
     m_graph->RedrawGraph();
+    placeFirstShowing(*m_graph, m_graphPlaced, true);
     m_graph->show();
 }
 
 void ActivityWindows::hideBoth() {
     m_graph->hide();
     m_table->hide();
+}
+
+void ActivityWindows::placeFirstShowing(QWidget& window, bool& placed, bool graph) {
+    // Beside the main window, over the chart window's picture: never over the main window's buttons (a display
+    // without a window manager would open them at the screen's corner). Later showings keep where the operator
+    // put them.
+    if (placed || m_parent == nullptr) {
+        return;
+    }
+    placed = true;
+    const QRect main = m_parent->frameGeometry();
+    const QScreen* screen = m_parent->screen() ? m_parent->screen() : QGuiApplication::primaryScreen();
+    const QRect free = screen ? screen->availableGeometry() : main;
+    constexpr int kGap = 8;
+    constexpr int kChartToolbar = 48;
+    QRect r(QPoint(0, 0), window.frameGeometry().size().expandedTo(window.size()));
+    if (graph) {
+        r.moveTopLeft(QPoint(main.right() + 1 + kGap, free.bottom() + 1 - r.height() - kGap));
+    } else {
+        r.moveTopLeft(QPoint(free.right() + 1 - r.width() - kGap, free.top() + kChartToolbar));
+    }
+    r.moveLeft(std::max({free.left(), main.right() + 1, std::min(r.left(), free.right() + 1 - r.width())}));
+    r.moveTop(std::max(free.top(), std::min(r.top(), free.bottom() + 1 - r.height())));
+    window.move(r.topLeft());
 }
 
 void ActivityWindows::refresh() {

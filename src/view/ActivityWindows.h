@@ -72,6 +72,7 @@ public:
 
 private:
     void ensureDialogs();
+    void placeFirstShowing(QWidget& window, bool& placed, bool graph);
 
     EngineState& m_state;
     EngineHost& m_host;
@@ -83,4 +84,6 @@ private:
     std::unique_ptr<TFormActIns> m_insertDialog;
     std::unique_ptr<TFormActChg> m_kindChooser;
     bool m_refreshing = false;
+    bool m_graphPlaced = false;
+    bool m_tablePlaced = false;
 };

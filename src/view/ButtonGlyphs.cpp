@@ -31,6 +31,7 @@ const QHash<QString, Glyph>& glyphs() {
         {QStringLiteral("BtnLecture"), {nullptr, "read"}},
         {QStringLiteral("BtnClock"), {nullptr, "clock"}},
         {QStringLiteral("BtnAbout"), {"zoom-in", "zoom"}},
+        {QStringLiteral("SpeedZoom"), {"zoom-in", "zoom"}},
         {QStringLiteral("BtnTable"), {nullptr, "faults"}},
         {QStringLiteral("BtnGraphe"), {nullptr, "graph"}},
         {QStringLiteral("BtnAide"), {"help-contents", "help"}},

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 int CorrectTimeLag(TFormDecHor& dialog, const TimeLagSteps& steps) {
+    dialog.startCorrection();
     int applied = 0;
     for (;;) {
         if (!steps.clockDialShown()) {

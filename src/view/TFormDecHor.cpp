@@ -125,6 +125,12 @@ void TFormDecHor::setPosition(int minutes) {
     m_edit->setText(QString::number(m_position));
 }
 
+void TFormDecHor::startCorrection() {
+    setPosition(0);
+    splitIntoSliders();
+    m_offset = 0;
+}
+
 void TFormDecHor::splitIntoSliders() {
     const timelag::SliderPositions sliders = timelag::SplitShift(m_position);
     const QSignalBlocker blockMinutes(m_sliderMin);

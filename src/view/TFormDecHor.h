@@ -30,6 +30,8 @@ public:
     // The shift asked for is to be applied by turning the disc, whatever the angle correction setting.
     bool applyRotation() const { return m_applyRotation; }
     void clearApplyRotation() { m_applyRotation = false; }
+    // A new correction starts from a shift of 0, as a freshly made dialog does.
+    void startCorrection();
     void setErrorBox(ErrorBox box) { m_errorBox = std::move(box); }
 
     // --- the controls, for the windows tests ---

@@ -97,7 +97,9 @@ TFormDisk::TFormDisk(EngineState& state, QWidget* parent)
 
     m_toolbarMulti = new QWidget(m_toolbar);
     m_toolbarMulti->setObjectName(QStringLiteral("ToollBarPanelMulti"));
-    m_toolbarMulti->resize(300, kToolbarHeight);
+    // Room for the box and the apply button; it stands left of the report panel, whose end time it would
+    // otherwise cover.
+    m_toolbarMulti->resize(4 + 120 + 4 + 30 + 4, kToolbarHeight);
     m_checkMulti = new QCheckBox(QStringLiteral("MultiSelect"), m_toolbarMulti);
     m_checkMulti->setObjectName(QStringLiteral("CheckMulti"));
     m_checkMulti->setGeometry(4, 10, 120, 20);
@@ -203,7 +205,7 @@ void TFormDisk::FormCreate(int screenHeight, const QRect& mainWindowFrame) {
     m_cancel->move(toolbarWidth - 2 * border - m_cancel->width(), 5);
     m_ok->move(m_cancel->x() - 5 - m_ok->width(), 5);
     m_reportPanel->move(m_ok->x() - 5 - m_reportPanel->width(), 0);
-    m_toolbarMulti->move(toolbarWidth - m_toolbarMulti->width(), 0);
+    m_toolbarMulti->move(std::max(0, m_reportPanel->x() - 5 - m_toolbarMulti->width()), 0);
     m_panelInvert->move(m_toolbarMulti->pos());
     m_multiApply->resize(30, 30);
     m_multiApply->move(m_toolbarMulti->x() + m_toolbarMulti->width() - m_multiApply->width(), 5);

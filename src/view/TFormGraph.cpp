@@ -53,6 +53,8 @@ TFormGraph::TFormGraph(ActivityWindowsLink& link, QWidget* parent)
     connect(m_dayStart, &QAction::triggered, this, &TFormGraph::DbutJour1Click);
     connect(m_tableButton, &QPushButton::clicked, this, &TFormGraph::tableRequested);
     connect(m_picture, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        // The menu takes the button's release, so the right click selects the bar it acts on here.
+        ImageGraphMouseUp(at, 96);
         PopupMenuActPopup();
         m_popup->popup(m_picture->mapToGlobal(at));
     });
@@ -131,11 +133,9 @@ void TFormGraph::ImageGraphMouseUp(QPoint at, int dpi) {
 bool TFormGraph::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_picture && event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            // Mouse positions arrive in the picture's own pixels whatever the screen's density: the geometry's
-            // 96 pixels per inch.
-            ImageGraphMouseUp(mouse->position().toPoint(), 96);
-        }
+        // Any button selects. Mouse positions arrive in the picture's own pixels whatever the screen's density:
+        // the geometry's 96 pixels per inch.
+        ImageGraphMouseUp(mouse->position().toPoint(), 96);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/BmpCodec.h"
 #include "engine/EngineState.h"
+#include "view/ButtonGlyphs.h"
 #include "view/TViewForm.h"
 
 #include <QApplication>
@@ -13,9 +14,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -52,7 +56,10 @@ TFormImageRear::TFormImageRear(EngineState& state, QWidget* chartWindow, QWidget
                         QStringLiteral("Time correction : Opposite clockwise"));
     auto* plus =
         speed(QStringLiteral("SpeedPlus"), QStringLiteral("\u21BB"), QStringLiteral("Time correction : Clockwise"));
-    auto* zoom = speed(QStringLiteral("SpeedZoom"), QStringLiteral("\U0001F50D"), QStringLiteral("Zoom"));
+    // A magnifier drawn by the program: no font needs to carry the sign.
+    auto* zoom = speed(QStringLiteral("SpeedZoom"), QStringLiteral("Zoom"), QStringLiteral("Zoom"));
+    zoom->setIcon(ButtonGlyphs::iconFor(QStringLiteral("SpeedZoom")));
+    zoom->setToolButtonStyle(Qt::ToolButtonIconOnly);
     row->addStretch();
     m_invert = new QCheckBox(QStringLiteral("Invert Colors"), this);
     m_invert->setObjectName(QStringLiteral("CheckInvert"));
@@ -96,10 +103,7 @@ void TFormImageRear::showRear() {
     const QString name = neighbourFile(m_files, m_selected, m_direction);
     m_file = name.isEmpty() ? QString() : QDir(m_directory).filePath(name);
     m_cropped = false;
-    if (m_chartWindow) {
-        move(m_chartWindow->x() + (m_chartWindow->width() - width()) / 2,
-             m_chartWindow->y() + (m_chartWindow->height() - height()) / 2);
-    }
+    placeOverChartWindow();
     BmpResult loaded;
     if (!m_file.isEmpty() && QFileInfo(m_file).isFile()) {
         loaded = readBmpFile(m_file.toStdString());
@@ -133,7 +137,25 @@ void TFormImageRear::showRear() {
     }
     m_picture->show();
     show();
+    placeOverChartWindow(); // again with the frame the window has now
     raise();
+}
+
+void TFormImageRear::placeOverChartWindow() {
+    if (!m_chartWindow) {
+        return;
+    }
+    // Centred on the chart window at the size it is laid out to (before its first showing a window has a
+    // default size and no frame), and kept on the screen.
+    adjustSize();
+    QRect placed(QPoint(0, 0), frameGeometry().size().expandedTo(size()));
+    placed.moveCenter(m_chartWindow->frameGeometry().center());
+    if (const QScreen* screen = m_chartWindow->screen()) {
+        const QRect free = screen->availableGeometry();
+        placed.moveLeft(std::max(free.left(), std::min(placed.left(), free.right() + 1 - placed.width())));
+        placed.moveTop(std::max(free.top(), std::min(placed.top(), free.bottom() + 1 - placed.height())));
+    }
+    move(placed.topLeft());
 }
 
 void TFormImageRear::showMemImage(const TMemImage& image) {

@@ -60,6 +60,7 @@ private:
     void turn(int angle);
     void showMemImage(const TMemImage& image);
     void restoreEngine();
+    void placeOverChartWindow();
 
     EngineState& m_state;
     QWidget* m_chartWindow;

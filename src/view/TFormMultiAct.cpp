@@ -25,14 +25,19 @@ TFormMultiAct::TFormMultiAct(const ActivityDialogSetup& setup, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &TFormMultiAct::OKBtnClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     setModal(true);
+    showTexts();
 }
 
-void TFormMultiAct::showEvent(QShowEvent* event) {
+void TFormMultiAct::showTexts() {
     setWindowTitle(QString());
     m_kinds->setTexts(m_setup.texts, true);
     if (auto* cancel = findChild<QPushButton*>(QStringLiteral("CancelBtn"))) {
         cancel->setText(dialogText(m_setup.texts, 158, "Annuler"));
     }
+}
+
+void TFormMultiAct::showEvent(QShowEvent* event) {
+    showTexts();
     m_kinds->colourSwatches(m_setup.colours);
     QDialog::showEvent(event);
 }

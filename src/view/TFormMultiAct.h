@@ -20,6 +20,9 @@ private slots:
     void OKBtnClick();
 
 private:
+    // The texts of the language in use (taken again at every showing).
+    void showTexts();
+
     ActivityDialogSetup m_setup;
     KindGroup* m_kinds;
     char m_kind = 'R';

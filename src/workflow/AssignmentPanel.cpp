@@ -193,6 +193,14 @@ void AssignmentPanel::addHidden(const char* name, const QString& caption) {
     m_hidden[label->objectName()] = label;
 }
 
+QString AssignmentPanel::driverNameText() const {
+    return m_driverName->currentText();
+}
+
+QString AssignmentPanel::vehicleNameText() const {
+    return m_vehicleName->currentText();
+}
+
 QString AssignmentPanel::hiddenText(const QString& name) const {
     const auto it = m_hidden.find(name);
     return it == m_hidden.end() ? QString() : it->second->text();

@@ -37,6 +37,9 @@ public:
     QString hiddenText(const QString& name) const;
     // FitNameWidth with the window's font: the name label's width limit at the screen's resolution.
     QString fitName(const QString& name) const;
+    // What the driver and vehicle name boxes show (the chart window's caption carries them).
+    QString driverNameText() const;
+    QString vehicleNameText() const;
 
     // --- AssignmentPanelHost ---
     void bringToFront() override;

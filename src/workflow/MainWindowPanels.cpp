@@ -303,12 +303,15 @@ void AssignmentTabs::setCentreField(QWidget* panel) {
     layout->addWidget(panel);
 }
 
+void AssignmentTabs::showCentreFieldPage() {
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(0);
+    m_shown = 0;
+}
+
 void AssignmentTabs::applyMode(const QString& mode) {
     if (currentIndex() == 1) {
-        // Back to the first page without asking.
-        const QSignalBlocker quiet(this);
-        setCurrentIndex(0);
-        m_shown = 0;
+        showCentreFieldPage();
     }
     if (mode == QStringLiteral("no")) {
         setEnabled(false);

@@ -104,8 +104,10 @@ public:
     explicit AssignmentTabs(QWidget* parent);
     // The CentreField page shows this panel.
     void setCentreField(QWidget* panel);
-    // "null": back to the first page; "no": disabled; "yes": enabled.
+    // "no": disabled; "yes": enabled; "null": neither changes.
     void applyMode(const QString& mode);
+    // Back to the CentreField page without asking the change guard (the caller runs the tab change's handling).
+    void showCentreFieldPage();
     // The VehicleChange page's contents.
     void setVehicleChangePage(QWidget* page);
     // Asked before the operator's tab change with the index of the page being left; false keeps it.

@@ -6,6 +6,7 @@
 #include "activities/TextSource.h"
 #include "archive/ChartArchive.h"
 #include "config/Installation.h"
+#include "config/LocaliseForm.h"
 #include "config/TFormSelectCompany.h"
 #include "config/TParamDlg.h"
 #include "engine/EngineState.h"
@@ -135,8 +136,9 @@ void TFormLec::connectSession() {
     connect(s, &ChartSession::languageChoiceNeeded, this, &TFormLec::BtnglobalConfigClick);
     connect(s, &ChartSession::rearViewRequested, this, &TFormLec::showRearView);
     connect(s, &ChartSession::rearViewCloseRequested, this, &TFormLec::closeRearView);
-    connect(s, &ChartSession::accountActivated, this,
-            [this] { m_vehicleChange->fillVehicleBoxes(m_session.masterData()); });
+    connect(s, &ChartSession::accountActivated, this, [this] {
+        m_vehicleChange->fillVehicleBoxes(m_session.masterData(), m_assignment->hiddenText(QStringLiteral("LabelAll")));
+    });
     connect(s, &ChartSession::activitiesEdited, this, [this] { m_vehicleChange->FillModesGrid(); });
 }
 
@@ -193,6 +195,7 @@ void TFormLec::connectChartWindow() {
         [d] { d->ClearActivityMarker(); });
     m_rear = new TFormImageRear(m_state, d, this);
     m_rear->setWindowFlag(Qt::Window);
+    LocaliseForm(m_rear, translationFile());
     connect(m_rear, &TFormImageRear::helpRequested, this, [this](const QString& keyword) {
         m_helpKeyword = keyword;
         showHelp();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace {
 
@@ -21,14 +22,40 @@ QMessageBox::Icon boxIcon(Messenger::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// The window a message belongs to: the open dialog, else the active window, else a shown window of the
+// program. Without a window manager nothing is active, and a box without a parent could open behind them.
+QWidget* ownerWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && !(w->windowFlags() & (Qt::Popup | Qt::ToolTip | Qt::SplashScreen))) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+int showOnTop(QMessageBox& box) {
+    // Raised once shown, over any window of the program.
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
+    return box.exec();
+}
+
 } // namespace
 
 void Messenger::show(Icon icon, const QString& title, const QString& text) {
-    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, ownerWindow());
+    showOnTop(box);
 }
 
 bool Messenger::askOkCancel(Icon icon, const QString& title, const QString& text) {
-    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
-    return box.exec() == QMessageBox::Ok;
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok | QMessageBox::Cancel, ownerWindow());
+    return showOnTop(box) == QMessageBox::Ok;
 }

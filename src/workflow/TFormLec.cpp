@@ -13,6 +13,7 @@
 #include "print/TFormImprim.h"
 #include "view/ActivityWindows.h"
 #include "view/ChartCorrections.h"
+#include "view/OverlayEditor.h"
 #include "view/TFormDecHor.h"
 #include "view/TFormDisk.h"
 #include "view/TFormGraph.h"
@@ -95,6 +96,13 @@ TFormLec::TFormLec(EngineState& state, Installation& installation, Messenger& me
     connectAssignment();
     addHiddenLabels(this);
 
+    // Every button of the bar but Help, Quit and Mode Modification closes the rear view before its own action
+    // (the modification mode closes it as it starts).
+    for (const char* name :
+         {"BtnOuvrir", "BtnLecture", "BtnClock", "BtnAbout", "BtnTable", "BtnGraphe", "BtnAutoCalage", "BtnSAutoCalage",
+          "BtnCalage", "BtnCircCalage", "BtnglobalConfig", "BtnImprimer", "BtnAffDisk"}) {
+        connect(button(QLatin1String(name)), &QPushButton::clicked, this, &TFormLec::closeRearView);
+    }
     connect(button("BtnOuvrir"), &QPushButton::clicked, this, &TFormLec::BtnOuvrirClick);
     connect(button("BtnLecture"), &QPushButton::clicked, this, &TFormLec::BtnLectureClick);
     connect(button("BtnClock"), &QPushButton::clicked, this, &TFormLec::BtnClockClick);
@@ -222,9 +230,23 @@ void TFormLec::UpdateButtons() {
     m_bar->showEnables(b);
     m_choices->showEnables(b);
     m_results->showEnables(b);
+    showClockHint();
+}
+
+void TFormLec::showClockHint() {
+    // The hint says what the button does next: a reading or a new chart takes the dial off as well.
+    if (m_session.imageCurrent()) {
+        button("BtnClock")->setToolTip(text(m_session.chart().clockDialShown ? kClockShownText : kClockHiddenText));
+    }
 }
 
 void TFormLec::SetAssignmentPanel(const QString& mode) {
+    if (m_pages->currentIndex() == 1) {
+        m_pages->showCentreFieldPage();
+        // The tab change's handling for the now shown CentreField page stores the assignment and refreshes the
+        // modes list; whether it would have let the tab change does not matter here.
+        assignmentPageChanging(0);
+    }
     m_pages->applyMode(mode);
 }
 
@@ -275,7 +297,7 @@ void TFormLec::BtnClockClick() {
         if (!m_disk->IsInModificationMode() && !wasShown) {
             m_disk->DrawClockDial();
         }
-        button("BtnClock")->setToolTip(text(c.clockDialShown ? kClockShownText : kClockHiddenText));
+        showClockHint();
     });
 }
 
@@ -322,7 +344,8 @@ QString TFormLec::translationFile() const {
     return QDir(settings.languageDirectory()).filePath(settings.languageCode() + QStringLiteral("/BreviloxTrad.ini"));
 }
 void TFormLec::BtnManuClick() {
-    if (m_disk) {
+    // A calibration in progress ends with the next release on the picture; until then the chart stays as it is.
+    if (m_disk && !m_disk->calibrationMode()) {
         guarded([this] { m_disk->EnterModificationMode(); });
     }
 }
@@ -493,6 +516,10 @@ void TFormLec::chooseCentre(const CentreChoice& choice) {
 
 void TFormLec::SpinPrecisChange(int value) {
     m_session.setAccuracy(value);
+    // In modification mode the ring absorbs activities shorter than the new accuracy from its next edit on.
+    if (m_disk && m_disk->IsInModificationMode() && m_disk->overlayEditor() && m_disk->overlayEditor()->ring()) {
+        m_disk->overlayEditor()->ring()->SetMinDuration(m_session.chart().accuracy);
+    }
 }
 
 void TFormLec::ListTachyChange(int index) {
@@ -529,15 +556,16 @@ void TFormLec::showChartOfSession(const TDisque& c) {
     if (!m_session.imageCurrent()) {
         m_disk->clearChartCaption();
     } else {
-        // The driver and vehicle names come with the assignment.
-        m_disk->setChartCaption(queue.position() + 1, static_cast<int>(queue.entries().size()), QString(),
-                                text(kVehicleText), QString(), queue.currentName());
+        m_disk->setChartCaption(queue.position() + 1, static_cast<int>(queue.entries().size()),
+                                m_assignment->driverNameText(), text(kVehicleText), m_assignment->vehicleNameText(),
+                                queue.currentName());
     }
     const QString& identifier = m_session.activeAccount().identifier;
     if (!identifier.isEmpty()) {
         setWindowTitle(identifier);
     }
     m_choices->showChartValues(c.tachographType, c.accuracy / 2);
+    showClockHint();
     if (m_activityWindows) {
         m_activityWindows->refresh();
     }

@@ -133,6 +133,7 @@ private:
     void showRearView(bool next);
     bool assignmentPageChanging(int leaving);
     void showChoicesFromSettings();
+    void showClockHint();
 
     EngineState& m_state;
     Installation& m_installation;

@@ -38,6 +38,8 @@ QLabel* hidden(QWidget* parent, const char* name, const QString& caption) {
 TFormListFault::TFormListFault(Messenger& messenger, QWidget* parent) : QDialog(parent), m_messenger(messenger) {
     setObjectName(QStringLiteral("FormListFault"));
     setWindowTitle(QStringLiteral("Fault List"));
+    // Modal: while it is open the chart on screen cannot change under the selection it edits.
+    setModal(true);
     auto* outer = new QVBoxLayout(this);
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));

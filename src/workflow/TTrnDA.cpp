@@ -35,7 +35,8 @@ QLabel* caption(const QString& name, const QString& text, QWidget* parent) {
 
 } // namespace
 
-TTrnDA::TTrnDA(const TTournee& route, const QString& registration, QWidget* parent) : QDialog(parent) {
+TTrnDA::TTrnDA(const TTournee& route, const QString& vehicleCode, const QString& registration, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("TrnDA"));
     setWindowTitle(QStringLiteral("Route"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -50,7 +51,7 @@ TTrnDA::TTrnDA(const TTournee& route, const QString& registration, QWidget* pare
     routeBox->setObjectName(QStringLiteral("GroupRoute"));
     auto* routeForm = new QFormLayout(routeBox);
     routeForm->addRow(caption(QStringLiteral("LabelVehic"), QStringLiteral("Vehicle Code"), routeBox),
-                      panel(QStringLiteral("PanVehic"), QString::fromStdString(route.vehicleKey), routeBox));
+                      panel(QStringLiteral("PanVehic"), vehicleCode, routeBox));
     routeForm->addRow(caption(QStringLiteral("LabelVehic2"), QStringLiteral("VRN"), routeBox),
                       panel(QStringLiteral("PanVehic2"), registration, routeBox));
     layout->addWidget(routeBox);
@@ -159,9 +160,9 @@ void TTrnDA::applyTo(TTournee& route) const {
     route.endPlace = cutCharacters(m_place2->text().toStdString(), FieldLimits::place);
 }
 
-void TTrnDA::editRoute(TTournee& route, const QString& registration, QWidget* parent,
+void TTrnDA::editRoute(TTournee& route, const QString& vehicleCode, const QString& registration, QWidget* parent,
                        const std::function<void(const QString&)>& message) {
-    TTrnDA dialog(route, registration, parent);
+    TTrnDA dialog(route, vehicleCode, registration, parent);
     if (message) {
         dialog.setMessenger(message);
     }

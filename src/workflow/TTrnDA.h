@@ -14,15 +14,15 @@ class QGroupBox;
 class TTrnDA : public QDialog {
     Q_OBJECT
 public:
-    // registration: the text of the Vehicle page's VRN box.
-    TTrnDA(const TTournee& route, const QString& registration, QWidget* parent = nullptr);
+    // vehicleCode: the code of the route's vehicle; registration: the text of the Vehicle page's VRN box.
+    TTrnDA(const TTournee& route, const QString& vehicleCode, const QString& registration, QWidget* parent = nullptr);
 
     void setMessenger(std::function<void(const QString&)> message) { m_message = std::move(message); }
     // After OK: the route takes the two readings and the two places.
     void applyTo(TTournee& route) const;
 
     // Runs the dialog on the route and applies what was entered.
-    static void editRoute(TTournee& route, const QString& registration, QWidget* parent,
+    static void editRoute(TTournee& route, const QString& vehicleCode, const QString& registration, QWidget* parent,
                           const std::function<void(const QString&)>& message = {});
 
     // The dialog closes only through OK.

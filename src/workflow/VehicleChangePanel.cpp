@@ -7,6 +7,7 @@
 #include "workflow/TTrnDA.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -72,7 +73,7 @@ VehicleChangePanel::VehicleChangePanel(ChartRoutes& routes, const TRecap& activi
     setObjectName(QStringLiteral("TabSVehicleChange"));
     m_message = [this](const QString& text) { QMessageBox::information(this, QString(), text); };
     m_dialog = [this](TTournee& route, const QString& registration) {
-        TTrnDA::editRoute(route, registration, this, m_message);
+        TTrnDA::editRoute(route, vehicleCodeOf(route.vehicleKey), registration, this, m_message);
     };
     build();
     m_routes = std::make_unique<VehicleChange>(routes, *this);
@@ -85,9 +86,11 @@ void VehicleChangePanel::build() {
     // The main window is narrow: the modes list above, the vehicle list and the buttons below.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
     m_groupList = new QGroupBox(QStringLiteral("&Modes List "), this);
     m_groupList->setObjectName(QStringLiteral("GroupListActi"));
     auto* listLayout = new QVBoxLayout(m_groupList);
+    listLayout->setContentsMargins(2, 2, 2, 2);
     m_grid = new QTableWidget(0, 5, m_groupList);
     m_grid->setObjectName(QStringLiteral("ActiString"));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -97,26 +100,31 @@ void VehicleChangePanel::build() {
     m_grid->viewport()->installEventFilter(this);
     m_grid->installEventFilter(this);
     listLayout->addWidget(m_grid);
-    layout->addWidget(m_groupList, 3);
+    // The modes list takes what the vehicle boxes and the buttons leave: on a low screen it still shows rows.
+    layout->addWidget(m_groupList, 1);
 
     auto* right = new QVBoxLayout;
     m_groupInfo = new QGroupBox(QStringLiteral("Vehi&cle List"), this);
     m_groupInfo->setObjectName(QStringLiteral("GroupInfo"));
     auto* infoLayout = new QVBoxLayout(m_groupInfo);
+    infoLayout->setContentsMargins(2, 2, 2, 2);
     m_pages = new QTabWidget(m_groupInfo);
     m_pages->setObjectName(QStringLiteral("PgCtrlInfo"));
     auto* vehiclePage = new QWidget;
     vehiclePage->setObjectName(QStringLiteral("TabGnal"));
-    auto* vehicleLayout = new QVBoxLayout(vehiclePage);
+    // Each label beside its box: three short rows.
+    auto* vehicleLayout = new QFormLayout(vehiclePage);
+    vehicleLayout->setContentsMargins(2, 2, 2, 2);
+    vehicleLayout->setVerticalSpacing(2);
     const auto boxRow = [vehiclePage, vehicleLayout](const QString& labelName, const QString& caption,
                                                      const QString& name) {
         auto* label = new QLabel(caption, vehiclePage);
         label->setObjectName(labelName);
         auto* box = new QComboBox(vehiclePage);
         box->setObjectName(name);
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         label->setBuddy(box);
-        vehicleLayout->addWidget(label);
-        vehicleLayout->addWidget(box);
+        vehicleLayout->addRow(label, box);
         return box;
     };
     m_site = boxRow(QStringLiteral("LabelComboS"), QStringLiteral("S&ite"), QStringLiteral("ComboS"));
@@ -125,7 +133,6 @@ void VehicleChangePanel::build() {
     m_registration = boxRow(QStringLiteral("LabelComboImV"), QStringLiteral("&VRN"), QStringLiteral("ComboImV"));
     m_registration->setEditable(true);
     m_registration->setInsertPolicy(QComboBox::NoInsert);
-    vehicleLayout->addStretch();
     m_pages->addTab(vehiclePage, QStringLiteral("Ve&hicle"));
     auto* listPage = new QWidget;
     listPage->setObjectName(QStringLiteral("TabListe"));
@@ -133,10 +140,12 @@ void VehicleChangePanel::build() {
     m_list = new QListWidget(listPage);
     m_list->setObjectName(QStringLiteral("ListTourn"));
     m_list->setToolTip(QStringLiteral("Double click to enter km and location"));
+    // As high as the Vehicle page beside it, not as a list would like to be.
+    m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     listPageLayout->addWidget(m_list);
     m_pages->addTab(listPage, QStringLiteral("&List "));
     infoLayout->addWidget(m_pages);
-    right->addWidget(m_groupInfo, 1);
+    right->addWidget(m_groupInfo);
 
     m_selectAll = new QPushButton(QStringLiteral("&Select All"), this);
     m_selectAll->setObjectName(QStringLiteral("BtnTouSel"));
@@ -148,7 +157,7 @@ void VehicleChangePanel::build() {
     buttons->addWidget(m_selectAll);
     buttons->addWidget(m_valid);
     right->addLayout(buttons);
-    layout->addLayout(right, 2);
+    layout->addLayout(right);
 
     for (const auto& hidden : kHidden) {
         auto* l = new QLabel(QString::fromUtf8(hidden[1]), this);
@@ -197,11 +206,11 @@ void VehicleChangePanel::setMarker(std::function<void(int, int)> draw, std::func
     m_clearMarker = std::move(clear);
 }
 
-void VehicleChangePanel::fillVehicleBoxes(const MasterData& masterData) {
+void VehicleChangePanel::fillVehicleBoxes(const MasterData& masterData, const QString& allSites) {
     m_masterData = &masterData;
     const QSignalBlocker quiet(m_site);
     m_site->clear();
-    m_site->addItem(QString(), QString());
+    m_site->addItem(allSites, QString());
     QList<std::pair<QString, int>> sites;
     for (int i = 0; i < masterData.sites().size(); ++i) {
         sites.append({masterData.sites().at(i).siteName, i});
@@ -575,6 +584,16 @@ std::string VehicleChangePanel::registrationOf(const std::string& vehicleKey) co
     const int index = QString::fromStdString(vehicleKey).toInt(&ok);
     if (m_masterData && ok && index >= 0 && index < m_masterData->vehicles().size()) {
         return m_masterData->vehicles().at(index).registration.toStdString();
+    }
+    return {};
+}
+
+QString VehicleChangePanel::vehicleCodeOf(const std::string& vehicleKey) const {
+    // The route holds the vehicle's record index; the operator knows the vehicle by its code.
+    bool ok = false;
+    const int index = QString::fromStdString(vehicleKey).toInt(&ok);
+    if (m_masterData && ok && index >= 0 && index < m_masterData->vehicles().size()) {
+        return m_masterData->vehicles().at(index).fleetReference;
     }
     return {};
 }

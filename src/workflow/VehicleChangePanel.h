@@ -41,9 +41,10 @@ public:
     // Messages without icon; the route dialog. Tests take their place.
     void setMessenger(std::function<void(const QString&)> message) { m_message = std::move(message); }
     void setRouteDialog(std::function<void(TTournee&, const QString&)> dialog) { m_dialog = std::move(dialog); }
-    // Fills the Vehicle page's boxes: an empty entry, then the sites, vehicle codes and registrations of the
-    // master data (the twins hold the record indices).
-    void fillVehicleBoxes(const MasterData& masterData);
+    // Fills the Vehicle page's boxes: the site box's "<all>" entry (allSites) and the code and registration
+    // boxes' empty entry, then the sites, vehicle codes and registrations of the master data (the twins hold
+    // the record indices).
+    void fillVehicleBoxes(const MasterData& masterData, const QString& allSites);
     // Takes the translated hidden labels into the route texts.
     void takeTexts();
 
@@ -76,6 +77,8 @@ public:
     void showEndOdometer(int value) override;
     void showToPlace(const std::string& place) override;
     std::string registrationOf(const std::string& vehicleKey) const override;
+    // The code of the vehicle whose record index the key holds; empty for none.
+    QString vehicleCodeOf(const std::string& vehicleKey) const;
     void editRoute(TTournee& route) override;
     void message(const std::string& text) override;
     void routeListChanged() override;

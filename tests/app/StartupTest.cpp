@@ -468,4 +468,43 @@ TEST(Splash, LanguageTableVersionAndClickToClose) {
     EXPECT_GE(t.elapsed(), 90);
 }
 
+// A click that arrives while the window is still being shown, before any event loop of the splash runs.
+class ClickOnShow : public QObject {
+public:
+    explicit ClickOnShow(QWidget* picture) : m_picture(picture) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == m_picture->window()) {
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(m_picture, &release);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_picture;
+};
+
+TEST(Splash, AClickAsItOpensEndsTheSplashAtOnce) {
+    testApplication();
+    TSplashPellmark splash;
+    splash.FormCreate();
+    ClickOnShow click(splash.findChild<QLabel*>("Image1"));
+    splash.installEventFilter(&click);
+    // Were the splash to wait for a close that already happened, this ends it and the test fails on the time.
+    bool rescued = false;
+    QTimer::singleShot(2000, &splash, [&] {
+        rescued = true;
+        splash.show(); // a hidden dialog's close would not end the loop
+        splash.done(QDialog::Rejected);
+    });
+    QElapsedTimer t;
+    t.start();
+    const int result = splash.showAsStartup(5000);
+    EXPECT_LT(t.elapsed(), 1500);
+    EXPECT_FALSE(rescued);
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_FALSE(splash.isVisible());
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -285,12 +286,15 @@ TEST_F(SettingsDialogsTest, BackgroundChoiceSetsTheCentringValue) {
     EXPECT_EQ(m_informed, QStringList{"Selected Setting have been Saved Successfully"});
 }
 
-TEST_F(SettingsDialogsTest, CancelInTheAccountDialogLeavesTheSettingsFileByteIdentical) {
+// Cancel, Escape and the window's close button all leave the dialog the same way.
+class AccountDialogLeavingTest : public SettingsDialogsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AccountDialogLeavingTest, LeavingWithoutOkLeavesTheSettingsFileByteIdenticalAndDropsTheEdits) {
     Settings& s = m_installation.settings();
     TFormSelectCompany dlg(s);
     dlg.setInformer([this](const QString& t) { m_informed << t; });
     dlg.setFileChooser([this](const QString&) { return m_tmp.filePath("elsewhere/SCAN.BMP"); });
-    dlg.FormShow();
+    dlg.show();
     const int selected = s.selectedAccount();
     const qint16 stored = s.accounts()[static_cast<std::size_t>(selected)].background;
 
@@ -310,7 +314,15 @@ TEST_F(SettingsDialogsTest, CancelInTheAccountDialogLeavesTheSettingsFileByteIde
 
     QSignalSpy reload(&dlg, &TFormSelectCompany::accountReloadRequested);
     QObject::connect(&dlg, &TFormSelectCompany::accountReloadRequested, [&s] { s.ReadAccountSettings(); });
-    child<QPushButton>(&dlg, "BtnCancel")->click();
+    const std::string way = GetParam();
+    if (way == "Cancel") {
+        child<QPushButton>(&dlg, "BtnCancel")->click();
+    } else if (way == "Escape") {
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+    } else {
+        dlg.close();
+    }
+    EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(readAll(settingsFile()), m_before);
     EXPECT_EQ(reload.count(), 1);
     EXPECT_EQ(s.selectedAccount(), selected);
@@ -318,7 +330,17 @@ TEST_F(SettingsDialogsTest, CancelInTheAccountDialogLeavesTheSettingsFileByteIde
     EXPECT_EQ(s.accounts()[static_cast<std::size_t>(1 - selected)].rearScanned,
               value(m_before, "[ACCOUNT]", "Scanner_rearbitmap" + QString::number(2 - selected)) == "1");
     EXPECT_EQ(m_informed, QStringList{"Selected changes made since last save should be discarded"});
+
+    // The next write of the account section (the Parameters dialog's OK) stores what the file held.
+    ASSERT_TRUE(s.WriteAccountSettings().ok);
+    const QByteArray rewritten = readAll(settingsFile());
+    for (const QString key : {"Scanner_colorback1", "Scanner_colorback2", "Scanner_rearbitmap1", "Scanner_rearbitmap2",
+                              "BitMap-Account1", "BitMap-Account2", "Scanner_colorback"}) {
+        EXPECT_EQ(value(rewritten, "[ACCOUNT]", key), value(m_before, "[ACCOUNT]", key)) << key.toStdString();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, AccountDialogLeavingTest, ::testing::Values("Cancel", "Escape", "Close"));
 
 TEST_F(SettingsDialogsTest, AMissingLanguageFolderIsCreatedWhenADialogIsMade) {
     QDir(m_tmp.filePath("program/LANG")).removeRecursively();

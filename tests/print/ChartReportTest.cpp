@@ -193,3 +193,21 @@ TEST(ChartReportTest, HeaderPrintsTheAssignmentValues) {
         EXPECT_EQ(a.vehicle, QString::fromLatin1(k.vehicle)) << k.driverKey << "/" << k.vehicleKey;
     }
 }
+
+TEST(ChartReportTest, KmEnteredIsNeverNegative) {
+    struct Case {
+        int start;
+        int end;
+        const char* shown;
+    };
+    // The next chart starts with the carried start reading and an end of 0: nothing is entered yet.
+    for (const Case& k : {Case{182400, 182655, "Km saisis : 255"}, Case{309211, 0, "Km saisis : 0"},
+                          Case{182655, 182400, "Km saisis : 0"}, Case{0, 0, "Km saisis : 0"}}) {
+        ReportChart c(8);
+        c.assignment.startKm = k.start;
+        c.assignment.endKm = k.end;
+        const ChartReport r =
+            FillChartReport(c.chart, c.totals, c.list, c.assignment, ReportTexts(), {true, true, false, false}, 100);
+        EXPECT_EQ(r.headerLeft[4], k.shown) << k.start << ".." << k.end;
+    }
+}

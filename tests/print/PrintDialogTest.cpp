@@ -9,8 +9,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -117,3 +120,56 @@ TEST(PrintDialogTest, PreviewShowsThePagesAndMovesThroughThem) {
     EXPECT_FALSE(preview->isVisible());
     EXPECT_EQ(preview->page(), 1);
 }
+
+namespace {
+
+// However the print dialog ends, its preview ends with it: the report shown and printed from there belongs to
+// the chart the dialog was opened for, and the next chart only comes once the dialog is gone.
+class PrintDialogLeavingTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PrintDialogLeavingTest, ThePreviewClosesWithItsDialog) {
+    widgetApplication();
+    Source source(20);
+    TFormImprim dialog(source.texts, source.source(), 300);
+    dialog.show();
+    dialog.findChild<QPushButton*>("BtnPreview")->click();
+    ASSERT_NE(dialog.preview(), nullptr);
+    QPointer<TPreview> preview = dialog.preview();
+    ASSERT_TRUE(preview->isVisible());
+
+    const std::string way = GetParam();
+    if (way == "Cancel") {
+        dialog.findChild<QPushButton*>("CancelBtn")->click();
+    } else if (way == "Escape") {
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    } else {
+        dialog.close();
+    }
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(preview.isNull() || !preview->isVisible());
+    EXPECT_EQ(dialog.preview(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PrintDialogLeavingTest, ::testing::Values("Cancel", "Escape", "Close"));
+
+TEST(PrintDialogTest, ThePreviewOpensAtPageOneAndZoomHundredWhateverItWasLeftAt) {
+    widgetApplication();
+    Source source(120);
+    TFormImprim dialog(source.texts, source.source(), 300);
+    dialog.findChild<QCheckBox*>("BtnTableau")->setChecked(true);
+    dialog.findChild<QPushButton*>("BtnPreview")->click();
+    TPreview* preview = dialog.preview();
+    ASSERT_NE(preview, nullptr);
+    preview->button("BtnP10")->click();
+    preview->findChild<QSpinBox*>("SpinZoom")->setValue(200);
+    ASSERT_GT(preview->page(), 1);
+    preview->close(); // the window's own close button, not "Close"
+
+    dialog.findChild<QPushButton*>("BtnPreview")->click();
+    ASSERT_EQ(dialog.preview(), preview);
+    EXPECT_EQ(preview->page(), 1);
+    EXPECT_EQ(preview->findChild<QSpinBox*>("SpinZoom")->value(), 100);
+    EXPECT_DOUBLE_EQ(preview->view()->zoomFactor(), 1.0);
+}
+
+} // namespace

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -114,6 +115,25 @@ TEST(ActivityWindowsTest, GraphArrowsWrapAndFollowTheDiscMarker) {
     // A release on the time axis changes nothing.
     graph.ImageGraphMouseUp(QPoint(300, 45), 96);
     EXPECT_EQ(link.list.current(), link.list.at(1));
+}
+
+TEST(ActivityWindowsTest, ARightClickInTheGraphSelectsTheBarItsMenuActsOn) {
+    testApplication();
+    FakeLink link;
+    TFormGraph graph(link);
+    graph.RedrawGraph();
+    ASSERT_EQ(link.list.current(), link.list.at(0));
+    auto* picture = graph.findChild<QWidget*>(QStringLiteral("ImageGraph"));
+    ASSERT_NE(picture, nullptr);
+    // The menu comes with the press and takes the release: the drive at 05:30 is selected all the same.
+    const QPoint at(20 + 580 * 660 / 720, 25);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, picture->mapToGlobal(at));
+    QApplication::sendEvent(picture, &menu);
+    EXPECT_EQ(link.list.current(), link.list.at(1));
+    EXPECT_EQ(link.selected, link.list.at(1));
+    for (QMenu* popup : graph.findChildren<QMenu*>()) {
+        popup->close();
+    }
 }
 
 TEST(ActivityWindowsTest, OnlyTheGraphSetsTheChartModifiedFlag) {
@@ -248,6 +268,34 @@ TEST(ActivityWindowsTest, TimeLagLoopAppliesEveryShiftAndCancelEndsAtOffsetZero)
     EXPECT_EQ(shown, 4);
     EXPECT_EQ(steps, (QStringList{"dial on", "read 60 turned", "dial off", "dial on", "read 1440 turned", "dial off",
                                   "dial on", "read 0 turned", "dial off", "dial on"}));
+}
+
+TEST(ActivityWindowsTest, EachTimeLagCorrectionStartsAtZero) {
+    testApplication();
+    TestTexts texts;
+    TFormDecHor dialog(texts);
+    TimeLagSteps loop;
+    loop.clockDialShown = [] { return true; };
+    loop.toggleClockDial = [] {};
+    loop.applyOffset = [](int, bool) {};
+    QStringList shownTexts;
+    // Each correction: a shift of 45 minutes typed and confirmed with Enter, then "OK".
+    loop.showDialog = [&](TFormDecHor& d) {
+        shownTexts << d.minutesEdit()->text() + "/" + QString::number(d.minutesSlider()->value());
+        QTimer::singleShot(0, &d, [&d, &shownTexts] {
+            if (shownTexts.size() % 2 == 1) {
+                d.minutesEdit()->setText("45");
+                QTest::keyClick(d.minutesEdit(), Qt::Key_Return);
+            } else {
+                d.okButton()->click();
+            }
+        });
+        return d.exec();
+    };
+    EXPECT_EQ(CorrectTimeLag(dialog, loop), 1);
+    EXPECT_EQ(CorrectTimeLag(dialog, loop), 1);
+    // Within a correction the dialog comes back with the shift just applied; the next correction starts at 0.
+    EXPECT_EQ(shownTexts, (QStringList{"0/0", "45/45", "0/0", "45/45"}));
 }
 
 TEST(ActivityWindowsTest, DistanceEntryRefusesAndBooks) {

@@ -16,11 +16,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -80,7 +82,7 @@ protected:
         ASSERT_GE(chart().routeActivities.count(), 10);
         m_panel.setMessenger([this](const QString& t) { m_messages << t; });
         m_panel.setMarker([this](int p1, int p2) { m_marker = {p1, p2}; }, [this] { m_marker = {-1, -1}; });
-        m_panel.fillVehicleBoxes(m_masterData);
+        m_panel.fillVehicleBoxes(m_masterData, QStringLiteral("<all>"));
         m_panel.resize(800, 400);
     }
 
@@ -173,6 +175,27 @@ TEST_F(VehicleChangePanelTest, TwoVehiclesOverADemoChart) {
     EXPECT_EQ(m_panel.selectionCaption(), QStringLiteral("Activities[1..%1]: Activity Crossing").arg(n));
 }
 
+TEST_F(VehicleChangePanelTest, TheRouteDialogShowsTheVehicleCodeAndTheSiteBoxStartsWithAll) {
+    EXPECT_EQ(m_panel.findChild<QComboBox*>("ComboS")->itemText(0), "<all>");
+    chart().vehicleKey = "0";
+    m_panel.FillModesGrid();
+    chooseVehicle(1);
+    selectAndValidate(3, 5);
+    m_panel.routeList()->setCurrentRow(1);
+    QString code;
+    QString registration;
+    QTimer::singleShot(0, &m_panel, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        code = dialog->findChild<QLabel*>("PanVehic")->text();
+        registration = dialog->findChild<QLabel*>("PanVehic2")->text();
+        dialog->findChild<QPushButton*>("BtnOk")->click();
+    });
+    m_panel.ListTournDblClick();
+    EXPECT_EQ(code, m_masterData.vehicles().at(1).fleetReference);
+    EXPECT_EQ(registration, m_masterData.vehicles().at(1).registration);
+}
+
 TEST_F(VehicleChangePanelTest, VehicleChangedWithoutAVehicleOnlyTellsSo) {
     chart().vehicleKey = "0";
     m_panel.FillModesGrid();
@@ -189,7 +212,7 @@ TEST_F(VehicleChangePanelTest, TheRouteDialogKeepsBadReadingsOut) {
     route.firstRow = 3;
     route.lastRow = 5;
     route.startOdometer = 100;
-    TTrnDA dialog(route, "AB-123", &m_panel);
+    TTrnDA dialog(route, "PF22", "AB-123", &m_panel);
     dialog.setMessenger([this](const QString& t) { m_messages << t; });
     dialog.show();
     auto* km1 = dialog.findChild<QLineEdit*>("EditKm1");

@@ -361,7 +361,11 @@ KmCheck AssignmentPanelModel::VerifDistKmOk(KmField field) {
         valid = false;
         m_host->bringToFront();
     }
-    distance = QString::number(reading.distance);
+    int start = 0;
+    int end = 0;
+    Odometer::wholeNumber(kmStart, start);
+    Odometer::wholeNumber(kmEnd, end);
+    distance = QString::number(Odometer::shownDistance(start, end));
     return reading.result;
 }
 

@@ -29,6 +29,13 @@ OdometerReading VerifDistKmOk(const QString& startText, const QString& endText) 
     return {KmCheck::Valid, static_cast<int>(distance)};
 }
 
+int shownDistance(int start, int end) {
+    if (end <= 0 || end < start) {
+        return 0;
+    }
+    return static_cast<int>(std::min<long long>(static_cast<long long>(end) - start, 0x7fffffff));
+}
+
 bool AcceptKmKey(QChar key) {
     return (key >= QLatin1Char('0') && key <= QLatin1Char('9')) || key == QLatin1Char('\b') ||
            key == QLatin1Char('\r') || key == QLatin1Char('\n');

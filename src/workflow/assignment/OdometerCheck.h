@@ -25,6 +25,9 @@ inline constexpr int kMaxLength = 7;
 // An odometer text as a whole number.
 bool wholeNumber(const QString& text, int& value);
 OdometerReading VerifDistKmOk(const QString& startText, const QString& endText);
+// The distance the Distance field and the report show: end - start once an end reading is entered; 0 while
+// the end is 0 (the next chart starts with the carried start reading alone) or lies below the start.
+int shownDistance(int start, int end);
 // AcceptKmKey: digits, backspace and Enter pass; every other key is dropped.
 bool AcceptKmKey(QChar key);
 
