@@ -26,6 +26,19 @@ foreach(program CORVANESCANNERCLIENT chartread)
     endif()
 endforeach()
 
+# Shared data: the default settings of new installations and the example installation, with the script
+# that opens the client on a copy of it; the user guide in the documentation folder.
+set(CORVANE_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/corvane-scanner-client)
+set(CORVANE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/corvane-scanner-client)
+if(TARGET CORVANESCANNERCLIENT)
+    install(FILES ${CMAKE_SOURCE_DIR}/data/settings/BREVILOX.INI DESTINATION ${CORVANE_SHARE_DIR})
+    install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/demo DESTINATION ${CORVANE_SHARE_DIR})
+    file(RELATIVE_PATH CORVANE_SHARE_FROM_PRIVATE /prefix/${CORVANE_PRIVATE_DIR} /prefix/${CORVANE_SHARE_DIR})
+    configure_file(${CORVANE_DESKTOP_DIR}/try-demo.sh.in ${CMAKE_BINARY_DIR}/launchers/try-demo @ONLY)
+    install(PROGRAMS ${CMAKE_BINARY_DIR}/launchers/try-demo DESTINATION ${CORVANE_PRIVATE_DIR})
+    install(FILES ${CMAKE_SOURCE_DIR}/data/doc/getting-started.md DESTINATION ${CORVANE_DOC_DIR})
+endif()
+
 if(TARGET CORVANESCANNERCLIENT)
     install(FILES ${CORVANE_DESKTOP_DIR}/corvane-scanner-client.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -12,6 +12,7 @@ packages=(
     dbus at-spi2-core python3-pyatspi
     dpkg-dev desktop-file-utils groff-base
     poppler-utils fonts-liberation2
+    sane-utils lintian
 )
 
 missing=()

@@ -154,7 +154,10 @@ bool TFormLec::FormCreate(int screenHeight) {
         }
     });
 
-    if (!m_session.runStartupChecks()) {
+    const auto ask = [this](const OperatorMessage& m) {
+        return m_messenger.askOkCancel(Messenger::Icon::Question, m.caption, m.text);
+    };
+    if (!m_session.runStartupChecks(ask)) {
         return false;
     }
     // At the top left, the height of the screen.

@@ -14,7 +14,9 @@ prefix=$work/prefix
 for f in bin/chartread bin/CORVANESCANNERCLIENT lib/corvane-scanner-client/Relance \
          lib/corvane-scanner-client/LANG/ENG/BREVILOX.TXT lib/corvane-scanner-client/LANG/FRA/BreviloxTrad.ini \
          share/applications/corvane-scanner-client.desktop \
-         share/icons/hicolor/scalable/apps/corvane-scanner-client.svg share/man/man1/chartread.1.gz; do
+         share/icons/hicolor/scalable/apps/corvane-scanner-client.svg share/man/man1/chartread.1.gz \
+         share/corvane-scanner-client/BREVILOX.INI share/corvane-scanner-client/demo/appdata \
+         share/doc/corvane-scanner-client/getting-started.md lib/corvane-scanner-client/try-demo; do
     [ -e "$prefix/$f" ] || fail "$f was not installed"
 done
 
