@@ -16,7 +16,8 @@ for f in bin/chartread bin/CORVANESCANNERCLIENT lib/corvane-scanner-client/Relan
          share/applications/corvane-scanner-client.desktop \
          share/icons/hicolor/scalable/apps/corvane-scanner-client.svg share/man/man1/chartread.1.gz \
          share/corvane-scanner-client/BREVILOX.INI share/corvane-scanner-client/demo/appdata \
-         share/doc/corvane-scanner-client/getting-started.md lib/corvane-scanner-client/try-demo; do
+         share/doc/corvane-scanner-client/getting-started.md lib/corvane-scanner-client/try-demo \
+         bin/corvane-scan share/man/man1/corvane-scan.1.gz share/man/man1/CORVANESCANNERCLIENT.1.gz; do
     [ -e "$prefix/$f" ] || fail "$f was not installed"
 done
 
@@ -27,9 +28,18 @@ done
 if command -v desktop-file-validate > /dev/null; then
     desktop-file-validate "$prefix/share/applications/corvane-scanner-client.desktop"
 fi
-# The manual page formats without warnings.
-warnings=$(zcat "$prefix/share/man/man1/chartread.1.gz" | groff -man -Tutf8 -ww -z 2>&1 || true)
-[ -z "$warnings" ] || fail "manual page: $warnings"
+# The manual pages format without warnings.
+for page in chartread corvane-scan CORVANESCANNERCLIENT; do
+    warnings=$(zcat "$prefix/share/man/man1/$page.1.gz" | groff -man -Tutf8 -ww -z 2>&1 || true)
+    [ -z "$warnings" ] || fail "manual page $page: $warnings"
+done
+# Every option the programs' usage lists is in their manual page.
+for program in chartread corvane-scan; do
+    page=$(zcat "$prefix/share/man/man1/$program.1.gz" | groff -man -Tutf8 -P -cbou 2>/dev/null)
+    for option in $("$prefix/bin/$program" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+        echo "$page" | grep -qF -- "$option" || fail "$program(1) does not describe $option"
+    done
+done
 
 # A demo installation copy read by the installed reader, called through a link as on a desktop's PATH:
 # the reader finds its language files in its own folder.
