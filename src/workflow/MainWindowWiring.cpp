@@ -189,6 +189,7 @@ void TFormLec::attachChartWindow(TFormDisk* disk) {
     if (disk) {
         connectChartWindow();
         createChartDialogs();
+        addButtonShortcuts(disk);
     }
 }
 
