@@ -88,8 +88,9 @@ bool ChartSession::prepareStartupFiles(const Question& ask) {
     const QString folder = QDir::toNativeSeparators(settings.dataDirectory());
     const QString defaults = settings.defaultSettingsFile();
     if (ask && !defaults.isEmpty()) {
-        OperatorMessage question = boxed(OperatorMessage::Box::Question, programTitle(),
-                                         joinLines(joinLines(m_texts.settingsMissingIn, folder), m_texts.createSettings));
+        OperatorMessage question =
+            boxed(OperatorMessage::Box::Question, programTitle(),
+                  joinLines(joinLines(m_texts.settingsMissingIn, folder), m_texts.createSettings));
         question.args = QStringList{folder, defaults};
         if (ask(question)) {
             const ConfigResult created = settings.createSettingsFromDefault(defaults);
