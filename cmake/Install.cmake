@@ -85,12 +85,13 @@ set(CPACK_PACKAGE_VERSION ${CORVANE_VERSION})
 set(CPACK_PACKAGE_VENDOR "Corvane")
 set(CPACK_PACKAGE_CONTACT "Corvane <support@corvane.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "reads scanned analogue tachograph charts into chart data files")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n"
-    " A desktop client that reads scanned analogue tachograph charts, lets an operator\n"
-    " correct and assign them, saves chart data files for the fleet system and prints\n"
-    " chart reports. With it come chartread, the headless reader, and corvane-scan,\n"
-    " which scans charts with SANE into the client's image folder.")
+# The extended description (the summary line comes first on its own); lines under 80 characters.
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+       "A desktop client that reads scanned analogue tachograph charts, lets an\n"
+       "operator correct and assign them, saves chart data files for the fleet\n"
+       "system and prints chart reports. With it come chartread, the headless\n"
+       "reader, and corvane-scan, which scans charts with SANE into the client's\n"
+       "image folder.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

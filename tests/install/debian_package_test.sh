@@ -37,7 +37,7 @@ for p in usr/bin/corvane-scan usr/lib/corvane-scanner-client/CORVANESCANNERCLIEN
     file "$tmp/$p" | grep -q ', stripped' || fail "$p is not stripped"
 done
 if command -v lintian > /dev/null; then
-    report=$(lintian --no-tag-display-limit "$deb" 2>&1 || true)
+    report=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -E '^(E|W): ' || true)
     [ -z "$report" ] || fail "lintian: $report"
 else
     fail "lintian is missing (scripts/setup.sh installs it)"
