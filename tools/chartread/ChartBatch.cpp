@@ -26,14 +26,17 @@ ChartBatch::Output readOne(ChartReader& reader, const ChartReadOptions& options,
     ChartBatch::Output output;
     ScanReport report = reader.read(scan);
     bool written = false;
-    if (report.ok && !options.cxdfDir.empty()) {
+    if (report.ok && (!options.cxdfDir.empty() || !options.pdfDir.empty())) {
         waitForTurn();
         reader.setChartDate(chartDate);
-        written = reader.writeChartData(report);
+        // The report shows the chart's own date: it is written before the chart data file moves it on.
+        if (!options.pdfDir.empty()) {
+            written = reader.writeReport(report);
+        }
+        if (report.ok && !options.cxdfDir.empty()) {
+            written = reader.writeChartData(report);
+        }
         chartDate = reader.chartDate();
-    }
-    if (report.ok && !options.pdfDir.empty()) {
-        written = reader.writeReport(report);
     }
     if (written && options.json) {
         for (const std::string& path : report.writtenFiles) {
@@ -41,7 +44,15 @@ ChartBatch::Output readOne(ChartReader& reader, const ChartReadOptions& options,
         }
     }
     output.ok = report.ok;
-    output.text = options.json ? report.toJson() + "\n" : report.toText(reader.texts()) + "\n";
+    // A failure goes to standard error; the JSON lines keep their object for every scan.
+    if (!report.ok) {
+        output.notes += "chartread: " + scan + ": " + report.error + "\n";
+    }
+    if (options.json) {
+        output.text = report.toJson() + "\n";
+    } else if (report.ok) {
+        output.text = report.toText(reader.texts()) + "\n";
+    }
     return output;
 }
 

@@ -64,8 +64,9 @@ ChartReader::SetUp ChartReader::setUp(const ChartReadOptions& options, const std
         return SetUp::Unusable;
     }
     m_state->dataDirectory = m_workFolder.path().toStdString();
-    // No window shows the chart and nothing reads the work files after the reading: keep them in memory.
-    m_state->displayWanted = false;
+    // No window shows the chart and nothing reads the work files after the reading: keep them in memory. A
+    // report shows the disc with its traces as the chart window does, so --pdf draws the display picture.
+    m_state->displayWanted = !options.pdfDir.empty();
     m_state->workFilesOnDisk = false;
 
     // The accounts matter for --account (the scanner values of that account), --cxdf and an assigned --pdf (its
@@ -280,10 +281,7 @@ bool ChartReader::writeChartData(ScanReport& report) {
         report.error = "no chart data file: " + toUtf8(saved.reasons());
         return false;
     }
-    const Tdriver_record* driver = m_options.driver ? m_masterData.driver(index) : nullptr;
-    const Tvehicle_record* vehicle = m_options.driver ? nullptr : m_masterData.vehicle(index);
-    const QString siteRefId = driver ? driver->siteRefId : vehicle ? vehicle->siteRefId : QString();
-    m_chartDate = NextChartDate(m_chartDate, siteRefId, m_masterData);
+    advanceChartDate();
     return true;
 }
 
@@ -302,6 +300,9 @@ bool ChartReader::writeReport(ScanReport& report) {
     if (!ownerValues(report, "no report: ", values)) {
         return false;
     }
+    values.date = m_chartDate;
+    // The report's title carries the chart's date, as the main window's date field sets it.
+    m_state->chart(1).date = AssignmentPanelModel::chartDateText(m_chartDate).toStdString();
     ChartReport chartReport;
     ReportPictures pictures;
     if (!FillSessionReport(*m_state, ReportAssignmentOf(values, m_masterDataRead ? &m_masterData : nullptr), texts(),
@@ -319,5 +320,16 @@ bool ChartReader::writeReport(ScanReport& report) {
         return false;
     }
     report.writtenFiles.push_back(toUtf8(path));
+    if (m_options.cxdfDir.empty()) {
+        advanceChartDate();
+    }
     return true;
+}
+
+void ChartReader::advanceChartDate() {
+    const int index = m_options.driver ? *m_options.driver : m_options.vehicle.value_or(-1);
+    const Tdriver_record* driver = m_options.driver ? m_masterData.driver(index) : nullptr;
+    const Tvehicle_record* vehicle = m_options.vehicle ? m_masterData.vehicle(index) : nullptr;
+    const QString siteRefId = driver ? driver->siteRefId : vehicle ? vehicle->siteRefId : QString();
+    m_chartDate = NextChartDate(m_chartDate, siteRefId, m_masterData);
 }

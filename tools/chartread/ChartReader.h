@@ -38,6 +38,8 @@ public:
     // The date the next chart data file takes; readers that share one sequence of charts hand it on.
     QDate chartDate() const { return m_chartDate; }
     void setChartDate(const QDate& date) { m_chartDate = date; }
+    // The next chart's date, as Save and Next gives it (the next working day of the owner's site).
+    void advanceChartDate();
 
     // Writes the report of the chart just read into the options' PDF folder as <scan name>.pdf; false with the
     // reason in the report when it cannot.
