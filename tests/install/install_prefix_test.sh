@@ -51,4 +51,19 @@ cd "$work"
 out=$(PATH="$work/path:$PATH" chartread --json --appdata "$demo/appdata" --account 1 "$demo/accounts/PENNWAY01/Scans/SCAN0001.BMP")
 echo "$out" | grep -q '"ok":true' || fail "the installed chartread did not read the demo scan: $out"
 echo "$out" | grep -q '"activities":\[{' || fail "no activities read: $out"
+# try-demo copies the example installation once, points its folder paths at the copy (a folder name with
+# blanks and sed's special characters included) and opens the client on it: here a stand-in client that
+# says where its application data is.
+fake=$work/fake
+mkdir -p "$fake/lib/corvane-scanner-client" "$fake/share/corvane-scanner-client"
+cp "$prefix/lib/corvane-scanner-client/try-demo" "$fake/lib/corvane-scanner-client/"
+ln -s "$prefix/share/corvane-scanner-client/demo" "$fake/share/corvane-scanner-client/demo"
+printf '#!/bin/sh\necho "$CORVANE_COMMON_APPDATA"\n' > "$fake/lib/corvane-scanner-client/CORVANESCANNERCLIENT"
+chmod +x "$fake/lib/corvane-scanner-client/CORVANESCANNERCLIENT"
+copy="$work/my demo|&"
+opened=$("$fake/lib/corvane-scanner-client/try-demo" "$copy" | tail -n 1)
+[ "$opened" = "$copy/appdata" ] || fail "try-demo opened the client on '$opened'"
+grep -rqI '@DEMO_DIR@' "$copy" && fail "try-demo left folder markers in the copy"
+grep -qF "BaseDirectory=\"$copy/accounts/PENNWAY01\"" "$copy/appdata/CorvaneAutomaticUpload/Settings/AccountMapping.xml" \
+    || fail "the copy's account mapping does not point into the copy"
 echo "installed programs ran from $prefix"
