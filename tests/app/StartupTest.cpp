@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
@@ -376,6 +377,13 @@ TEST_F(StartupTest, WindowsAreTranslatedIntoTheLanguageInUse) {
     EXPECT_EQ(startup->mainWindow()->button("BtnQuitter")->toolTip(), "Quitter (Ctrl+Q)");
     // Qt's own dialogs speak French too (scripts/setup.sh installs Qt's translations).
     EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), "Imprimer");
+    // So do the texts the checks panel puts together.
+    TFormLec& lec = *startup->mainWindow();
+    lec.session().FirstActivation();
+    EXPECT_EQ(lec.findChild<QCheckBox*>("CheckMarkSpans")->text(), "Marquer sur le disque");
+    const QString hours = lec.findChild<QLabel*>("LabelDriversHours")->text();
+    EXPECT_TRUE(hours.startsWith("Temps de conduite :")) << hours.toStdString();
+    EXPECT_TRUE(lec.findChild<QLabel*>("LabelConfidence")->text().startsWith("Lecture :"));
 }
 
 // The Alt letters that work at once in the main window: those of every captioned control the operator sees
