@@ -161,7 +161,7 @@ namespace {
 // (<prefix>/lib/corvane-scanner-client) or built (build/bin).
 QString sharedFolder(const QString& programDir, const QString& name) {
     for (const char* up : {"../share/", "../../share/"}) {
-        const QString candidate = QDir::cleanPath(programDir + QLatin1String(up) + name);
+        QString candidate = QDir::cleanPath(programDir + QLatin1String(up) + name);
         if (QFileInfo(candidate).isDir())
             return candidate;
     }

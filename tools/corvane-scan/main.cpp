@@ -68,7 +68,7 @@ std::optional<std::string> optionValue(const QStringList& args, int& i, const QS
 QString scanName(const QDir& dir, const QDateTime& at, int page) {
     const QString stem = QStringLiteral("SCAN-") + at.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int n = page;; n += 1000) {
-        const QString name = stem + QStringLiteral("-%1.BMP").arg(n, 3, 10, QLatin1Char('0'));
+        QString name = stem + QStringLiteral("-%1.BMP").arg(n, 3, 10, QLatin1Char('0'));
         if (!QFileInfo::exists(dir.filePath(name)))
             return name;
     }
