@@ -12,6 +12,7 @@ packages=(
     dbus at-spi2-core python3 python3-pyatspi
     dpkg-dev desktop-file-utils groff-base
     poppler-utils fonts-liberation2
+    sane-utils lintian file qt6-translations-l10n
 )
 
 missing=()

@@ -11,9 +11,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLocale>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QTranslator>
+
+#include <utility>
 
 ClientStartup::ClientStartup(Options options, Messenger& messenger)
     : m_options(std::move(options)), m_messenger(messenger) {}
@@ -62,6 +69,28 @@ bool ClientStartup::takeLock() {
     return true;
 }
 
+namespace {
+// The language codes of the language folders and the locales of Qt's own translations.
+const std::pair<const char*, const char*> kQtLocales[] = {
+    {"ENG", "en"}, {"FRA", "fr"}, {"DEU", "de"}, {"ESP", "es"}, {"ITA", "it"}, {"NLD", "nl"}, {"POR", "pt"},
+};
+} // namespace
+
+void ClientStartup::loadQtTranslations(const QString& languageCode) {
+    // Qt's own dialogs (print, page setup, files, fonts) and buttons speak the language in use.
+    for (const auto& [code, locale] : kQtLocales) {
+        if (languageCode.compare(QLatin1String(code), Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        m_qtTranslator = std::make_unique<QTranslator>();
+        if (m_qtTranslator->load(QLocale(QString::fromLatin1(locale)), QStringLiteral("qt"), QStringLiteral("_"),
+                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(m_qtTranslator.get());
+        }
+        return;
+    }
+}
+
 bool ClientStartup::createWindows() {
     Settings& settings = m_installation.settings();
     settings.setProgramDirectory(m_options.programDirectory);
@@ -69,6 +98,7 @@ bool ClientStartup::createWindows() {
     m_state.dataDirectory = QDir(settings.dataDirectory()).filesystemAbsolutePath();
     // The first window reads the language keys.
     settings.findLanguages();
+    loadQtTranslations(settings.languageCode());
     const QString translations =
         QDir(settings.languageDirectory()).filePath(settings.languageCode() + QStringLiteral("/BreviloxTrad.ini"));
 
@@ -137,13 +167,59 @@ void ClientStartup::cleanUp() {
     }
 }
 
+QString ClientStartup::wakeUpSocketPath() {
+    return lockFilePath() + QStringLiteral(".socket");
+}
+
+bool ClientStartup::wakeRunningClient() {
+    QLocalSocket socket;
+    socket.connectToServer(wakeUpSocketPath());
+    if (!socket.waitForConnected(2000)) {
+        return false;
+    }
+    socket.write("raise\n");
+    return socket.waitForBytesWritten(2000);
+}
+
+void ClientStartup::listenForSecondStarts() {
+    m_wakeUp = std::make_unique<QLocalServer>();
+    m_wakeUp->setSocketOptions(QLocalServer::UserAccessOption);
+    // The lock is ours: a socket file left by a copy that ended is stale.
+    QLocalServer::removeServer(wakeUpSocketPath());
+    if (!m_wakeUp->listen(wakeUpSocketPath())) {
+        return;
+    }
+    QObject::connect(m_wakeUp.get(), &QLocalServer::newConnection, m_wakeUp.get(), [this] {
+        while (QLocalSocket* peer = m_wakeUp->nextPendingConnection()) {
+            QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+        }
+        bringToFront();
+    });
+}
+
+void ClientStartup::bringToFront() {
+    ++m_broughtToFront;
+    for (QWidget* w : {static_cast<QWidget*>(m_disk.get()), static_cast<QWidget*>(m_lec.get())}) {
+        if (w && w->isVisible()) {
+            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+            w->raise();
+        }
+    }
+    if (m_lec && m_lec->isVisible()) {
+        m_lec->activateWindow();
+    }
+}
+
 int ClientStartup::run() {
     if (!takeLock()) {
+        // A client runs already: it comes to the front instead.
+        wakeRunningClient();
         return 0;
     }
     int code = 1;
     try {
         if (createWindows()) {
+            listenForSecondStarts();
             code = runEventLoop();
         }
     } catch (const std::exception& e) {

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class QLocalServer;
+class QTranslator;
 class TFormDisk;
 class TFormLec;
 class TSplashPellmark;
@@ -43,6 +45,12 @@ public:
     int runEventLoop();
     // The temporary image file is deleted once the settings had been loaded.
     void cleanUp();
+    // A second start: the running client listens on a socket beside its lock and comes to the front when a
+    // second start knocks (which then ends).
+    static QString wakeUpSocketPath();
+    static bool wakeRunningClient();
+    void listenForSecondStarts();
+    int timesBroughtToFront() const { return m_broughtToFront; }
     // Everything: lock, windows, loop, clean-up.
     int run();
 
@@ -53,10 +61,16 @@ public:
     const QString& versionText() const { return m_version; }
 
 private:
+    // Installs Qt's own translations for the language code of the language folders.
+    void loadQtTranslations(const QString& languageCode);
+    void bringToFront();
     Options m_options;
     Messenger& m_messenger;
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<QLockFile> m_dataLock;
+    std::unique_ptr<QTranslator> m_qtTranslator;
+    std::unique_ptr<QLocalServer> m_wakeUp;
+    int m_broughtToFront = 0;
     EngineState m_state;
     Installation m_installation{m_state};
     ButtonGlyphs::NameWindowsOnShow m_namer;

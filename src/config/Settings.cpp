@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -30,7 +31,7 @@ constexpr int kTachographCountKey = 92;
 constexpr int kChartTypeCountKey = 249;
 constexpr int kYesWord = 109;
 constexpr int kNoWord = 110;
-constexpr int kSettingsMissing = 114;
+constexpr int kSettingsMissing = Settings::kSettingsMissingText;
 
 QString withSeparator(const QString& dir) {
     return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
@@ -153,6 +154,45 @@ ConfigResult Settings::PrepareStartupFiles(bool deleteTemporaryImage) {
     m.text = text(kSettingsMissing);
     m.textNumber = kSettingsMissing;
     return ConfigResult::failure(m);
+}
+
+namespace {
+// A folder of the installation's shared data: share/<name> beside the program's folder, installed
+// (<prefix>/lib/corvane-scanner-client) or built (build/bin).
+QString sharedFolder(const QString& programDir, const QString& name) {
+    for (const char* up : {"../share/", "../../share/"}) {
+        QString candidate = QDir::cleanPath(programDir + QLatin1String(up) + name);
+        if (QFileInfo(candidate).isDir())
+            return candidate;
+    }
+    return QString();
+}
+} // namespace
+
+QString Settings::defaultSettingsFile() const {
+    const QString folder = sharedFolder(m_programDir, QStringLiteral("corvane-scanner-client"));
+    const QString file = folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("BREVILOX.INI"));
+    return !file.isEmpty() && QFileInfo(file).isFile() ? file : QString();
+}
+
+QString Settings::documentationDirectory() const {
+    return sharedFolder(m_programDir, QStringLiteral("doc/corvane-scanner-client"));
+}
+
+ConfigResult Settings::createSettingsFromDefault(const QString& defaultFile) const {
+    QFile from(defaultFile);
+    if (!from.open(QIODevice::ReadOnly)) {
+        ConfigMessage m = writeFailure(defaultFile, from.errorString());
+        m.text = QStringLiteral("The default settings %1 could not be read: %2").arg(defaultFile, from.errorString());
+        return ConfigResult::failure(m);
+    }
+    const QByteArray data = from.readAll();
+    if (!QDir().mkpath(m_dataDir))
+        return ConfigResult::failure(writeFailure(m_settingsFile, QStringLiteral("the folder cannot be made")));
+    QSaveFile to(m_settingsFile);
+    if (!to.open(QIODevice::WriteOnly) || to.write(data) != data.size() || !to.commit())
+        return ConfigResult::failure(writeFailure(m_settingsFile, to.errorString()));
+    return ConfigResult::success();
 }
 
 // --- Value encodings ---

@@ -54,6 +54,15 @@ public:
     // table, takes the yes and no letters and checks that the settings file exists.
     // A headless reader passes false to keep a running client's temporary image file.
     ConfigResult PrepareStartupFiles(bool deleteTemporaryImage = true);
+    // The language text number of the message PrepareStartupFiles gives for a missing settings file.
+    static constexpr int kSettingsMissingText = 114;
+    // The default settings the installation carries (share/corvane-scanner-client/BREVILOX.INI beside the
+    // program's folder, installed or built), or an empty text when there are none.
+    QString defaultSettingsFile() const;
+    // The installation's documentation folder (share/doc/corvane-scanner-client), or an empty text.
+    QString documentationDirectory() const;
+    // Copies the default settings to the settings file (created whole or not at all).
+    ConfigResult createSettingsFromDefault(const QString& defaultFile) const;
 
     // --- Language ---
     const LanguageTexts& texts() const { return m_texts; }

@@ -179,21 +179,30 @@ bool TFormImprim::SPBPreviewClick(const std::function<void(const ChartReport&, c
     return true;
 }
 
-void TFormImprim::printReport(const ChartReport& report, const ReportPictures& pictures) {
+bool TFormImprim::printReport(const ChartReport& report, const ReportPictures& pictures) {
     m_printer->setFullPage(true);
     m_printer->setPageSize(QPageSize(QPageSize::A4));
     m_printer->setPageOrientation(QPageLayout::Portrait);
     m_printer->setDocName(report.title);
-    if (!ReportPainter(report, pictures).paint(*m_printer)) {
+    // A printer that cannot be opened fails the painting; a job the print system ends in error or aborts
+    // leaves the printer in that state.
+    const bool painted = ReportPainter(report, pictures).paint(*m_printer);
+    const QPrinter::PrinterState state = m_printer->printerState();
+    if (!painted || state == QPrinter::Error || state == QPrinter::Aborted) {
         m_errorBox(tr("The report could not be sent to the printer %1.").arg(m_printer->printerName()));
+        return false;
     }
+    return true;
 }
 
 void TFormImprim::OKBtnClick() {
     if (!m_hasPrinter) {
         return;
     }
-    if (SPBPreviewClick([this](const ChartReport& r, const ReportPictures& p) { printReport(r, p); })) {
+    // The dialog stays open when the report did not reach the printer, so the operator can try again.
+    bool printed = false;
+    SPBPreviewClick([this, &printed](const ChartReport& r, const ReportPictures& p) { printed = printReport(r, p); });
+    if (printed) {
         accept();
     }
 }
@@ -219,11 +228,14 @@ void TFormImprim::BtnPreviewClick() {
 }
 
 void TFormImprim::BtnPdfClick() {
-    const QString path =
-        m_chooseFile ? m_chooseFile()
-                     : QFileDialog::getSaveFileName(this, textOf(m_texts, 173), QString(), tr("PDF files (*.pdf)"));
+    QString path = m_chooseFile
+                       ? m_chooseFile()
+                       : QFileDialog::getSaveFileName(this, textOf(m_texts, 173), QString(), tr("PDF files (*.pdf)"));
     if (path.isEmpty()) {
         return;
+    }
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+        path += QStringLiteral(".pdf");
     }
     SPBPreviewClick([&](const ChartReport& r, const ReportPictures& p) {
         const QString error = WriteReportPdf(path, r, p);
@@ -246,9 +258,13 @@ void TFormImprim::done(int result) {
 }
 
 void TFormImprim::BtnCfgImprClick() {
+    // The setup dialog's own button prints: accepting it prints on the printer chosen there.
     QPrintDialog dialog(m_printer.get(), this);
-    dialog.exec();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
     refreshPrinter();
+    if (accepted) {
+        OKBtnClick();
+    }
 }
 
 void TFormImprim::BtnFontClick() {

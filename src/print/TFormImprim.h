@@ -56,7 +56,8 @@ private slots:
 private:
     // One run: fills the report of the current chart and hands it on; false when nothing could be filled.
     bool SPBPreviewClick(const std::function<void(const ChartReport&, const ReportPictures&)>& use);
-    void printReport(const ChartReport& report, const ReportPictures& pictures);
+    // False (the operator has been told) when the report did not reach the printer.
+    bool printReport(const ChartReport& report, const ReportPictures& pictures);
     void refreshPrinter();
 
     const TextSource& m_texts;

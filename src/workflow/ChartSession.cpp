@@ -68,7 +68,54 @@ void ChartSession::warn(const QString& text) {
 
 // --- start-up ---
 
-bool ChartSession::runStartupChecks() {
+QString ChartSession::setupGuideLines() const {
+    const QString docs = m_installation.settings().documentationDirectory();
+    if (docs.isEmpty()) {
+        return QString();
+    }
+    return QLatin1Char('\n') +
+           joinLines(m_texts.setupGuide, QDir::toNativeSeparators(QDir(docs).filePath(QLatin1String(kSetupGuideFile))));
+}
+
+bool ChartSession::prepareStartupFiles(const Question& ask) {
+    Settings& settings = m_installation.settings();
+    ConfigResult prepared = settings.PrepareStartupFiles();
+    if (prepared || !prepared.message) {
+        return prepared.ok;
+    }
+    OperatorMessage m = *prepared.message;
+    if (m.textNumber != Settings::kSettingsMissingText) {
+        emit message(m);
+        return false;
+    }
+    // A first start: the settings are made from the installation's default when the operator agrees.
+    const QString folder = QDir::toNativeSeparators(settings.dataDirectory());
+    const QString defaults = settings.defaultSettingsFile();
+    if (ask && !defaults.isEmpty()) {
+        OperatorMessage question =
+            boxed(OperatorMessage::Box::Question, programTitle(),
+                  joinLines(joinLines(m_texts.settingsMissingIn, folder), m_texts.createSettings));
+        question.args = QStringList{folder, defaults};
+        if (ask(question)) {
+            const ConfigResult created = settings.createSettingsFromDefault(defaults);
+            if (!created) {
+                emit message(*created.message);
+                return false;
+            }
+            prepared = settings.PrepareStartupFiles();
+            if (!prepared && prepared.message) {
+                emit message(*prepared.message);
+            }
+            return prepared.ok;
+        }
+    }
+    m.text = joinLines(joinLines(m.text, m_texts.settingsMissingIn), folder) + setupGuideLines();
+    m.args = QStringList{folder};
+    emit message(m);
+    return false;
+}
+
+bool ChartSession::runStartupChecks(const Question& ask) {
     Settings& settings = m_installation.settings();
     m_startupSucceeded = false;
     m_firstActivationDone = false;
@@ -79,19 +126,16 @@ bool ChartSession::runStartupChecks() {
 
     // The language file and the settings file.
     m_lastMasterDataResult = 0;
-    const ConfigResult prepared = settings.PrepareStartupFiles();
-    if (!prepared) {
-        if (prepared.message) {
-            emit message(*prepared.message);
-        }
+    if (!prepareStartupFiles(ask)) {
         return false;
     }
 
     // The account mapping.
-    const qint16 accounts = m_mapping.ReadAccountMapping(
-        QDir(settings.uploadSettingsDirectory()).filePath(QStringLiteral("AccountMapping.xml")));
+    const QString mappingFile = QDir(settings.uploadSettingsDirectory()).filePath(QStringLiteral("AccountMapping.xml"));
+    const qint16 accounts = m_mapping.ReadAccountMapping(mappingFile);
     if (accounts == AccountMapping::FileMissing) {
-        warn(joinLines(m_texts.mappingMissing, m_texts.cannotBeUsed));
+        warn(joinLines(joinLines(m_texts.mappingMissing, QDir::toNativeSeparators(mappingFile)), m_texts.cannotBeUsed) +
+             setupGuideLines());
         return false;
     }
     if (accounts == AccountMapping::Unreadable) {

@@ -47,8 +47,13 @@ public:
 
     // --- start-up ---
     // The data folders, the language and settings files, the account mapping and the chart lists. False (the
-    // operator has been told) when the program must end.
-    bool runStartupChecks();
+    // operator has been told) when the program must end. A missing settings file is created from the
+    // installation's default settings when ask (shown the question) agrees; without ask, or when there is no
+    // default, the start ends with a message that names the folder.
+    using Question = std::function<bool(const OperatorMessage&)>;
+    bool runStartupChecks(const Question& ask = {});
+    // The guide to setting up an account, in the installation's documentation folder.
+    static constexpr char kSetupGuideFile[] = "getting-started.md";
     bool startupSucceeded() const { return m_startupSucceeded; }
     // The windows exist and may be drawn on.
     void setUserInterfaceReady(bool ready) { m_uiReady = ready; }
@@ -196,6 +201,8 @@ signals:
     void rearViewCloseRequested();
 
 private:
+    bool prepareStartupFiles(const Question& ask);
+    QString setupGuideLines() const;
     class TotalsRecorder : public DayTotalsView {
     public:
         explicit TotalsRecorder(ChartSession& session) : m_session(session) {}

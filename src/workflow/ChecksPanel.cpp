@@ -44,6 +44,16 @@ ChecksPanel::ChecksPanel(QWidget* parent) : QWidget(parent) {
     m_mark->setObjectName(QStringLiteral("CheckMarkSpans"));
     m_mark->setToolTip(QStringLiteral("Marks the dial spans to check on the chart"));
     m_hours = smallLabel(this, "LabelDriversHours");
+    // The texts the panel puts together: captions of labels never shown, translated with the window.
+    const auto hidden = [this](const char* name, const char* text) {
+        auto* l = new QLabel(QString::fromLatin1(text), this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->hide();
+        return l;
+    };
+    m_readingCaption = hidden("LabReadingCaption", "Reading:");
+    m_hoursCaption = hidden("LabHoursCaption", "Hours:");
+    m_noInfringement = hidden("LabNoInfringement", "no infringement");
     layout->addWidget(m_level);
     layout->addWidget(m_reason);
     layout->addWidget(m_mark);
@@ -71,8 +81,9 @@ void ChecksPanel::showChecks(const ChartChecks& checks) {
         m_hours->setToolTip(QString());
     } else {
         if (checks.assessed) {
-            m_level->setText(QStringLiteral("Reading: <b><font color=\"%1\">%2</font></b>")
-                                 .arg(colourOf(checks.level), checks.levelName));
+            m_level->setText(
+                QStringLiteral("%1 <b><font color=\"%2\">%3</font></b>")
+                    .arg(m_readingCaption->text().toHtmlEscaped(), colourOf(checks.level), checks.levelName));
             // The first reason says the most; the tooltip lists them all.
             m_reason->setText(checks.reasons.isEmpty() ? QString() : checks.reasons.first());
             m_level->setToolTip(checks.reasons.join(QLatin1Char('\n')));
@@ -81,9 +92,11 @@ void ChecksPanel::showChecks(const ChartChecks& checks) {
             m_level->clear();
             m_reason->clear();
         }
-        m_hours->setText(checks.shortRules.isEmpty() ? QStringLiteral("Hours: no infringement")
-                                                     : QStringLiteral("Hours: <font color=\"#c00000\">%1</font>")
-                                                           .arg(checks.shortRules.join(QStringLiteral(", "))));
+        const QString hours = m_hoursCaption->text().toHtmlEscaped();
+        m_hours->setText(checks.shortRules.isEmpty()
+                             ? hours + QLatin1Char(' ') + m_noInfringement->text().toHtmlEscaped()
+                             : QStringLiteral("%1 <font color=\"#c00000\">%2</font>")
+                                   .arg(hours, checks.shortRules.join(QStringLiteral(", "))));
         m_hours->setToolTip(checks.infringements.join(QLatin1Char('\n')));
     }
     m_spans = checks.spans;

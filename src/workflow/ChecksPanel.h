@@ -30,5 +30,8 @@ private:
     QLabel* m_reason = nullptr;
     QCheckBox* m_mark = nullptr;
     QLabel* m_hours = nullptr;
+    QLabel* m_readingCaption = nullptr;
+    QLabel* m_hoursCaption = nullptr;
+    QLabel* m_noInfringement = nullptr;
     std::vector<ConfidenceSpan> m_spans;
 };

@@ -47,13 +47,34 @@ QString ImageQueue::packedTimeKey(const QDateTime& localTime) {
     return QString::number(static_cast<qint32>(packed));
 }
 
-bool ImageQueue::isAcceptedScan(const QString& path) {
+ImageQueue::Refusal ImageQueue::refusalReason(const QString& path) {
     const QFileInfo info(path);
-    if (!info.isFile() || !acceptedScanSize(static_cast<std::uintmax_t>(info.size()))) {
-        return false;
+    if (!info.isFile()) {
+        return Refusal::Format;
     }
-    // A file of the right size must still be a one-bit bitmap the engine reads.
-    return readBmpFile(std::filesystem::path(QFile::encodeName(path).toStdString())).ok();
+    const BmpResult bmp = readBmpFile(std::filesystem::path(QFile::encodeName(path).toStdString()));
+    switch (bmp.error) {
+    case BmpError::UnsupportedDepth:
+    case BmpError::BadPalette:
+        return Refusal::Depth;
+    case BmpError::NotFound:
+    case BmpError::Unreadable:
+    case BmpError::NotBmp:
+    case BmpError::UnsupportedHeader:
+    case BmpError::Compressed:
+    case BmpError::WriteFailed:
+        return Refusal::Format;
+    case BmpError::None:
+    case BmpError::TooLarge:
+    case BmpError::BadDimensions:
+    case BmpError::Truncated:
+        break;
+    }
+    // A one-bit bitmap of another size than a chart scan's (or one the reader refuses for its size).
+    if (!acceptedScanSize(static_cast<std::uintmax_t>(info.size()))) {
+        return Refusal::Size;
+    }
+    return bmp.ok() ? Refusal::None : Refusal::Format;
 }
 
 void ImageQueue::moveReporting(const QString& folder, const QString& name) {
@@ -63,12 +84,27 @@ void ImageQueue::moveReporting(const QString& folder, const QString& name) {
     }
 }
 
-void ImageQueue::moveToNonReadable(const QString& name) {
+void ImageQueue::moveToNonReadable(const QString& name, Refusal why) {
     const QString target = QDir::toNativeSeparators(QDir(m_directory).filePath(kNonReadable));
+    QString reason;
+    switch (why) {
+    case Refusal::Size:
+        reason = m_texts.wrongSize.arg(QFileInfo(QDir(m_directory).filePath(name)).size());
+        break;
+    case Refusal::Depth:
+        reason = m_texts.wrongDepth;
+        break;
+    case Refusal::Format:
+    case Refusal::None:
+        reason = m_texts.wrongFormat;
+        break;
+    }
     const BitmapFolder::MoveResult result = BitmapFolder::MoveBitmapToFolder(m_directory, kNonReadable, name);
     const QString& outcome = result == BitmapFolder::MoveResult::Moved ? m_texts.movedTo : m_texts.notMoved;
-    m_host.showMessage(name + m_texts.separator + m_texts.notReadable + QStringLiteral("\n") + outcome +
-                       m_texts.separator + target);
+    m_host.showMessage(name + m_texts.separator + m_texts.notReadable + QStringLiteral("
+") + reason +
+                       QStringLiteral("
+") + outcome + m_texts.separator + target);
 }
 
 void ImageQueue::disposePending() {
@@ -146,10 +182,11 @@ bool ImageQueue::ListBitmapFiles() {
 
     QStringList accepted;
     for (const Entry& e : table) {
-        if (isAcceptedScan(QDir(m_directory).filePath(e.name))) {
+        const Refusal why = refusalReason(QDir(m_directory).filePath(e.name));
+        if (why == Refusal::None) {
             accepted.append(e.name);
         } else {
-            moveToNonReadable(e.name);
+            moveToNonReadable(e.name, why);
         }
     }
     if (accepted.isEmpty()) {

@@ -46,8 +46,10 @@ public:
 
     // The sort key of a file's time stamp: the packed date and time of the file system listing as text.
     static QString packedTimeKey(const QDateTime& localTime);
-    // Whether the file is an accepted scan (size and bit depth).
-    static bool isAcceptedScan(const QString& path);
+    // Why a file is not an accepted scan: its size, its bit depth or its file format; None when accepted.
+    enum class Refusal { None, Size, Depth, Format };
+    static Refusal refusalReason(const QString& path);
+    static bool isAcceptedScan(const QString& path) { return refusalReason(path) == Refusal::None; }
 
     // Whether a right click on Next or Back may show the neighbouring image.
     bool mayShowNextImage(bool calibrated) const;
@@ -77,7 +79,7 @@ private:
     void setPendingPair(const QString& folder);
     void disposePending();
     void clearPending();
-    void moveToNonReadable(const QString& name);
+    void moveToNonReadable(const QString& name, Refusal why);
     void moveReporting(const QString& folder, const QString& name);
     void changeButtons(const Buttons& buttons);
     void noMoreAfterNext();

@@ -9,10 +9,55 @@
 #include "workflow/MainWindowTexts.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QShortcut>
+
+#include <utility>
+
+namespace {
+
+// The button bar's keys. Each acts when it is pressed, in the main window and in the chart window, while
+// that window is active: a modal dialog makes it inactive, so no key reaches a button behind the dialog.
+// Help stays on F1, which both windows handle themselves.
+const std::pair<const char*, const char*> kButtonKeys[] = {
+    {"BtnOuvrir", "F2"},       {"BtnLecture", "F3"},          {"BtnClock", "F4"},        {"BtnAbout", "F5"},
+    {"BtnTable", "F6"},        {"BtnGraphe", "F7"},           {"BtnMAnu", "F8"},         {"BtnAutoCalage", "F9"},
+    {"BtnSAutoCalage", "F10"}, {"BtnCalage", "F11"},          {"BtnCircCalage", "F12"},  {"BtnAffDisk", "Ctrl+Shift+A"},
+    {"BtnQuitter", "Ctrl+Q"},  {"BtnglobalConfig", "Ctrl+,"}, {"BtnImprimer", "Ctrl+P"},
+};
+
+} // namespace
+
+void TFormLec::addButtonShortcuts(QWidget* window) {
+    const auto add = [this, window](const char* name, const QKeySequence& keys) {
+        QPushButton* b = button(QString::fromLatin1(name));
+        if (!b || keys.isEmpty()) {
+            return;
+        }
+        for (const QShortcut* existing : window->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (existing->key() == keys) {
+                return;
+            }
+        }
+        auto* shortcut = new QShortcut(keys, window);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setAutoRepeat(false);
+        connect(shortcut, &QShortcut::activated, b, [b] { b->click(); });
+        // The hint names the key once.
+        const QString key = keys.toString(QKeySequence::NativeText);
+        if (window == this && !b->toolTip().contains(key)) {
+            b->setToolTip(b->toolTip().trimmed() + QStringLiteral(" (") + key + QLatin1Char(')'));
+        }
+    };
+    for (const auto& [name, keys] : kButtonKeys) {
+        add(name, QKeySequence(QString::fromLatin1(keys)));
+    }
+}
 
 void TFormLec::CollectAccelerators() {
     m_accelerators.clear();
@@ -82,6 +127,14 @@ bool TFormLec::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TFormLec::closeEvent(QCloseEvent* event) {
+    if (isVisible() && !m_closing) {
+        m_closing = true;
+        BtnQuitterClick();
+    }
+    QWidget::closeEvent(event);
 }
 
 void TFormLec::mousePressEvent(QMouseEvent* event) {

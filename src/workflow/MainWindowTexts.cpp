@@ -47,6 +47,9 @@ const std::pair<const char*, QString SessionTexts::*> kHiddenTexts[] = {
     {"LabCannotBeUsed", &SessionTexts::cannotBeUsed},
     {"LabFileMissing", &SessionTexts::fileMissing},
     {"LabMasterDataDamaged", &SessionTexts::masterDataDamaged},
+    {"LabSettingsMissingIn", &SessionTexts::settingsMissingIn},
+    {"LabCreateSettings", &SessionTexts::createSettings},
+    {"LabSetupGuide", &SessionTexts::setupGuide},
     {"LabError", &SessionTexts::error},
     {"LabVerifyParameters", &SessionTexts::verifyParameters},
     {"LabCannotLaunch", &SessionTexts::cannotLaunch},
@@ -57,10 +60,11 @@ const std::pair<const char*, QString SessionTexts::*> kHiddenTexts[] = {
 };
 
 const std::pair<const char*, QString QueueTexts::*> kHiddenQueueTexts[] = {
-    {"LabNoBitmap", &QueueTexts::noBitmapFile}, {"LabNotReadable", &QueueTexts::notReadable},
-    {"LabMovedTo", &QueueTexts::movedTo},       {"LabNoMore", &QueueTexts::noMore},
-    {"LabNoNext", &QueueTexts::noNext},         {"LabNoPrevious", &QueueTexts::noPrevious},
-    {"LabNotMoved", &QueueTexts::notMoved},
+    {"LabNoBitmap", &QueueTexts::noBitmapFile},   {"LabNotReadable", &QueueTexts::notReadable},
+    {"LabWrongSize", &QueueTexts::wrongSize},     {"LabWrongDepth", &QueueTexts::wrongDepth},
+    {"LabWrongFormat", &QueueTexts::wrongFormat}, {"LabMovedTo", &QueueTexts::movedTo},
+    {"LabNoMore", &QueueTexts::noMore},           {"LabNoNext", &QueueTexts::noNext},
+    {"LabNoPrevious", &QueueTexts::noPrevious},   {"LabNotMoved", &QueueTexts::notMoved},
 };
 
 } // namespace

@@ -208,6 +208,7 @@ void TFormLec::attachChartWindow(TFormDisk* disk) {
     if (disk) {
         connectChartWindow();
         createChartDialogs();
+        addButtonShortcuts(disk);
     }
 }
 

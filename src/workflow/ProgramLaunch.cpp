@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace ProgramLaunch {
 
@@ -25,6 +26,21 @@ QString programFile(const QString& directory, const QString& fileName) {
         return fileName;
     }
     return directory.endsWith(QLatin1Char('/')) ? directory + fileName : directory + QLatin1Char('/') + fileName;
+}
+
+QString scannerProgram(const QString& directory, const QString& fileName) {
+    if (directory.isEmpty() && !fileName.isEmpty() && !fileName.contains(QLatin1Char('/'))) {
+        return QStandardPaths::findExecutable(fileName);
+    }
+    return programFile(directory, fileName);
+}
+
+QStringList scannerArguments(const QString& parameters, const QString& imageDirectory) {
+    QStringList words = QProcess::splitCommand(parameters);
+    for (QString& w : words) {
+        w.replace(QLatin1String(imageFolderWord), imageDirectory);
+    }
+    return words;
 }
 
 QString withoutTrailingSeparator(const QString& directory) {

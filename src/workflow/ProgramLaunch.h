@@ -24,6 +24,16 @@ bool launchWithArguments(const QString& file, const QStringList& arguments, cons
 // resolved against the client's working folder (an empty setting stays empty in the text).
 QString programFile(const QString& directory, const QString& fileName);
 
+// The scanning program to start: with a directory, the file there (as programFile); a bare name without a
+// directory is looked up on PATH, as a shell would find it (empty when it is on none of its folders).
+QString scannerProgram(const QString& directory, const QString& fileName);
+
+// The word of the scanner parameters that stands for the chart image directory of the account in use.
+inline constexpr char imageFolderWord[] = "%IMAGES%";
+// The scanner's arguments: the parameters split into words (as LaunchProgram does), each "%IMAGES%" in a
+// word replaced by the image directory (which stays inside its word, blanks and all).
+QStringList scannerArguments(const QString& parameters, const QString& imageDirectory);
+
 // directory without its trailing separator; the root stays "/".
 QString withoutTrailingSeparator(const QString& directory);
 

@@ -22,6 +22,10 @@ struct SessionTexts {
     QString cannotBeUsed = QStringLiteral("The software cannot be used");
     QString fileMissing = QStringLiteral(" : This file is missing'");
     QString masterDataDamaged = QStringLiteral("The Master Datacompany cannot be identified in the file ");
+    // A first start: the settings file is missing, the installation carries default settings.
+    QString settingsMissingIn = QStringLiteral("The settings file BREVILOX.INI is missing in the folder");
+    QString createSettings = QStringLiteral("Create it from the default settings of the installation?");
+    QString setupGuide = QStringLiteral("How to set up an account's data:");
     // The engine's messages.
     QString error = QStringLiteral("Error");
     QString verifyParameters = QStringLiteral("Please verify your parameters ");

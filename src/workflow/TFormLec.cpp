@@ -163,7 +163,10 @@ bool TFormLec::FormCreate(int screenHeight) {
         }
     });
 
-    if (!m_session.runStartupChecks()) {
+    const auto ask = [this](const OperatorMessage& m) {
+        return m_messenger.askOkCancel(Messenger::Icon::Question, m.caption, m.text);
+    };
+    if (!m_session.runStartupChecks(ask)) {
         return false;
     }
     // At the top left, the height of the screen.
@@ -174,6 +177,7 @@ bool TFormLec::FormCreate(int screenHeight) {
     m_helpKeyword = QStringLiteral("Idh_MainWindow");
     m_scannerLaunched = false;
     CollectAccelerators();
+    addButtonShortcuts(this);
     UpdateButtons();
     return true;
 }
@@ -255,7 +259,8 @@ void TFormLec::BtnOuvrirClick() {
         closeRearView();
         const SessionTexts& t = m_session.texts();
         const ScannerProgram& s = m_installation.settings().scanner();
-        const QString file = ProgramLaunch::programFile(s.directory, s.exeName);
+        const QString found = ProgramLaunch::scannerProgram(s.directory, s.exeName);
+        const QString file = found.isEmpty() ? s.exeName : found;
         const QString shown = QDir::toNativeSeparators(file);
         if (s.exeName.isEmpty() || !QFileInfo(file).isFile()) {
             m_scannerLaunched = false;
@@ -268,7 +273,10 @@ void TFormLec::BtnOuvrirClick() {
                                      Messenger::joinLines(shown + t.alreadyLaunched, t.launchAgain))) {
             return;
         }
-        m_scannerLaunched = ProgramLaunch::LaunchProgram(file, s.parameters, s.directory);
+        // A program found on PATH runs in its own folder.
+        const QString folder = s.directory.isEmpty() ? QFileInfo(file).absolutePath() : s.directory;
+        m_scannerLaunched = ProgramLaunch::launchWithArguments(
+            file, ProgramLaunch::scannerArguments(s.parameters, m_session.chartImageDirectory()), folder);
         if (!m_scannerLaunched) {
             m_messenger.show(Messenger::Icon::Error, kTitle, Messenger::joinLines(t.launchError, t.verifyParameters));
         }

@@ -89,6 +89,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Closing the window from the window manager quits as the Quit button does.
+    void closeEvent(QCloseEvent* event) override;
 
 private slots:
     void BtnOuvrirClick();
@@ -115,6 +117,8 @@ private:
     void connectSession();
     void connectChartWindow();
     void CollectAccelerators();
+    // The keys of the button bar's commands, acting in `window` (the main or the chart window).
+    void addButtonShortcuts(QWidget* window);
     void startCalibration(bool assisted);
     void chooseCentre(const CentreChoice& choice);
     void showChartOfSession(const TDisque& chart);
@@ -155,6 +159,7 @@ private:
     QHash<QChar, QWidget*> m_accelerators;
 
     bool m_scannerLaunched = false;
+    bool m_closing = false;
     std::function<void(int)> m_endProgram = [](int code) { QCoreApplication::exit(code); };
     int m_waitDepth = 0;
     QString m_helpKeyword;

@@ -108,7 +108,7 @@ TEST_F(RestartTest, TheFirstLanguageChoiceRestartsTheClientInThatLanguage) {
     auto again = makeStartup();
     ASSERT_TRUE(again->createWindows());
     EXPECT_TRUE(again->mainWindow()->session().languageChosen());
-    EXPECT_EQ(again->mainWindow()->button("BtnQuitter")->toolTip(), "Quitter");
+    EXPECT_EQ(again->mainWindow()->button("BtnQuitter")->toolTip(), "Quitter (Ctrl+Q)");
     EXPECT_EQ(again->chartWindow()->button(TFormDisk::Next)->text(), ".Suivant >");
 }
 

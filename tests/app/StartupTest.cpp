@@ -9,7 +9,10 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -75,13 +78,16 @@ TEST_F(StartupTest, MissingSettingsFileEndsTheProgram) {
     EXPECT_FALSE(startup->createWindows());
     ASSERT_EQ(m_messenger.shown.size(), 1);
     EXPECT_EQ(m_messenger.shown[0].icon, Messenger::Icon::Warning);
-    EXPECT_EQ(m_messenger.shown[0].text,
-              "The settings file BREVILOX.INI is missing. The software cannot be used."); // language text 114
+    // Language text 114, then the folder where the file was looked for (no default settings to offer here).
+    EXPECT_EQ(m_messenger.shown[0].text, "The settings file BREVILOX.INI is missing. The software cannot be used.\n"
+                                         "The settings file BREVILOX.INI is missing in the folder\n" +
+                                             QFileInfo(settingsFile()).path());
     EXPECT_EQ(startup->chartWindow(), nullptr);
 }
 
 TEST_F(StartupTest, AccountMappingMissingEmptyOrInvalidEndsTheProgram) {
-    const QString missing = "The file <AccountMapping.xml> is missing\nThe software cannot be used";
+    const QString missing =
+        "The file <AccountMapping.xml> is missing\n" + mappingFile() + "\nThe software cannot be used";
     const QString invalid =
         "The company cannot be identified in the file <AccountMapping.xml>\nThe software cannot be used";
     struct Case {
@@ -236,6 +242,54 @@ TEST_F(StartupTest, TheScanButtonNamesTheMissingProgramAsTheSettingsGiveIt) {
               "/nowhere/scanner/scan : This file is missing'\nThe software cannot be launched");
 }
 
+// The button bar's commands have keys that act when pressed, in either window while it is active, and
+// never behind a modal dialog.
+TEST_F(StartupTest, ButtonBarKeysActOnPressInBothWindowsButNotBehindADialog) {
+    auto startup = makeStartup();
+    ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
+    TFormLec& lec = *startup->mainWindow();
+    TFormDisk& disk = *startup->chartWindow();
+    lec.session().FirstActivation();
+    lec.show();
+    disk.show();
+    struct Case {
+        const char* button;
+        QKeySequence keys;
+    };
+    for (const Case& c : {Case{"BtnGraphe", QKeySequence(Qt::Key_F7)}, Case{"BtnClock", QKeySequence(Qt::Key_F4)}}) {
+        QPushButton* b = lec.button(c.button);
+        ASSERT_TRUE(b->isEnabled()) << c.button;
+        EXPECT_TRUE(b->toolTip().contains(c.keys.toString(QKeySequence::NativeText))) << b->toolTip().toStdString();
+        int clicks = 0;
+        const auto counted = QObject::connect(b, &QPushButton::clicked, [&clicks] { ++clicks; });
+        for (QWidget* window : {static_cast<QWidget*>(&lec), static_cast<QWidget*>(&disk)}) {
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            const int before = clicks;
+            QTest::keyPress(window, c.keys[0].key());
+            EXPECT_EQ(clicks, before + 1) << c.button << " in " << window->objectName().toStdString();
+            QTest::keyRelease(window, c.keys[0].key());
+            EXPECT_EQ(clicks, before + 1) << "the release does nothing more";
+        }
+        QDialog modal(&lec);
+        modal.setModal(true);
+        modal.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&modal));
+        const int before = clicks;
+        QTest::keyClick(&modal, c.keys[0].key());
+        EXPECT_EQ(clicks, before) << c.button << " behind a modal dialog";
+        modal.close();
+        QObject::disconnect(counted);
+    }
+    // Print and Quit carry the desktop's usual keys.
+    EXPECT_TRUE(lec.button("BtnImprimer")
+                    ->toolTip()
+                    .contains(QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText)));
+    EXPECT_TRUE(lec.button("BtnQuitter")
+                    ->toolTip()
+                    .contains(QKeySequence(QKeySequence::Quit).toString(QKeySequence::NativeText)));
+}
+
 TEST_F(StartupTest, TabGoesThroughTheMainWindowInReadingOrder) {
     auto startup = makeStartup();
     ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
@@ -345,7 +399,16 @@ TEST_F(StartupTest, WindowsAreTranslatedIntoTheLanguageInUse) {
     EXPECT_EQ(disk.button(TFormDisk::Next)->text(), ".Suivant >");
     EXPECT_EQ(disk.acceleratorLetter(TFormDisk::Accept), 'E');
     EXPECT_EQ(disk.captionPrefix(), "Disque");
-    EXPECT_EQ(startup->mainWindow()->button("BtnQuitter")->toolTip(), "Quitter");
+    EXPECT_EQ(startup->mainWindow()->button("BtnQuitter")->toolTip(), "Quitter (Ctrl+Q)");
+    // Qt's own dialogs speak French too (scripts/setup.sh installs Qt's translations).
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), "Imprimer");
+    // So do the texts the checks panel puts together.
+    TFormLec& lec = *startup->mainWindow();
+    lec.session().FirstActivation();
+    EXPECT_EQ(lec.findChild<QCheckBox*>("CheckMarkSpans")->text(), "Marquer sur le disque");
+    const QString hours = lec.findChild<QLabel*>("LabelDriversHours")->text();
+    EXPECT_TRUE(hours.startsWith("Temps de conduite :")) << hours.toStdString();
+    EXPECT_TRUE(lec.findChild<QLabel*>("LabelConfidence")->text().startsWith("Lecture :"));
 }
 
 // The Alt letters that work at once in the main window: those of every captioned control the operator sees
@@ -439,6 +502,12 @@ TEST_F(StartupTest, SecondCopyCannotTakeTheLock) {
     auto second = makeStartup();
     ASSERT_TRUE(first->takeLock());
     EXPECT_FALSE(second->takeLock());
+    // The second start brings the running client to the front.
+    ASSERT_TRUE(first->createWindows()) << m_messenger.texts().join(" | ").toStdString();
+    first->mainWindow()->show();
+    first->listenForSecondStarts();
+    EXPECT_TRUE(ClientStartup::wakeRunningClient());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first->timesBroughtToFront() == 1; }, 5000));
 }
 
 TEST(Splash, LanguageTableVersionAndClickToClose) {

@@ -41,6 +41,18 @@ TEST(ChartReadOptionsTest, GoodCommandLines) {
     EXPECT_TRUE(dated.options.acceptPoor);
     EXPECT_FALSE(all.options.acceptPoor);
 
+    // Every option with a value takes it after "=" too; --date dates the reports of --pdf as well.
+    const ChartReadArguments joined = parseChartReadArguments(
+        {"--appdata=/a", "--account=2", "--driver=1", "--pdf=/r", "--date=2026-11-09", "--jobs=2", "a.bmp"});
+    ASSERT_TRUE(joined.ok()) << joined.error;
+    EXPECT_EQ(joined.options.appDataDir, "/a");
+    EXPECT_EQ(joined.options.account, 2);
+    EXPECT_EQ(joined.options.driver, 1);
+    EXPECT_EQ(joined.options.pdfDir, "/r");
+    EXPECT_EQ(joined.options.date, "2026-11-09");
+    EXPECT_EQ(joined.options.jobs, 2);
+    EXPECT_EQ(parseChartReadArguments({"--program-dir=/p=q", "a.bmp"}).options.programDir, "/p=q");
+
     // Asking for the version needs no scan.
     const ChartReadArguments version = parseChartReadArguments({"--version"});
     EXPECT_TRUE(version.ok());
@@ -67,8 +79,12 @@ TEST(ChartReadOptionsTest, BadCommandLinesSayWhy) {
         {{"--jobs", "many", "a.bmp"}, "--jobs"},
         {{"--driver", "0", "--cxdf", "/out", "--date", "2026-02-29", "a.bmp"}, "--date needs a date"},
         {{"--driver", "0", "--cxdf", "/out", "--date", "6/3/2026", "a.bmp"}, "--date needs a date"},
-        {{"--date", "2026-03-06", "a.bmp"}, "give --cxdf"},
         {{"--accept-poor", "a.bmp"}, "give --cxdf"},
+        {{"--date", "2026-03-06", "a.bmp"}, "--cxdf or --pdf"},
+        {{"--json=yes", "a.bmp"}, "--json takes no value"},
+        {{"--jobs=", "a.bmp"}, "--jobs needs a value"},
+        {{"--jobs=x", "a.bmp"}, "--jobs needs a number"},
+        {{"--frob=1", "a.bmp"}, "unknown option --frob"},
     };
     for (const Case& c : cases) {
         const ChartReadArguments parsed = parseChartReadArguments(c.arguments);

@@ -1,10 +1,12 @@
 // The chartread program on a copy of the demo installation: JSON lines compared with the scans' ground truth,
 // failures that do not stop the other scans, exit codes, and chart data files.
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -135,6 +137,33 @@ TEST_F(DemoInstallation, TheTableUsesTheLanguageTextsAndAllReadMeansExitZero) {
     EXPECT_TRUE(text.contains("SCAN0003.BMP"));
     EXPECT_TRUE(text.contains("totals:"));
     EXPECT_TRUE(text.contains("Rest")) << text.toStdString();
+}
+
+// As a Unix tool: the table holds the charts read, a scan that fails is reported on standard error, a bad
+// argument gets one line with a hint, and output that cannot be written fails the run.
+TEST_F(DemoInstallation, FailuresGoToStandardErrorAndAFailedWriteFailsTheRun) {
+    const QString good = path(QStringLiteral("accounts/PENNWAY01/Scans/SCAN0003.BMP"));
+    const QString missing = path(QStringLiteral("accounts/PENNWAY01/Scans/missing.BMP"));
+    const Run run = chartread({good, missing});
+    EXPECT_EQ(run.exitCode, 1);
+    const QByteArray table = run.lines.join('\n');
+    EXPECT_TRUE(table.contains("SCAN0003.BMP")) << table.toStdString();
+    EXPECT_FALSE(table.contains("missing.BMP")) << table.toStdString();
+    EXPECT_EQ(run.errors, "chartread: " + missing.toUtf8() + ": file not found\n");
+
+    const Run bad = chartread({QStringLiteral("--jobs=none"), good});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.errors, "chartread: --jobs needs a number from 1, not \"none\" (chartread --help lists the "
+                          "options)\n");
+    EXPECT_TRUE(bad.lines.isEmpty());
+
+    QProcess full;
+    full.setStandardOutputFile(QStringLiteral("/dev/full"));
+    full.start(kBin + QStringLiteral("/chartread"),
+               {QStringLiteral("--appdata"), path(QStringLiteral("appdata")), good});
+    ASSERT_TRUE(full.waitForFinished(120000));
+    EXPECT_EQ(full.exitCode(), 1);
+    EXPECT_TRUE(full.readAllStandardError().contains("the output could not be written"));
 }
 
 TEST_F(DemoInstallation, ChartDataFilesNeedADriverOrVehicle) {
@@ -581,6 +610,33 @@ TEST_F(DemoInstallation, PdfReportsPrintTheDriverOrVehicleGiven) {
     const QString vehicleText = textOf(QDir(vehicles).filePath(QStringLiteral("SCAN0001.pdf")));
     EXPECT_TRUE(vehicleText.contains(QStringLiteral("PN68 WKF"))) << vehicleText.toStdString();
     EXPECT_FALSE(vehicleText.contains(QStringLiteral("HAWKSBY")));
+
+    // Dated as asked, the next chart the next day; the disc is the chart's picture with its traces drawn in
+    // the activity colours, as the chart window shows it.
+    const QString dated = path(QStringLiteral("dated"));
+    const Run twoDays =
+        chartread({QStringLiteral("--driver=0"), QStringLiteral("--date=2026-11-09"), QStringLiteral("--pdf=") + dated,
+                   scan, path(QStringLiteral("accounts/PENNWAY01/Scans/SCAN0002.BMP"))});
+    EXPECT_EQ(twoDays.exitCode, 0) << twoDays.errors.toStdString();
+    const QString firstDay = textOf(QDir(dated).filePath(QStringLiteral("SCAN0001.pdf")));
+    const QString secondDay = textOf(QDir(dated).filePath(QStringLiteral("SCAN0002.pdf")));
+    EXPECT_TRUE(firstDay.contains(QStringLiteral("09/11/2026"))) << firstDay.toStdString();
+    EXPECT_TRUE(secondDay.contains(QStringLiteral("10/11/2026"))) << secondDay.toStdString();
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"),
+                 {QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                  QStringLiteral("1"), QDir(dated).filePath(QStringLiteral("SCAN0001.pdf")), path("disc")});
+    ASSERT_TRUE(images.waitForFinished(60000));
+    const QImage disc(path(QStringLiteral("disc-000.png")));
+    ASSERT_FALSE(disc.isNull()) << "no picture on the disc page";
+    int coloured = 0;
+    for (int y = 0; y < disc.height(); y += 2) {
+        for (int x = 0; x < disc.width(); x += 2) {
+            const QColor c = disc.pixelColor(x, y);
+            coloured += c.saturation() > 128 && c.value() > 64 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(coloured, 200) << "the traces are drawn on the disc";
 
     const QString none = path(QStringLiteral("none"));
     const Run noSuchDriver =

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -88,6 +89,12 @@ TEST(PrintDialogTest, PartsEnableTheButtonsAndThePdfIsWritten) {
     const PdfText text = readPdfText(path);
     EXPECT_EQ(text.pages, 3); // table page and two continuation pages
     EXPECT_TRUE(text.find(QStringLiteral("Conducteur")).empty());
+
+    // A name typed without the extension gets ".pdf".
+    path = dir.path() + QStringLiteral("/second");
+    pdf->click();
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/second.pdf")));
+    EXPECT_FALSE(QFileInfo::exists(path));
 
     dialog.findChild<QPushButton*>("HelpBtn")->click();
     EXPECT_EQ(source.help, "Idh_Imprimer");

@@ -6,6 +6,7 @@
 #include "workflow/ChartSession.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -110,14 +111,64 @@ TEST_F(ChartSessionTest, DeleteAndNextOnTheLastScanClearsTheResults) {
     EXPECT_EQ(m_session.dayTotals().dayEnd, DayTotalsTexts{}.dayEnd);
 }
 
-TEST_F(ChartSessionTest, MissingAccountMappingEndsTheStartWithTheTranslatedText) {
+TEST_F(ChartSessionTest, MissingAccountMappingEndsTheStartNamingTheFileAndTheGuide) {
     ASSERT_TRUE(QFile::remove(m_demo.mappingFile()));
+    const QString docs = QFileInfo(m_demo.programDir()).path() + "/share/doc/corvane-scanner-client";
+    ASSERT_TRUE(QDir().mkpath(docs));
     SessionTexts texts;
     texts.mappingMissing = "mapping?";
     texts.cannotBeUsed = "unusable";
+    texts.setupGuide = "guide:";
     m_session.setTexts(texts);
     EXPECT_FALSE(m_session.runStartupChecks());
-    EXPECT_EQ(m_messages, (QStringList{"mapping?\nunusable"}));
+    EXPECT_EQ(m_messages, (QStringList{"mapping?\n" + m_demo.mappingFile() + "\nunusable\nguide:\n" + docs +
+                                       "/getting-started.md"}));
+}
+
+// A first start without settings: the installation's default settings (share/ beside the program folder)
+// are copied when the operator agrees; otherwise the start ends and the message names the folder.
+TEST_F(ChartSessionTest, MissingSettingsAreCreatedFromTheDefaultOnlyWhenTheOperatorAgrees) {
+    const QString shared = QFileInfo(m_demo.programDir()).path() + "/share/corvane-scanner-client";
+    const QString folder = QFileInfo(m_demo.settingsFile()).path();
+    struct Case {
+        const char* name;
+        bool defaultShipped;
+        bool askGiven;
+        bool agree;
+        bool started;
+    };
+    for (const Case c : {Case{"declined", true, true, false, false}, Case{"no default", false, true, true, false},
+                         Case{"no operator", true, false, true, false}, Case{"agreed", true, true, true, true}}) {
+        SCOPED_TRACE(c.name);
+        QDir(shared).removeRecursively();
+        if (c.defaultShipped) {
+            ASSERT_TRUE(QDir().mkpath(shared));
+            ASSERT_TRUE(QFile::copy(CORVANE_SOURCE_DIR "/data/settings/BREVILOX.INI", shared + "/BREVILOX.INI"));
+        }
+        QFile::remove(m_demo.settingsFile());
+        m_messages.clear();
+        QStringList asked;
+        const ChartSession::Question ask = [&](const OperatorMessage& m) {
+            asked << m.text;
+            return c.agree;
+        };
+        EXPECT_EQ(m_session.runStartupChecks(c.askGiven ? ask : ChartSession::Question{}), c.started);
+        EXPECT_EQ(QFileInfo::exists(m_demo.settingsFile()), c.started);
+        EXPECT_EQ(asked.size(), c.askGiven && c.defaultShipped ? 1 : 0);
+        if (!asked.isEmpty()) {
+            EXPECT_TRUE(asked[0].contains(folder)) << asked[0].toStdString();
+        }
+        if (!c.started) {
+            ASSERT_EQ(m_messages.size(), 1);
+            EXPECT_TRUE(m_messages[0].contains(folder)) << m_messages[0].toStdString();
+        }
+    }
+    // The created settings carry a whole installation: the general options and tachograph types read, and
+    // the scanning companion is the scanning program.
+    m_installation.settings().setChartPictureSize(944, 944);
+    EXPECT_TRUE(m_installation.LoadSettings().ok);
+    m_installation.settings().ReadAccountSettings();
+    EXPECT_EQ(m_installation.settings().scanner().exeName, "corvane-scan");
 }
 
 } // namespace

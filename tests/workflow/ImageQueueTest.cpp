@@ -17,16 +17,25 @@ TEST_F(ImageQueueTest, AcceptsOnlyOneBitScansInsideTheSizeRangeAndMovesTheRestAs
     writeFile("C_271359.bmp", scanBytes(271359));
     writeFile("D_271360.BMP", scanBytes(271360));
     writeFile("E_garbage.BMP", QByteArray(268886, 'x')); // right size, not a bitmap
+    QByteArray grey = scanBytes();
+    grey[28] = 8; // eight bits per pixel
+    writeFile("F_grey.BMP", grey);
     writeFile("notes.txt", QByteArray("ignored"));
 
     ASSERT_TRUE(m_queue.ListBitmapFiles());
     EXPECT_EQ(m_queue.entries(), (QStringList{"B_266241.BMP", "C_271359.bmp"}));
-    EXPECT_EQ(filesIn("NON_READABLE"), (QStringList{"A_266240.BMP", "D_271360.BMP", "E_garbage.BMP"}));
+    EXPECT_EQ(filesIn("NON_READABLE"), (QStringList{"A_266240.BMP", "D_271360.BMP", "E_garbage.BMP", "F_grey.BMP"}));
     EXPECT_EQ(filesIn(), (QStringList{"B_266241.BMP", "C_271359.bmp", "notes.txt"}));
-    ASSERT_EQ(m_host.messages.size(), 3); // one per moved file
-    EXPECT_TRUE(m_host.messages.first().startsWith("A_266240.BMP : This image is not readable with this software "));
-    EXPECT_TRUE(m_host.messages.first().endsWith("The file is moved to the following directory : " +
-                                                 QDir(m_host.directory).filePath("NON_READABLE")));
+    ASSERT_EQ(m_host.messages.size(), 4); // one per moved file, with the reason on its second line
+    const QString moved =
+        "The file is moved to the following directory : " + QDir(m_host.directory).filePath("NON_READABLE");
+    const QString size = "File size %1 bytes: a chart scan (1 bit, 300 dpi, about 1445 x 1461 pixels) has 266241 to "
+                         "271359 bytes";
+    EXPECT_EQ(m_host.messages[0],
+              "A_266240.BMP : This image is not readable with this software \n" + size.arg(266240) + "\n" + moved);
+    EXPECT_EQ(m_host.messages[1].section('\n', 1, 1), size.arg(271360));
+    EXPECT_EQ(m_host.messages[2].section('\n', 1, 1), "Not an uncompressed BMP picture");
+    EXPECT_EQ(m_host.messages[3].section('\n', 1, 1), "Not a black and white picture (1 bit per pixel)");
     EXPECT_EQ(lastRead(), "read B_266241.BMP");
     EXPECT_TRUE(m_host.imageCurrent);
 }

@@ -120,3 +120,22 @@ TEST_F(ProgramLaunchTest, RestartFailsWhenRelanceIsMissing) {
 }
 
 } // namespace
+
+namespace {
+
+// The scanning program of new installations is a bare name found on PATH, given the account's image folder.
+TEST_F(ProgramLaunchTest, ScannerNamedWithoutAFolderIsFoundOnThePathAndGetsTheImageFolder) {
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", (m_directory + ":" + QString::fromLocal8Bit(path)).toLocal8Bit());
+    EXPECT_EQ(ProgramLaunch::scannerProgram("", "scanner"), m_directory + "/scanner");
+    EXPECT_EQ(ProgramLaunch::scannerProgram("", "no-such-scanner-program"), "");
+    // With a folder, or a path, the name is taken as it is.
+    EXPECT_EQ(ProgramLaunch::scannerProgram("/opt/scan", "scanner"), "/opt/scan/scanner");
+    EXPECT_EQ(ProgramLaunch::scannerProgram("", "./scanner"), "./scanner");
+    qputenv("PATH", path);
+
+    EXPECT_EQ(ProgramLaunch::scannerArguments(R"(--device "test 1" %IMAGES% --out=%IMAGES%/x)", "/home/a b/Scans"),
+              (QStringList{"--device", "test 1", "/home/a b/Scans", "--out=/home/a b/Scans/x"}));
+}
+
+} // namespace

@@ -27,22 +27,25 @@ ChartBatch::Output readOne(ChartReader& reader, const ChartReadOptions& options,
     ChartBatch::Output output;
     ScanReport report = reader.read(scan);
     bool written = false;
-    if (!options.cxdfDir.empty()) {
+    if (!options.cxdfDir.empty() || !options.pdfDir.empty()) {
         waitForTurn();
+        // Every scan takes its date slot, read or not, so that no chart's date depends on which charts failed.
         const QDate slot = chartDate;
         chartDate = reader.dateAfter(slot);
-        if (report.ok && report.confidence == "poor" && !options.acceptPoor) {
-            // A picture that is no chart reads as one with a poor confidence; its data is not sent on unasked.
-            output.notWritten = true;
-            report.notes.emplace_back("no chart data file: the reading is poor (--accept-poor writes it)");
-            output.notes += "chartread: " + scan + ": no chart data file: the reading is poor\n";
-        } else if (report.ok) {
-            reader.setChartDate(slot);
-            written = reader.writeChartData(report);
+        reader.setChartDate(slot);
+        if (report.ok && !options.pdfDir.empty()) {
+            written = reader.writeReport(report);
         }
-    }
-    if (report.ok && !options.pdfDir.empty()) {
-        written = reader.writeReport(report);
+        if (report.ok && !options.cxdfDir.empty()) {
+            if (report.confidence == "poor" && !options.acceptPoor) {
+                // A picture that is no chart reads as one with a poor confidence; its data is not sent on unasked.
+                output.notWritten = true;
+                report.notes.emplace_back("no chart data file: the reading is poor (--accept-poor writes it)");
+                output.notes += "chartread: " + scan + ": no chart data file: the reading is poor\n";
+            } else {
+                written = reader.writeChartData(report);
+            }
+        }
     }
     if (written && options.json) {
         for (const std::string& path : report.writtenFiles) {
@@ -51,7 +54,15 @@ ChartBatch::Output readOne(ChartReader& reader, const ChartReadOptions& options,
     }
     output.ok = report.ok;
     output.notWritten = output.notWritten && report.ok;
-    output.text = options.json ? report.toJson() + "\n" : report.toText(reader.texts()) + "\n";
+    // A failure goes to standard error; the JSON lines keep their object for every scan.
+    if (!report.ok) {
+        output.notes += "chartread: " + scan + ": " + report.error + "\n";
+    }
+    if (options.json) {
+        output.text = report.toJson() + "\n";
+    } else if (report.ok) {
+        output.text = report.toText(reader.texts()) + "\n";
+    }
     return output;
 }
 

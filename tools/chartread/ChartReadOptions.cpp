@@ -1,7 +1,9 @@
 #include "chartread/ChartReadOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <iterator>
 
 const char* const kChartReadUsage =
     "Usage: chartread [--program-dir DIR] [--appdata DIR] [--account N] [--driver I] [--vehicle I]\n"
@@ -20,15 +22,16 @@ const char* const kChartReadUsage =
     "                     of the same name already there is kept and the chart reported as failed; a\n"
     "                     reading whose confidence is poor gives no file (its line says so)\n"
     "  --accept-poor      with --cxdf: write the chart data files of poor readings too\n"
-    "  --date YYYY-MM-DD  with --cxdf: the date of the first chart (default: today); each further chart\n"
-    "                     takes the next date as Save and Next gives it (the next working day of the site),\n"
-    "                     whether or not an earlier chart was written\n"
+    "  --date YYYY-MM-DD  with --cxdf or --pdf: the date of the first chart (default: today); each further\n"
+    "                     chart takes the next date as Save and Next gives it (the next working day of the\n"
+    "                     site), whether or not an earlier chart was written\n"
     "  --jobs N           read N scans at once (default: one per processor core); the output keeps the\n"
     "                     order of the scans\n"
     "  --pdf OUTDIR       write each chart's report (header, disc, linear graph, activity table) into OUTDIR as\n"
     "                     <scan name>.pdf, with the driver or vehicle given (reads one scan at a time)\n"
     "  -h, --help         print this text and exit\n"
     "  --version          print the version and exit\n"
+    "An option's value may also follow an equals sign: --jobs=4.\n"
     "Exit status: 0 when every scan was read, 1 when any failed (the others are still read), 2 on bad\n"
     "arguments, 3 when every scan was read but the chart data of poor readings was not written.\n";
 
@@ -60,6 +63,99 @@ bool isIsoDate(const std::string& text) {
 
 } // namespace
 
+namespace {
+
+// The options of the command line: a flag, or an option with a value given as the next argument or after
+// "=". Each sets its field of the options, or says why the value is wrong.
+struct OptionSpec {
+    const char* name;
+    bool takesValue;
+    std::string (*apply)(ChartReadOptions& o, const std::string& value);
+};
+
+std::string number(const std::string& name, const std::string& value, int minimum, int& out) {
+    int parsed = 0;
+    if (!parseIndex(value, minimum, parsed)) {
+        return name + " needs " + (minimum == 0 ? "an index from 0" : "a number from 1") + ", not \"" + value + "\"";
+    }
+    out = parsed;
+    return {};
+}
+
+std::string optionalNumber(const std::string& name, const std::string& value, int minimum, std::optional<int>& out) {
+    int parsed = 0;
+    std::string error = number(name, value, minimum, parsed);
+    if (error.empty()) {
+        out = parsed;
+    }
+    return error;
+}
+
+const OptionSpec kOptions[] = {
+    {"--help", false,
+     [](ChartReadOptions& o, const std::string&) {
+         o.help = true;
+         return std::string();
+     }},
+    {"-h", false,
+     [](ChartReadOptions& o, const std::string&) {
+         o.help = true;
+         return std::string();
+     }},
+    {"--version", false,
+     [](ChartReadOptions& o, const std::string&) {
+         o.version = true;
+         return std::string();
+     }},
+    {"--json", false,
+     [](ChartReadOptions& o, const std::string&) {
+         o.json = true;
+         return std::string();
+     }},
+    {"--accept-poor", false,
+     [](ChartReadOptions& o, const std::string&) {
+         o.acceptPoor = true;
+         return std::string();
+     }},
+    {"--program-dir", true,
+     [](ChartReadOptions& o, const std::string& v) {
+         o.programDir = v;
+         return std::string();
+     }},
+    {"--appdata", true,
+     [](ChartReadOptions& o, const std::string& v) {
+         o.appDataDir = v;
+         return std::string();
+     }},
+    {"--cxdf", true,
+     [](ChartReadOptions& o, const std::string& v) {
+         o.cxdfDir = v;
+         return std::string();
+     }},
+    {"--pdf", true,
+     [](ChartReadOptions& o, const std::string& v) {
+         o.pdfDir = v;
+         return std::string();
+     }},
+    {"--account", true,
+     [](ChartReadOptions& o, const std::string& v) { return optionalNumber("--account", v, 1, o.account); }},
+    {"--driver", true,
+     [](ChartReadOptions& o, const std::string& v) { return optionalNumber("--driver", v, 0, o.driver); }},
+    {"--vehicle", true,
+     [](ChartReadOptions& o, const std::string& v) { return optionalNumber("--vehicle", v, 0, o.vehicle); }},
+    {"--jobs", true, [](ChartReadOptions& o, const std::string& v) { return number("--jobs", v, 1, o.jobs); }},
+    {"--date", true,
+     [](ChartReadOptions& o, const std::string& v) {
+         if (!isIsoDate(v)) {
+             return "--date needs a date YYYY-MM-DD, not \"" + v + "\"";
+         }
+         o.date = v;
+         return std::string();
+     }},
+};
+
+} // namespace
+
 ChartReadArguments parseChartReadArguments(const std::vector<std::string>& arguments) {
     ChartReadArguments result;
     ChartReadOptions& o = result.options;
@@ -74,67 +170,32 @@ ChartReadArguments parseChartReadArguments(const std::vector<std::string>& argum
             onlyFiles = true;
             continue;
         }
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-            continue;
-        }
-        if (a == "--version") {
-            o.version = true;
-            continue;
-        }
-        if (a == "--json") {
-            o.json = true;
-            continue;
-        }
-        if (a == "--accept-poor") {
-            o.acceptPoor = true;
-            continue;
-        }
-        const bool takesValue = a == "--program-dir" || a == "--appdata" || a == "--account" || a == "--driver" ||
-                                a == "--vehicle" || a == "--cxdf" || a == "--date" || a == "--jobs" || a == "--pdf";
-        if (!takesValue) {
-            result.error = "unknown option " + a;
+        const std::string::size_type equals = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
+        const std::string name = a.substr(0, equals);
+        const auto spec = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                       [&name](const OptionSpec& s) { return name == s.name; });
+        if (spec == std::end(kOptions)) {
+            result.error = "unknown option " + name;
             return result;
         }
-        if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
-            result.error = a + " needs a value";
+        std::string value;
+        if (!spec->takesValue) {
+            if (equals != std::string::npos) {
+                result.error = name + " takes no value";
+                return result;
+            }
+        } else if (equals != std::string::npos) {
+            value = a.substr(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        }
+        if (spec->takesValue && value.empty()) {
+            result.error = name + " needs a value";
             return result;
         }
-        const std::string& value = arguments[++i];
-        int number = 0;
-        if (a == "--program-dir") {
-            o.programDir = value;
-        } else if (a == "--appdata") {
-            o.appDataDir = value;
-        } else if (a == "--cxdf") {
-            o.cxdfDir = value;
-        } else if (a == "--jobs") {
-            if (!parseIndex(value, 1, number)) {
-                result.error = "--jobs needs a number from 1, not \"" + value + "\"";
-                return result;
-            }
-            o.jobs = number;
-        } else if (a == "--date") {
-            if (!isIsoDate(value)) {
-                result.error = "--date needs a date YYYY-MM-DD, not \"" + value + "\"";
-                return result;
-            }
-            o.date = value;
-        } else if (a == "--pdf") {
-            o.pdfDir = value;
-        } else if (a == "--account") {
-            if (!parseIndex(value, 1, number)) {
-                result.error = "--account needs a number from 1, not \"" + value + "\"";
-                return result;
-            }
-            o.account = number;
-        } else {
-            if (!parseIndex(value, 0, number)) {
-                result.error = a;
-                result.error += " needs an index from 0, not \"" + value + "\"";
-                return result;
-            }
-            (a == "--driver" ? o.driver : o.vehicle) = number;
+        result.error = spec->apply(o, value);
+        if (!result.error.empty()) {
+            return result;
         }
     }
     if (o.help || o.version) {
@@ -146,8 +207,8 @@ ChartReadArguments parseChartReadArguments(const std::vector<std::string>& argum
         result.error = "--cxdf needs a driver (--driver I) or a vehicle (--vehicle I) to write the chart data for";
     } else if (o.acceptPoor && o.cxdfDir.empty()) {
         result.error = "--accept-poor is about the chart data files of --cxdf; give --cxdf OUTDIR too";
-    } else if (!o.date.empty() && o.cxdfDir.empty()) {
-        result.error = "--date dates the chart data files of --cxdf; give --cxdf OUTDIR too";
+    } else if (!o.date.empty() && o.cxdfDir.empty() && o.pdfDir.empty()) {
+        result.error = "--date dates the charts of --cxdf or --pdf; give one of them too";
     } else if (o.scans.empty()) {
         result.error = "no scan given";
     }

@@ -92,8 +92,9 @@ ChartReader::SetUp ChartReader::setUp(const ChartReadOptions& options, const std
         return SetUp::Unusable;
     }
     m_state->dataDirectory = m_workFolder.path().toStdString();
-    // No window shows the chart and nothing reads the work files after the reading: keep them in memory.
-    m_state->displayWanted = false;
+    // No window shows the chart and nothing reads the work files after the reading: keep them in memory. A
+    // report shows the disc with its traces as the chart window does, so --pdf draws the display picture.
+    m_state->displayWanted = !options.pdfDir.empty();
     m_state->workFilesOnDisk = false;
 
     // The accounts matter for --account (the scanner values of that account), --cxdf and an assigned --pdf (its
@@ -321,9 +322,9 @@ QDate ChartReader::dateAfter(const QDate& date) {
     ScanReport ignored;
     QString siteRefId;
     if (readMasterData(ignored, std::string())) {
-        const int index = m_options.driver ? *m_options.driver : m_options.vehicle.value_or(0);
+        const int index = m_options.driver ? *m_options.driver : m_options.vehicle.value_or(-1);
         const Tdriver_record* driver = m_options.driver ? m_masterData.driver(index) : nullptr;
-        const Tvehicle_record* vehicle = m_options.driver ? nullptr : m_masterData.vehicle(index);
+        const Tvehicle_record* vehicle = m_options.vehicle ? m_masterData.vehicle(index) : nullptr;
         siteRefId = driver ? driver->siteRefId : vehicle ? vehicle->siteRefId : QString();
     }
     return NextChartDate(date, siteRefId, m_masterData);
@@ -358,6 +359,9 @@ bool ChartReader::writeReport(ScanReport& report) {
     if (!ownerValues(report, "no report: ", values)) {
         return false;
     }
+    values.date = m_chartDate;
+    // The report's title carries the chart's date, as the main window's date field sets it.
+    m_state->chart(1).date = AssignmentPanelModel::chartDateText(m_chartDate).toStdString();
     ChartReport chartReport;
     ReportPictures pictures;
     if (!FillSessionReport(*m_state, ReportAssignmentOf(values, m_masterDataRead ? &m_masterData : nullptr), texts(),

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -47,15 +48,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!parsed.ok()) {
-        std::fprintf(stderr, "chartread: %s\n\n%s", parsed.error.c_str(), kChartReadUsage);
+        std::fprintf(stderr, "chartread: %s (chartread --help lists the options)\n", parsed.error.c_str());
         return 2;
     }
 
     std::string error;
+    // A write to standard output that fails (a full disk, a closed pipe) fails the run.
+    bool outputFailed = false;
     const auto print = [&](const ChartBatch::Output& output) {
         std::fputs(output.notes.c_str(), stderr);
-        std::fputs(output.text.c_str(), stdout);
-        std::fflush(stdout);
+        if (std::fputs(output.text.c_str(), stdout) == EOF || std::fflush(stdout) == EOF) {
+            outputFailed = true;
+        }
     };
     // Reports are drawn on the thread of the application that holds the fonts: one worker.
     const int jobs = !parsed.options.pdfDir.empty() ? 1
@@ -65,6 +69,10 @@ int main(int argc, char** argv) {
         ChartBatch().run(parsed.options, QCoreApplication::applicationDirPath().toStdString(), jobs, print, error);
     if (!error.empty()) {
         std::fprintf(stderr, "chartread: %s\n", error.c_str());
+    }
+    if (outputFailed || std::fflush(stdout) == EOF || std::ferror(stdout)) {
+        std::fprintf(stderr, "chartread: the output could not be written: %s\n", std::strerror(errno));
+        return status == 2 ? 2 : 1;
     }
     return status;
 }
