@@ -101,10 +101,8 @@ void ImageQueue::moveToNonReadable(const QString& name, Refusal why) {
     }
     const BitmapFolder::MoveResult result = BitmapFolder::MoveBitmapToFolder(m_directory, kNonReadable, name);
     const QString& outcome = result == BitmapFolder::MoveResult::Moved ? m_texts.movedTo : m_texts.notMoved;
-    m_host.showMessage(name + m_texts.separator + m_texts.notReadable + QStringLiteral("
-") + reason +
-                       QStringLiteral("
-") + outcome + m_texts.separator + target);
+    m_host.showMessage(name + m_texts.separator + m_texts.notReadable + QStringLiteral("\n") + reason +
+                       QStringLiteral("\n") + outcome + m_texts.separator + target);
 }
 
 void ImageQueue::disposePending() {
