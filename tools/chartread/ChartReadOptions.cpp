@@ -9,6 +9,8 @@ const char* const kChartReadUsage =
     "Usage: chartread [--program-dir DIR] [--appdata DIR] [--account N] [--driver I] [--vehicle I]\n"
     "                 [--json] [--cxdf OUTDIR [--accept-poor]] [--date YYYY-MM-DD] [--pdf OUTDIR] [--jobs N]\n"
     "                 SCAN.bmp...\n"
+    "       chartread hours --account N --driver I --from YYYY-MM-DD --to YYYY-MM-DD [--json | --pdf FILE]\n"
+    "                 (a driver's hours over days and weeks: chartread hours --help)\n"
     "Reads tachograph chart scans as the client does when it opens them, with the settings and language\n"
     "files of an installation, and prints each chart's activities and day totals.\n"
     "  --program-dir DIR  folder holding LANG/ (default: beside this program)\n"
