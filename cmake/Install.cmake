@@ -76,6 +76,8 @@ if(TARGET CORVANESCANNERCLIENT)
     add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog.gz)
     install(FILES ${CMAKE_SOURCE_DIR}/data/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
             DESTINATION ${CORVANE_DOC_DIR})
+    install(FILES ${CMAKE_SOURCE_DIR}/data/doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+            RENAME corvane-scanner-client)
 endif()
 
 # cpack -G DEB in the build folder makes the Debian package; its dependencies are found by dpkg-shlibdeps,

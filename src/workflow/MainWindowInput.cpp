@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include <cstring>
+
 #include <utility>
 
 namespace {
@@ -48,15 +50,24 @@ void TFormLec::addButtonShortcuts(QWidget* window) {
         shortcut->setContext(Qt::WindowShortcut);
         shortcut->setAutoRepeat(false);
         connect(shortcut, &QShortcut::activated, b, [b] { b->click(); });
-        // The hint names the key once.
-        const QString key = keys.toString(QKeySequence::NativeText);
-        if (window == this && !b->toolTip().contains(key)) {
-            b->setToolTip(b->toolTip().trimmed() + QStringLiteral(" (") + key + QLatin1Char(')'));
+        if (window == this) {
+            b->setToolTip(withButtonKey(name, b->toolTip()));
         }
     };
     for (const auto& [name, keys] : kButtonKeys) {
         add(name, QKeySequence(QString::fromLatin1(keys)));
     }
+}
+
+QString TFormLec::withButtonKey(const char* name, const QString& hint) {
+    for (const auto& [button, keys] : kButtonKeys) {
+        if (std::strcmp(button, name) == 0) {
+            // The hint names the key once.
+            const QString key = QKeySequence(QString::fromLatin1(keys)).toString(QKeySequence::NativeText);
+            return hint.contains(key) ? hint : hint.trimmed() + QStringLiteral(" (") + key + QLatin1Char(')');
+        }
+    }
+    return hint;
 }
 
 void TFormLec::CollectAccelerators() {

@@ -240,7 +240,9 @@ void TFormLec::UpdateButtons() {
 void TFormLec::showClockHint() {
     // The hint says what the button does next: a reading or a new chart takes the dial off as well.
     if (m_session.imageCurrent()) {
-        button("BtnClock")->setToolTip(text(m_session.chart().clockDialShown ? kClockShownText : kClockHiddenText));
+        button("BtnClock")
+            ->setToolTip(
+                withButtonKey("BtnClock", text(m_session.chart().clockDialShown ? kClockShownText : kClockHiddenText)));
     }
 }
 

@@ -119,6 +119,8 @@ private:
     void CollectAccelerators();
     // The keys of the button bar's commands, acting in `window` (the main or the chart window).
     void addButtonShortcuts(QWidget* window);
+    // The hint with the button's key after it, as every button of the bar shows it.
+    static QString withButtonKey(const char* name, const QString& hint);
     void startCalibration(bool assisted);
     void chooseCentre(const CentreChoice& choice);
     void showChartOfSession(const TDisque& chart);

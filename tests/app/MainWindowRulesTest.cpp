@@ -227,8 +227,10 @@ TEST_F(MainWindowRulesTest, TheClockHintFollowsTheDial) {
     open();
     const TDisque& chart = m_startup->state().chart(1);
     const auto expectHintOfDial = [&](const char* after) {
-        EXPECT_EQ(m_lec->button("BtnClock")->toolTip(),
-                  chart.clockDialShown ? QStringLiteral("Hide the clock dial") : QStringLiteral("Show the clock dial"))
+        // The key follows the hint, as on every button of the bar.
+        EXPECT_EQ(m_lec->button("BtnClock")->toolTip(), chart.clockDialShown
+                                                            ? QStringLiteral("Hide the clock dial (F4)")
+                                                            : QStringLiteral("Show the clock dial (F4)"))
             << after;
     };
     m_lec->button("BtnClock")->click();

@@ -47,7 +47,8 @@ TEST(OdometerKeys, OnlyDigitsBackspaceAndEnterPass) {
 }
 
 TEST_F(AssignmentFixture, OdometerFieldsThroughThePanel) {
-    // The table's cases as the panel runs them: only a text that is not a number gets a message.
+    // The table's cases as the panel runs them: only a text that is not a number gets a message; no negative
+    // distance is shown.
     struct {
         const char* start;
         const char* end;
@@ -56,8 +57,8 @@ TEST_F(AssignmentFixture, OdometerFieldsThroughThePanel) {
         int messages;
     } cases[] = {{"100", "2100", KmCheck::Valid, "2000", 0},
                  {"100", "2101", KmCheck::DifferenceTooBig, "2001", 0},
-                 {"100", "99", KmCheck::EndBelowStart, "-1", 0},
-                 {"x", "99", KmCheck::NotANumber, "-1", 1}};
+                 {"100", "99", KmCheck::EndBelowStart, "0", 0},
+                 {"x", "99", KmCheck::NotANumber, "0", 1}};
     for (const auto& c : cases) {
         m_host.log.clear();
         m_panel.valid = true;
