@@ -69,7 +69,7 @@ namespace {
 
 // The options of the command line: a flag, or an option with a value given as the next argument or after
 // "=". Each sets its field of the options, or says why the value is wrong.
-struct OptionSpec {
+struct OptionRule {
     const char* name;
     bool takesValue;
     std::string (*apply)(ChartReadOptions& o, const std::string& value);
@@ -93,7 +93,7 @@ std::string optionalNumber(const std::string& name, const std::string& value, in
     return error;
 }
 
-const OptionSpec kOptions[] = {
+const OptionRule kOptions[] = {
     {"--help", false,
      [](ChartReadOptions& o, const std::string&) {
          o.help = true;
@@ -174,14 +174,14 @@ ChartReadArguments parseChartReadArguments(const std::vector<std::string>& argum
         }
         const std::string::size_type equals = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
         const std::string name = a.substr(0, equals);
-        const auto spec = std::find_if(std::begin(kOptions), std::end(kOptions),
-                                       [&name](const OptionSpec& s) { return name == s.name; });
-        if (spec == std::end(kOptions)) {
+        const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                         [&name](const OptionRule& s) { return name == s.name; });
+        if (option == std::end(kOptions)) {
             result.error = "unknown option " + name;
             return result;
         }
         std::string value;
-        if (!spec->takesValue) {
+        if (!option->takesValue) {
             if (equals != std::string::npos) {
                 result.error = name + " takes no value";
                 return result;
@@ -191,11 +191,11 @@ ChartReadArguments parseChartReadArguments(const std::vector<std::string>& argum
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         }
-        if (spec->takesValue && value.empty()) {
+        if (option->takesValue && value.empty()) {
             result.error = name + " needs a value";
             return result;
         }
-        result.error = spec->apply(o, value);
+        result.error = option->apply(o, value);
         if (!result.error.empty()) {
             return result;
         }
