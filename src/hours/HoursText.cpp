@@ -1,41 +1,11 @@
 #include "hours/HoursText.h"
 
+#include "activities/JsonText.h"
+
 #include <cstdio>
 
 namespace hours {
 namespace {
-
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                out += escaped;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
 
 std::string totalsJson(const ActivityTotals& t) {
     return "\"driving\":" + std::to_string(t.driving) + ",\"work\":" + std::to_string(t.work) +
@@ -59,36 +29,37 @@ std::string totalsRow(const std::string& label, const ActivityTotals& t) {
 } // namespace
 
 std::string toJson(const Report& report) {
-    std::string out = "{\"driver\":" + quoted(report.driver) + ",\"from\":" + quoted(isoDate(report.from)) +
-                      ",\"to\":" + quoted(isoDate(report.to)) + ",\"days\":[";
+    std::string out = "{\"driver\":" + jsonString(report.driver) + ",\"from\":" + jsonString(isoDate(report.from)) +
+                      ",\"to\":" + jsonString(isoDate(report.to)) + ",\"days\":[";
     for (std::size_t i = 0; i < report.days.size(); ++i) {
         const DayReport& d = report.days[i];
-        out += (i ? ",{" : "{") + std::string("\"date\":") + quoted(isoDate(d.day)) + "," + totalsJson(d.totals) +
+        out += (i ? ",{" : "{") + std::string("\"date\":") + jsonString(isoDate(d.day)) + "," + totalsJson(d.totals) +
                ",\"files\":[";
         for (std::size_t f = 0; f < d.files.size(); ++f) {
-            out += (f ? "," : "") + quoted(d.files[f]);
+            out += (f ? "," : "") + jsonString(d.files[f]);
         }
         out += "]}";
     }
     out += "],\"weeks\":[";
     for (std::size_t i = 0; i < report.weeks.size(); ++i) {
         const WeekReport& w = report.weeks[i];
-        out += (i ? ",{" : "{") + std::string("\"monday\":") + quoted(isoDate(w.monday)) + "," + totalsJson(w.totals) +
-               "}";
+        out += (i ? ",{" : "{") + std::string("\"monday\":") + jsonString(isoDate(w.monday)) + "," +
+               totalsJson(w.totals) + "}";
     }
     out += "],\"gaps\":[";
     for (std::size_t i = 0; i < report.gaps.size(); ++i) {
-        out += (i ? ",{" : "{") + std::string("\"from\":") + quoted(isoMinute(report.gaps[i].from)) +
-               ",\"to\":" + quoted(isoMinute(report.gaps[i].to)) + "}";
+        out += (i ? ",{" : "{") + std::string("\"from\":") + jsonString(isoMinute(report.gaps[i].from)) +
+               ",\"to\":" + jsonString(isoMinute(report.gaps[i].to)) + "}";
     }
     out += "],\"infringements\":[";
     for (std::size_t i = 0; i < report.infringements.size(); ++i) {
         const Infringement& f = report.infringements[i];
-        out += (i ? ",{" : "{") + std::string("\"rule\":") + quoted(ruleName(f.rule)) +
-               ",\"driver\":" + quoted(f.driver) + ",\"at\":" + quoted(isoMinute(f.at)) +
+        out += (i ? ",{" : "{") + std::string("\"rule\":") + jsonString(ruleName(f.rule)) +
+               ",\"driver\":" + jsonString(f.driver) + ",\"at\":" + jsonString(isoMinute(f.at)) +
                ",\"amount\":" + std::to_string(f.amount) + ",\"measured\":" + std::to_string(f.measured) +
-               ",\"limit\":" + std::to_string(f.limit) + ",\"seriousness\":" + quoted(seriousnessName(f.seriousness)) +
-               ",\"text\":" + quoted(describe(f)) + "}";
+               ",\"limit\":" + std::to_string(f.limit) +
+               ",\"seriousness\":" + jsonString(seriousnessName(f.seriousness)) +
+               ",\"text\":" + jsonString(describe(f)) + "}";
     }
     return out + "]}";
 }

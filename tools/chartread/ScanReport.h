@@ -1,5 +1,7 @@
 #pragma once
 
+#include "activities/JsonText.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -60,6 +62,3 @@ struct ScanReport {
     // A readable table; kind names from the language texts.
     std::string toText(const TextSource& texts) const;
 };
-
-// A text as a JSON string, quotes included.
-std::string jsonString(const std::string& text);
