@@ -700,6 +700,7 @@ void Recentre(EngineState& state, EngineHost& host) {
         measures.centreDisagrees = state.crossCheck.centreDisagrees;
         measures.timeDisagrees = state.crossCheck.timeDisagrees;
         measures.timeFromMarks = state.crossCheck.correction != 0;
+        measures.timeCorrection = state.crossCheck.correction;
         measures.timeConfirmed = state.crossCheck.timeConfirmed;
         measures.timeUnconfirmed = state.crossCheck.ran && !state.crossCheck.timeConfirmed && !measures.timeFromMarks;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace {
 
@@ -50,11 +51,13 @@ int collectSpans(const std::vector<std::uint8_t>& doubts, std::uint8_t bit, Conf
 ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const ConfidenceLimits& limits) {
     ReadingConfidence confidence;
     confidence.assessed = true;
+    const bool trustedMarks = measures.timeFromMarks && std::abs(measures.timeCorrection) <= limits.trustedCorrection;
 
     if (measures.timeReferenceSearched) {
         if (measures.timeReferenceFromHole) {
-            // The hole's shape gives the key to a few minutes; marks that agree leave nothing to check.
-            if (!measures.timeConfirmed) {
+            // The hole's shape gives the key to a few minutes; marks that agree, or that set the time within the
+            // trusted correction, leave nothing to check.
+            if (!measures.timeConfirmed && !trustedMarks) {
                 raise(confidence, ConfidenceLevel::Check, ConfidenceReason::TimeReferenceFromHole);
             }
         } else if (!measures.timeReferenceFound) {
@@ -80,7 +83,9 @@ ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const Con
     } else if (measures.timeUnconfirmed) {
         raise(confidence, ConfidenceLevel::Check, ConfidenceReason::TimeUnconfirmed);
     } else if (measures.timeFromMarks) {
-        raise(confidence, ConfidenceLevel::Check, ConfidenceReason::TimeFromMarks);
+        // Said either way; only a correction that may have taken the wrong period asks for a look.
+        raise(confidence, trustedMarks ? ConfidenceLevel::Good : ConfidenceLevel::Check,
+              ConfidenceReason::TimeFromMarks);
     }
     // A zig-zag that faded reads as too few strokes: km far below what the driving time makes likely.
     if (measures.drivingRead >= limits.thinDrivingFrom &&

@@ -51,6 +51,7 @@ struct ConfidenceMeasures {
     bool timeDisagrees = false;
     bool timeUnconfirmed = false;
     bool timeFromMarks = false;
+    int timeCorrection = 0;     // dial steps the printed marks moved the time reference by
     bool timeConfirmed = false; // the printed marks agree with the time reference
     // Driving read (half-minutes) and distance read (km), for the thin-distance check.
     int drivingRead = 0;
@@ -86,6 +87,10 @@ struct ConfidenceLimits {
     int lateAttempt = 3;      // time reference found on this attempt or later: "check"
     int fewLines = 70;        // time reference found from fewer lines: "check"
     float weakCentre = 0.62f; // centre score below this: "check"
+    // The marks see the time only modulo their period (10 dial steps): a correction of up to this many steps
+    // lies well inside the half period, where the key cannot have been a whole period off; a larger one may be
+    // the wrong period: "check".
+    int trustedCorrection = 3;
     // Driving of at least this many half-minutes with fewer km per hour of it than `thinKmPerHour`: "check".
     int thinDrivingFrom = 120;
     int thinKmPerHour = 25;

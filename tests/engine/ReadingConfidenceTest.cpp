@@ -78,6 +78,26 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               ConfidenceLevel::Good,
                               {}},
+                    // The marks set the time a little off the hole's key: said, and trusted; a move near half
+                    // their period may have taken the wrong period.
+                    LevelCase{"FromTheHoleSetByTheMarks",
+                              [](ConfidenceMeasures& m) {
+                                  m.timeReferenceFound = false;
+                                  m.timeReferenceFromHole = true;
+                                  m.timeFromMarks = true;
+                                  m.timeCorrection = -3;
+                              },
+                              ConfidenceLevel::Good,
+                              {ConfidenceReason::TimeFromMarks}},
+                    LevelCase{"FromTheHoleMovedNearHalfAPeriod",
+                              [](ConfidenceMeasures& m) {
+                                  m.timeReferenceFound = false;
+                                  m.timeReferenceFromHole = true;
+                                  m.timeFromMarks = true;
+                                  m.timeCorrection = 4;
+                              },
+                              ConfidenceLevel::Check,
+                              {ConfidenceReason::TimeReferenceFromHole, ConfidenceReason::TimeFromMarks}},
                     LevelCase{"LateAttempt",
                               [](ConfidenceMeasures& m) { m.timeReferenceAttempt = 3; },
                               ConfidenceLevel::Check,
