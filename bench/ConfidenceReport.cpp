@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
                             m.timeReferenceFound ? 1 : 0, m.timeReferenceAttempt, m.qualifyingCount,
                             static_cast<double>(m.centreScore), marksWith(m.doubts, doubt::kRestart),
                             marksWith(m.doubts, doubt::kRejected), marksWith(m.doubts, doubt::kNearLimit),
-                            confidence.spans.size(), m.timeCorrection, reasons.c_str());
+                            confidence.spans.size(), m.timeCorrection, m.fadedDriving, m.drivingSampled,
+                            reasons.c_str());
             }
         }
         rows.emplace_back(name, row);

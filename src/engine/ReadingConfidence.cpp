@@ -88,8 +88,11 @@ ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const Con
               ConfidenceReason::TimeFromMarks);
     }
     // A zig-zag that faded reads as too few strokes: km far below what the driving time makes likely.
-    if (measures.drivingRead >= limits.thinDrivingFrom &&
-        measures.kmRead * 120 < limits.thinKmPerHour * measures.drivingRead) {
+    const bool fewKm = measures.drivingRead >= limits.thinDrivingFrom &&
+                       measures.kmRead * 120 < limits.thinKmPerHour * measures.drivingRead;
+    const bool faded = measures.drivingSampled >= limits.thinDrivingFrom &&
+                       measures.fadedDriving * 100 > limits.fadedPercent * measures.drivingSampled;
+    if (fewKm || faded) {
         raise(confidence, ConfidenceLevel::Check, ConfidenceReason::ThinDistance);
     }
 

@@ -56,6 +56,9 @@ struct ConfidenceMeasures {
     // Driving read (half-minutes) and distance read (km), for the thin-distance check.
     int drivingRead = 0;
     int kmRead = 0;
+    // Driving half-minutes the distance reader went through, and those where it found no trace at all.
+    int drivingSampled = 0;
+    int fadedDriving = 0;
 };
 
 // A stretch of the dial (half-minutes of the day, start inclusive, end exclusive; end may pass 2880 when
@@ -94,6 +97,8 @@ struct ConfidenceLimits {
     // Driving of at least this many half-minutes with fewer km per hour of it than `thinKmPerHour`: "check".
     int thinDrivingFrom = 120;
     int thinKmPerHour = 25;
+    // ... or with the distance trace missing over more than this share (per cent) of it: "check".
+    int fadedPercent = 50;
 };
 
 ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const ConfidenceLimits& limits = {});

@@ -130,6 +130,25 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               ConfidenceLevel::Check,
                               {ConfidenceReason::ThinDistance}},
+                    // Enough km, but the zig-zag was missing over most of the driving: it faded on the scan.
+                    LevelCase{"DistanceTraceMissingOverMostDriving",
+                              [](ConfidenceMeasures& m) {
+                                  m.drivingRead = 840;
+                                  m.kmRead = 365;
+                                  m.drivingSampled = 846;
+                                  m.fadedDriving = 613;
+                              },
+                              ConfidenceLevel::Check,
+                              {ConfidenceReason::ThinDistance}},
+                    LevelCase{"DistanceTraceMissingHereAndThere",
+                              [](ConfidenceMeasures& m) {
+                                  m.drivingRead = 840;
+                                  m.kmRead = 365;
+                                  m.drivingSampled = 846;
+                                  m.fadedDriving = 300;
+                              },
+                              ConfidenceLevel::Good,
+                              {}},
                     LevelCase{"SlowDrivingIsNotThin",
                               [](ConfidenceMeasures& m) {
                                   m.drivingRead = 240;
