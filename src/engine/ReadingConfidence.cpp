@@ -77,6 +77,9 @@ ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const Con
 
     if (measures.centreDisagrees) {
         raise(confidence, ConfidenceLevel::Poor, ConfidenceReason::CentreDisagrees);
+    } else if (measures.centreFromEdge) {
+        // The key was found around the edge's centre: the time stands on other cues than the hole's ring.
+        raise(confidence, ConfidenceLevel::Check, ConfidenceReason::CentreFromEdge);
     }
     if (measures.timeDisagrees) {
         raise(confidence, ConfidenceLevel::Poor, ConfidenceReason::TimeDisagrees);
@@ -161,6 +164,8 @@ const char* reasonName(ConfidenceReason reason) {
         return "time-from-marks";
     case ConfidenceReason::ThinDistance:
         return "thin-distance";
+    case ConfidenceReason::CentreFromEdge:
+        return "centre-from-edge";
     }
     return "unknown";
 }
@@ -193,6 +198,8 @@ std::string describe(ConfidenceReason reason) {
         return "the time was set a few minutes from the keyway's by the printed minute marks";
     case ConfidenceReason::ThinDistance:
         return "few distance strokes for the driving read: the km may be too low";
+    case ConfidenceReason::CentreFromEdge:
+        return "the centre hole put the centre elsewhere: the chart was read around the disc's edge";
     }
     return reasonName(reason);
 }

@@ -26,6 +26,7 @@ enum class ConfidenceReason {
     TimeUnconfirmed,       // no printed marks confirmed the time reference
     TimeFromMarks,         // the time reference was set by the printed minute marks, a few minutes off the key's
     ThinDistance,          // few distance strokes for the driving read: the km may be too low
+    CentreFromEdge,        // the centre hole put the centre elsewhere; the chart was read around the disc's edge
 };
 
 // Marks per half-minute of the day (bits).
@@ -48,6 +49,7 @@ struct ConfidenceMeasures {
     bool noActivityTrace = false; // the reader found no trace at all
     // The cues beside the hole and the keyway (ReadingCrossCheck); all false when they did not run.
     bool centreDisagrees = false;
+    bool centreFromEdge = false;
     bool timeDisagrees = false;
     bool timeUnconfirmed = false;
     bool timeFromMarks = false;
@@ -107,7 +109,7 @@ ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const Con
 const char* levelName(ConfidenceLevel level);
 // A stable identifier: "rejected-samples", "near-limit", "tracking-restarts", "time-reference-not-found",
 // "time-reference-late", "time-reference-from-hole", "weak-centre", "one-activity", "centre-disagrees",
-// "time-disagrees", "time-unconfirmed", "time-from-marks", "thin-distance".
+// "time-disagrees", "time-unconfirmed", "time-from-marks", "thin-distance", "centre-from-edge".
 const char* reasonName(ConfidenceReason reason);
 // One sentence for the operator.
 std::string describe(ConfidenceReason reason);
