@@ -59,7 +59,17 @@ void ActiCounter::DrawSample(int t, const TActivite& activity, int width, float 
                     cy - roundInt((e - thick) * static_cast<double>(sinValue)));
 }
 
+void ActiCounter::rejectSample(int t) {
+    const int countable = m_thresholds[kAvailability] - 1;
+    if (static_cast<int>(m_doubts.size()) > t && m_thickness[t] >= countable && countable > 0) {
+        m_doubts[static_cast<std::size_t>(t)] |= 2;
+    }
+    m_thickness[t] = 0;
+    m_edge[t] = 0;
+}
+
 void ActiCounter::FilterSamples() {
+    dropPrintedBlobs();
     const int n = m_thickness.length();
     const int noise = m_noiseThreshold;
     long long sum = 0;
@@ -73,25 +83,53 @@ void ActiCounter::FilterSamples() {
     const int meanInner = count > 0 ? roundInt(static_cast<double>(sum) / count) : 0;
     const int band = roundInt(m_resolution * 0.075);
     const int cap = m_thresholds[kDriving] + roundInt(m_resolution * 0.02);
-    const bool marking = static_cast<int>(m_doubts.size()) >= n;
-    const int countable = m_thresholds[kAvailability] - 1;
-    auto reject = [&](int t) {
-        if (marking && m_thickness[t] >= countable && countable > 0) {
-            m_doubts[static_cast<std::size_t>(t)] |= 2;
-        }
-        m_thickness[t] = 0;
-        m_edge[t] = 0;
-    };
     for (int t = 0; t < n; ++t) {
         if (std::abs(meanInner + m_thickness[t] - m_edge[t]) > band) {
-            reject(t);
+            rejectSample(t);
         }
         if (m_thickness[t] > cap) {
             m_edge[t] = static_cast<std::int16_t>(m_edge[t] - m_thickness[t] + cap);
             m_thickness[t] = static_cast<std::int16_t>(cap);
         }
         if (t > 0 && m_edge[t - 1] - m_thickness[t - 1] > m_edge[t]) {
-            reject(t);
+            rejectSample(t);
+        }
+    }
+}
+
+void ActiCounter::dropPrintedBlobs() {
+    const int n = m_thickness.length();
+    const int driving = m_thresholds[kDriving] - 1;
+    if (driving <= 0) {
+        return;
+    }
+    std::vector<int> inner;
+    std::vector<int> outer;
+    for (int t = 0; t < n; ++t) {
+        if (m_thickness[t] >= driving) {
+            inner.push_back(m_edge[t] - m_thickness[t]);
+            outer.push_back(m_edge[t]);
+        }
+    }
+    // Too little driving to tell the strokes' edges from print.
+    constexpr std::size_t kFewest = 40;
+    if (inner.size() < kFewest) {
+        return;
+    }
+    auto median = [](std::vector<int>& values) {
+        auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+        std::nth_element(values.begin(), middle, values.end());
+        return *middle;
+    };
+    const int innerEdge = median(inner);
+    const int outerEdge = median(outer);
+    // The edges of real strokes wander with the centre's error and the stylus; print lies further off. A run
+    // that starts where strokes start but reaches further out is a stroke with print on it: it stays.
+    const int off = roundInt(m_resolution * 0.027);
+    for (int t = 0; t < n; ++t) {
+        if (m_thickness[t] >= driving &&
+            (std::abs(m_edge[t] - m_thickness[t] - innerEdge) > off || m_edge[t] < outerEdge - off)) {
+            rejectSample(t);
         }
     }
 }

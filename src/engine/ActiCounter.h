@@ -17,8 +17,8 @@ public:
     std::uint32_t TraceColour(const TActivite& activity) const override;
     // A radial stroke from the outer edge inward over the sample's thickness; rest is not drawn.
     void DrawSample(int t, const TActivite& activity, int width, float sinValue, float cosValue) override;
-    // Drops strokes that do not start near the common inner edge or that end inside the previous one,
-    // and caps the thickness.
+    // Drops the driving-thick blobs whose edges no driving stroke shares (printed symbols), then strokes that do
+    // not start near the common inner edge or that end inside the previous one, and caps the thickness.
     void FilterSamples() override;
     // Empties the list and appends one sample per half-minute from time 0.
     void BuildList(TRecap& list) override;
@@ -39,6 +39,12 @@ public:
 
 private:
     void appendDay(TRecap& list) const;
+    // Printed symbols and numerals in or beside the band: a driving-thick run that starts off the inner edge
+    // the chart's driving strokes share, or ends well short of their outer edge, is print, not a stroke the
+    // stylus drew.
+    void dropPrintedBlobs();
+    // Clears the sample of time t, marking it as dropped when it was thick enough to count.
+    void rejectSample(int t);
     // After filtering: keeps the follower's marks only where the kind did not change and marks the
     // thicknesses within a pixel of a kind's limit.
     void markDoubts();

@@ -636,6 +636,43 @@ bool AutomaticFirstReading(EngineState& state, EngineHost& host) {
     return true;
 }
 
+namespace {
+
+// The hole's ring drifts on a ragged or odd-sized hole, and the time reference searched around a wrong centre is
+// hours off. Where the disc's edge puts the centre elsewhere, the search runs again around the edge's centre; when
+// it finds the key there, that centre and time stand (and the cues are checked again around them); otherwise the
+// first reading stays, flagged by the disagreement.
+void SearchAgainFromTheEdge(EngineState& state, EngineHost& host) {
+    const PixelPoint holeCentre = state.timeSearchCentre;
+    const TimeReferenceState first = state.timeReference;
+    const auto imported = state.imported;
+    const std::int32_t resolution = state.resolution;
+    state.timeSearchCentre = state.crossCheck.edgeCentre;
+    const bool found = TimeReferenceSearch(state, host);
+    // The search sets the import's layout to the scan file's; the working image keeps its own.
+    state.imported = imported;
+    state.resolution = resolution;
+    CrossCheck again;
+    if (found) {
+        again = CrossCheckReading(state.workingImage, state.dial, state.timeSearchCentre,
+                                  state.timeReference.preparedOffset);
+    }
+    // A key found there stands only where both the minute marks and the hour ticks agree with it: a second
+    // search that lands on something else is as likely hours off as the first.
+    const bool minutesAgree = again.timeConfirmed || again.correction != 0;
+    if (!found || !minutesAgree ||
+        !HourTicksAgree(state.workingImage, state.dial, state.timeSearchCentre,
+                        state.timeReference.preparedOffset + again.correction)) {
+        state.timeSearchCentre = holeCentre;
+        state.timeReference = first;
+        return;
+    }
+    state.crossCheck = again;
+    state.crossCheck.centreFromEdge = true;
+}
+
+} // namespace
+
 void Recentre(EngineState& state, EngineHost& host) {
     state.recentring = true;
     {
@@ -668,6 +705,9 @@ void Recentre(EngineState& state, EngineHost& host) {
             // The whole scan is at hand once more: check the centre and time found against other cues.
             state.crossCheck = CrossCheckReading(state.workingImage, state.dial, state.timeSearchCentre,
                                                  state.timeReference.preparedOffset);
+            if (state.crossCheck.centreDisagrees) {
+                SearchAgainFromTheEdge(state, host);
+            }
             if (state.crossCheck.correction != 0) {
                 state.timeReference.preparedOffset =
                     ((state.timeReference.preparedOffset + state.crossCheck.correction) % kDialSteps + kDialSteps) %
@@ -698,8 +738,10 @@ void Recentre(EngineState& state, EngineHost& host) {
         measures.centreScore =
             state.candidates.scores[0] > 0.0f ? state.candidates.scores[0] : state.candidates.bestCentreScore;
         measures.centreDisagrees = state.crossCheck.centreDisagrees;
+        measures.centreFromEdge = state.crossCheck.centreFromEdge;
         measures.timeDisagrees = state.crossCheck.timeDisagrees;
         measures.timeFromMarks = state.crossCheck.correction != 0;
+        measures.timeCorrection = state.crossCheck.correction;
         measures.timeConfirmed = state.crossCheck.timeConfirmed;
         measures.timeUnconfirmed = state.crossCheck.ran && !state.crossCheck.timeConfirmed && !measures.timeFromMarks;
     }

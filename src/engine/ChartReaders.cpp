@@ -114,6 +114,8 @@ void ChartReaders::buildActivitySamples(TRecap& target) {
 
 void ChartReaders::buildDistance(TRecap& target) {
     m_distance->BuildList(target);
+    m_state.reading.measures.drivingSampled = m_distance->drivingSampled();
+    m_state.reading.measures.fadedDriving = m_distance->fadedDriving();
 }
 
 void ChartReaders::buildConsumption(TRecap& target) {

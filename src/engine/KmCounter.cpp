@@ -63,9 +63,11 @@ std::uint32_t KmCounter::TraceColour(const TActivite& /*activity*/) const {
 
 void KmCounter::FilterSamples() {
     const int n = m_thickness.length();
+    m_missing.assign(static_cast<std::size_t>(std::max(n, 0)), false);
     int first = -1;
     for (int t = 0; t < n; ++t) {
         if (m_thickness[t] <= m_noiseThreshold) {
+            m_missing[static_cast<std::size_t>(t)] = true;
             m_thickness[t] = 0;
             m_edge[t] = 0;
         } else if (first < 0) {
@@ -93,10 +95,28 @@ void KmCounter::FilterSamples() {
     m_edge.Smooth({1, 2, 4, 2, 1});
 }
 
+void KmCounter::countFadedDriving(const TRecap& list) {
+    m_drivingSampled = 0;
+    m_fadedDriving = 0;
+    if (static_cast<int>(m_missing.size()) != kDay) {
+        return;
+    }
+    for (const TActivite* a : list) {
+        if (!a->isDriving()) {
+            continue;
+        }
+        for (int t = a->start(); t < a->start() + a->duration(); ++t) {
+            ++m_drivingSampled;
+            m_fadedDriving += m_missing[static_cast<std::size_t>(wrapDay(t))] ? 1 : 0;
+        }
+    }
+}
+
 void KmCounter::BuildList(TRecap& list) {
     if (list.isEmpty() || m_steps != kDay) {
         return;
     }
+    countFadedDriving(list);
     const int r = m_resolution;
     int lo = 181 * r / 200;
     int hi = 212 * r / 200;

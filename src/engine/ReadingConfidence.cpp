@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace {
 
@@ -50,11 +51,13 @@ int collectSpans(const std::vector<std::uint8_t>& doubts, std::uint8_t bit, Conf
 ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const ConfidenceLimits& limits) {
     ReadingConfidence confidence;
     confidence.assessed = true;
+    const bool trustedMarks = measures.timeFromMarks && std::abs(measures.timeCorrection) <= limits.trustedCorrection;
 
     if (measures.timeReferenceSearched) {
         if (measures.timeReferenceFromHole) {
-            // The hole's shape gives the key to a few minutes; marks that agree leave nothing to check.
-            if (!measures.timeConfirmed) {
+            // The hole's shape gives the key to a few minutes; marks that agree, or that set the time within the
+            // trusted correction, leave nothing to check.
+            if (!measures.timeConfirmed && !trustedMarks) {
                 raise(confidence, ConfidenceLevel::Check, ConfidenceReason::TimeReferenceFromHole);
             }
         } else if (!measures.timeReferenceFound) {
@@ -74,17 +77,25 @@ ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const Con
 
     if (measures.centreDisagrees) {
         raise(confidence, ConfidenceLevel::Poor, ConfidenceReason::CentreDisagrees);
+    } else if (measures.centreFromEdge) {
+        // The key was found around the edge's centre: the time stands on other cues than the hole's ring.
+        raise(confidence, ConfidenceLevel::Check, ConfidenceReason::CentreFromEdge);
     }
     if (measures.timeDisagrees) {
         raise(confidence, ConfidenceLevel::Poor, ConfidenceReason::TimeDisagrees);
     } else if (measures.timeUnconfirmed) {
         raise(confidence, ConfidenceLevel::Check, ConfidenceReason::TimeUnconfirmed);
     } else if (measures.timeFromMarks) {
-        raise(confidence, ConfidenceLevel::Check, ConfidenceReason::TimeFromMarks);
+        // Said either way; only a correction that may have taken the wrong period asks for a look.
+        raise(confidence, trustedMarks ? ConfidenceLevel::Good : ConfidenceLevel::Check,
+              ConfidenceReason::TimeFromMarks);
     }
     // A zig-zag that faded reads as too few strokes: km far below what the driving time makes likely.
-    if (measures.drivingRead >= limits.thinDrivingFrom &&
-        measures.kmRead * 120 < limits.thinKmPerHour * measures.drivingRead) {
+    const bool fewKm = measures.drivingRead >= limits.thinDrivingFrom &&
+                       measures.kmRead * 120 < limits.thinKmPerHour * measures.drivingRead;
+    const bool faded = measures.drivingSampled >= limits.thinDrivingFrom &&
+                       measures.fadedDriving * 100 > limits.fadedPercent * measures.drivingSampled;
+    if (fewKm || faded) {
         raise(confidence, ConfidenceLevel::Check, ConfidenceReason::ThinDistance);
     }
 
@@ -153,6 +164,8 @@ const char* reasonName(ConfidenceReason reason) {
         return "time-from-marks";
     case ConfidenceReason::ThinDistance:
         return "thin-distance";
+    case ConfidenceReason::CentreFromEdge:
+        return "centre-from-edge";
     }
     return "unknown";
 }
@@ -185,6 +198,8 @@ std::string describe(ConfidenceReason reason) {
         return "the time was set a few minutes from the keyway's by the printed minute marks";
     case ConfidenceReason::ThinDistance:
         return "few distance strokes for the driving read: the km may be too low";
+    case ConfidenceReason::CentreFromEdge:
+        return "the centre hole put the centre elsewhere: the chart was read around the disc's edge";
     }
     return reasonName(reason);
 }

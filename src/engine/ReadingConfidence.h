@@ -26,6 +26,7 @@ enum class ConfidenceReason {
     TimeUnconfirmed,       // no printed marks confirmed the time reference
     TimeFromMarks,         // the time reference was set by the printed minute marks, a few minutes off the key's
     ThinDistance,          // few distance strokes for the driving read: the km may be too low
+    CentreFromEdge,        // the centre hole put the centre elsewhere; the chart was read around the disc's edge
 };
 
 // Marks per half-minute of the day (bits).
@@ -48,13 +49,18 @@ struct ConfidenceMeasures {
     bool noActivityTrace = false; // the reader found no trace at all
     // The cues beside the hole and the keyway (ReadingCrossCheck); all false when they did not run.
     bool centreDisagrees = false;
+    bool centreFromEdge = false;
     bool timeDisagrees = false;
     bool timeUnconfirmed = false;
     bool timeFromMarks = false;
+    int timeCorrection = 0;     // dial steps the printed marks moved the time reference by
     bool timeConfirmed = false; // the printed marks agree with the time reference
     // Driving read (half-minutes) and distance read (km), for the thin-distance check.
     int drivingRead = 0;
     int kmRead = 0;
+    // Driving half-minutes the distance reader went through, and those where it found no trace at all.
+    int drivingSampled = 0;
+    int fadedDriving = 0;
 };
 
 // A stretch of the dial (half-minutes of the day, start inclusive, end exclusive; end may pass 2880 when
@@ -86,9 +92,15 @@ struct ConfidenceLimits {
     int lateAttempt = 3;      // time reference found on this attempt or later: "check"
     int fewLines = 70;        // time reference found from fewer lines: "check"
     float weakCentre = 0.62f; // centre score below this: "check"
+    // The marks see the time only modulo their period (10 dial steps): a correction of up to this many steps
+    // lies well inside the half period, where the key cannot have been a whole period off; a larger one may be
+    // the wrong period: "check".
+    int trustedCorrection = 3;
     // Driving of at least this many half-minutes with fewer km per hour of it than `thinKmPerHour`: "check".
     int thinDrivingFrom = 120;
     int thinKmPerHour = 25;
+    // ... or with the distance trace missing over more than this share (per cent) of it: "check".
+    int fadedPercent = 50;
 };
 
 ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const ConfidenceLimits& limits = {});
@@ -97,7 +109,7 @@ ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const Con
 const char* levelName(ConfidenceLevel level);
 // A stable identifier: "rejected-samples", "near-limit", "tracking-restarts", "time-reference-not-found",
 // "time-reference-late", "time-reference-from-hole", "weak-centre", "one-activity", "centre-disagrees",
-// "time-disagrees", "time-unconfirmed", "time-from-marks", "thin-distance".
+// "time-disagrees", "time-unconfirmed", "time-from-marks", "thin-distance", "centre-from-edge".
 const char* reasonName(ConfidenceReason reason);
 // One sentence for the operator.
 std::string describe(ConfidenceReason reason);

@@ -6,6 +6,26 @@
 
 #include <cmath>
 
+namespace {
+
+constexpr int kHourTicks = 60; // dial steps between two hour or half-hour ticks
+
+MarkRingSearch ringSearch(int period) {
+    MarkRingSearch search;
+    search.period = period;
+    search.innerRadius = 420;
+    search.outerRadius = 712;
+    return search;
+}
+
+} // namespace
+
+bool HourTicksAgree(const TMemImage& scan, const DialTables& dial, PixelPoint centre, int offset,
+                    const CrossCheckLimits& limits) {
+    const MarkRing ticks = FindMarkRing(scan, dial, centre, ringSearch(kHourTicks));
+    return ticks.found && std::fabs(MarkPhaseError(ticks, offset, kHourTicks)) <= limits.hourTicks;
+}
+
 CrossCheck CrossCheckReading(const TMemImage& scan, const DialTables& dial, PixelPoint centre, int offset,
                              const CrossCheckLimits& limits) {
     CrossCheck check;
@@ -14,6 +34,8 @@ CrossCheck CrossCheckReading(const TMemImage& scan, const DialTables& dial, Pixe
     if (edge.found) {
         check.edgeFound = true;
         check.edgeDistance = std::hypot(edge.x - centre.x, edge.y - centre.y);
+        check.edgeCentre = {static_cast<std::int32_t>(std::lround(edge.x)),
+                            static_cast<std::int32_t>(std::lround(edge.y))};
         check.centreDisagrees = check.edgeDistance > limits.centre;
     }
 
@@ -22,12 +44,8 @@ CrossCheck CrossCheckReading(const TMemImage& scan, const DialTables& dial, Pixe
         int period;
         double tolerance;
     };
-    for (const Ring ring : {Ring{10, limits.minuteMarks}, Ring{60, limits.hourTicks}}) {
-        MarkRingSearch search;
-        search.period = ring.period;
-        search.innerRadius = 420;
-        search.outerRadius = 712;
-        const MarkRing found = FindMarkRing(scan, dial, centre, search);
+    for (const Ring ring : {Ring{10, limits.minuteMarks}, Ring{kHourTicks, limits.hourTicks}}) {
+        const MarkRing found = FindMarkRing(scan, dial, centre, ringSearch(ring.period));
         if (!found.found) {
             continue;
         }

@@ -12,9 +12,11 @@ struct CrossCheck {
     bool ran = false;
     bool edgeFound = false;
     double edgeDistance = 0; // pixels between the centre read and the centre of the disc's edge
+    PixelPoint edgeCentre{}; // the centre of the disc's edge, when found
     bool centreDisagrees = false;
-    int markPeriod = 0;   // dial steps between the marks whose ring was found; 0 when none was
-    double markError = 0; // dial steps between the time read and the marks' phase
+    bool centreFromEdge = false; // the hole's centre disagreed and the reading was made around the edge's
+    int markPeriod = 0;          // dial steps between the marks whose ring was found; 0 when none was
+    double markError = 0;        // dial steps between the time read and the marks' phase
     bool timeConfirmed = false;
     bool timeDisagrees = false;
     // Dial steps to add to the time read: where the edge confirms the centre and clear minute marks put the
@@ -34,3 +36,8 @@ struct CrossCheckLimits {
 // found.
 CrossCheck CrossCheckReading(const TMemImage& scan, const DialTables& dial, PixelPoint centre, int offset,
                              const CrossCheckLimits& limits = {});
+
+// Whether the ring of hour ticks shows and puts the time at 9 o'clock within the limit of `offset`. The ticks
+// repeat every 30 minutes, so they tell a key read hours off from the right one where the minute marks cannot.
+bool HourTicksAgree(const TMemImage& scan, const DialTables& dial, PixelPoint centre, int offset,
+                    const CrossCheckLimits& limits = {});

@@ -84,6 +84,45 @@ TEST(ActiCounterTest, FilterSamplesDropsStrayStrokesAndCapsThickness) {
     EXPECT_EQ(th[302], 6);
 }
 
+// Print in the band: driving-thick runs whose edges the chart's driving strokes do not share.
+TEST(ActiCounterTest, FilterSamplesDropsPrintThatNoDrivingStrokeLinesUpWith) {
+    struct Case {
+        const char* what;
+        int inner;
+        int outer;
+        bool kept;
+    };
+    // The chart's driving strokes run from 200 to 226; the limit is 8 pixels at 300 dpi.
+    const std::vector<Case> cases{
+        {"a symbol standing beyond the strokes' middle", 215, 240, false},
+        {"a symbol inside that ends short of the strokes' edge", 197, 214, false},
+        {"a stroke a little off both edges", 203, 222, true},
+        {"a stroke with print reaching beyond it", 200, 245, true},
+    };
+    for (const Case& c : cases) {
+        Reader reader;
+        for (int t = 0; t < 200; ++t) {
+            reader.thickness[t] = 26;
+            reader.edge[t] = 226;
+        }
+        reader.thickness[1000] = static_cast<std::int16_t>(c.outer - c.inner);
+        reader.edge[1000] = static_cast<std::int16_t>(c.outer);
+        reader.counter.FilterSamples();
+        EXPECT_EQ(reader.thickness[1000] > 0, c.kept) << c.what;
+        EXPECT_EQ(reader.thickness[100], 18) << c.what;
+    }
+    // Too little driving to know where strokes run: nothing is taken for print.
+    Reader few;
+    for (int t = 0; t < 20; ++t) {
+        few.thickness[t] = 26;
+        few.edge[t] = 226;
+    }
+    few.thickness[1000] = 25;
+    few.edge[1000] = 240;
+    few.counter.FilterSamples();
+    EXPECT_EQ(few.thickness[1000], 18);
+}
+
 TEST(ActiCounterTest, BuildListReadsOneSamplePerHalfMinuteAndRefusesAnAllDrivingDay) {
     Reader reader;
     OwnedList samples;

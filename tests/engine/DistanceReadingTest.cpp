@@ -103,6 +103,24 @@ TEST(KmCounterTest, LongPausesAreNotCountedAndShortOnesLoseTheirDistance) {
     EXPECT_EQ(list[2].km() + list[4].km(), 5); // only the turn at 1400 (the climb from 1300) counts
 }
 
+// A zig-zag that faded on the scan: driving half-minutes without any trace above the noise are counted, so that
+// the reading can say its km may be too low.
+TEST(KmCounterTest, CountsTheDrivingWhereTheTraceWasMissing) {
+    Km km;
+    km.thickness.fill(8);
+    for (int t = 1100; t < 1160; ++t) {
+        km.thickness[t] = 3; // at or below the noise: missing
+    }
+    for (int t = 2000; t < 2100; ++t) {
+        km.thickness[t] = 2; // missing too, but during rest
+    }
+    km.counter.FilterSamples();
+    OwnedList list({{'R', 0, 1000}, {'C', 1000, 200}, {'R', 1200, 1680}});
+    km.counter.BuildList(list.list);
+    EXPECT_EQ(km.counter.drivingSampled(), 200);
+    EXPECT_EQ(km.counter.fadedDriving(), 60);
+}
+
 TEST(KmCounterTest, FixedRadiiModeFollowsTheTravelBetweenTheExtremes) {
     Km km;
     km.counter.setFixedRadii(true);

@@ -78,6 +78,26 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               ConfidenceLevel::Good,
                               {}},
+                    // The marks set the time a little off the hole's key: said, and trusted; a move near half
+                    // their period may have taken the wrong period.
+                    LevelCase{"FromTheHoleSetByTheMarks",
+                              [](ConfidenceMeasures& m) {
+                                  m.timeReferenceFound = false;
+                                  m.timeReferenceFromHole = true;
+                                  m.timeFromMarks = true;
+                                  m.timeCorrection = -3;
+                              },
+                              ConfidenceLevel::Good,
+                              {ConfidenceReason::TimeFromMarks}},
+                    LevelCase{"FromTheHoleMovedNearHalfAPeriod",
+                              [](ConfidenceMeasures& m) {
+                                  m.timeReferenceFound = false;
+                                  m.timeReferenceFromHole = true;
+                                  m.timeFromMarks = true;
+                                  m.timeCorrection = 4;
+                              },
+                              ConfidenceLevel::Check,
+                              {ConfidenceReason::TimeReferenceFromHole, ConfidenceReason::TimeFromMarks}},
                     LevelCase{"LateAttempt",
                               [](ConfidenceMeasures& m) { m.timeReferenceAttempt = 3; },
                               ConfidenceLevel::Check,
@@ -110,6 +130,25 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               ConfidenceLevel::Check,
                               {ConfidenceReason::ThinDistance}},
+                    // Enough km, but the zig-zag was missing over most of the driving: it faded on the scan.
+                    LevelCase{"DistanceTraceMissingOverMostDriving",
+                              [](ConfidenceMeasures& m) {
+                                  m.drivingRead = 840;
+                                  m.kmRead = 365;
+                                  m.drivingSampled = 846;
+                                  m.fadedDriving = 613;
+                              },
+                              ConfidenceLevel::Check,
+                              {ConfidenceReason::ThinDistance}},
+                    LevelCase{"DistanceTraceMissingHereAndThere",
+                              [](ConfidenceMeasures& m) {
+                                  m.drivingRead = 840;
+                                  m.kmRead = 365;
+                                  m.drivingSampled = 846;
+                                  m.fadedDriving = 300;
+                              },
+                              ConfidenceLevel::Good,
+                              {}},
                     LevelCase{"SlowDrivingIsNotThin",
                               [](ConfidenceMeasures& m) {
                                   m.drivingRead = 240;

@@ -6,6 +6,7 @@
 #include "engine/ReadingConfidence.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 // Scans whose centre hole has no keyway slot: the time reference search finds no lines on any attempt. A
@@ -68,7 +69,8 @@ TEST_P(PearHole, ReadsTheDayAndSaysHow) {
     const auto& reasons = result.confidence.reasons;
     const bool fromHoleShown =
         std::find(reasons.begin(), reasons.end(), ConfidenceReason::TimeReferenceFromHole) != reasons.end();
-    if (result.measures.timeConfirmed) {
+    const bool setByTheMarks = result.measures.timeFromMarks && std::abs(result.measures.timeCorrection) <= 3;
+    if (result.measures.timeConfirmed || setByTheMarks) {
         EXPECT_EQ(result.confidence.level, ConfidenceLevel::Good);
         EXPECT_FALSE(fromHoleShown);
     } else {

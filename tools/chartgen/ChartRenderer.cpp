@@ -274,6 +274,17 @@ void drawPrintedScale(InkCanvas& canvas, const DiscFrame& frame, const ChartTrut
             canvas.fillDisc(x, y, 2.0, false);
         }
     }
+    if (truth.traits.symbolsInBand > 0) {
+        // Printed symbols standing in the band, as real discs have them: a solid blob from past the middle of a
+        // driving stroke to beyond its edge, as thick as a driving stroke.
+        Rng rng(truth.seed ^ 0x5E3B1u);
+        for (int i = 0; i < truth.traits.symbolsInBand; ++i) {
+            double x = 0;
+            double y = 0;
+            frame.dialPoint(rng.real(0.0, kSteps), kActivityBase + kDrivingWidth + 4.0, x, y);
+            canvas.fillDisc(x, y, 6.0);
+        }
+    }
     for (int hour = 0; hour < 24; hour += 2) {
         const double a = kPi - hour * 120.0 * kStepAngle;
         drawText(canvas, frame, std::to_string(hour), kNumeralRadius * std::cos(a), kNumeralRadius * std::sin(a), 4.0,

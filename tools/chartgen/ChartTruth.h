@@ -30,6 +30,7 @@ struct RealTraits {
     double holeRagged = 0.0;  // how far its edge wanders, pixels
     bool minuteMarks = false; // a ring of printed 5-minute marks
     int bandSymbols = 0;      // printed symbols just outside the activity band
+    int symbolsInBand = 0;    // printed symbols standing in the band's outer part
     double inkSpread = 0.0;   // added to every stroke's width: lighter (< 0) or darker ink
 };
 

@@ -246,6 +246,7 @@ ChartTruth DayPlanner::plan(const ChartRequest& request) {
         truth.traits.minuteMarks = true;
         truth.traits.bandSymbols = traits.range(0, 6);
         truth.traits.inkSpread = traits.real(-0.4, 0.4);
+        truth.traits.symbolsInBand = traits.range(0, 3);
     }
 
     truth.driverName = request.driverName.value_or(kNames[rng.range(0, int(kNames.size()) - 1)]);
