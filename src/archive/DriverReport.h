@@ -17,8 +17,9 @@ struct DriverReportRequest {
     QDate to;
 };
 
-// How many days before the period are read with it.
-constexpr int kDriverReportLookBackDays = 21;
+// How many days before the period are read with it: enough for a reduced weekly rest whose compensation
+// falls due in the period (its week and the three after it).
+constexpr int kDriverReportLookBackDays = 28;
 
 // False with the reason when the archive cannot be read or there is none yet, or the period is not one.
 bool BuildDriverReport(const DriverReportRequest& request, hours::Report& report, QString& error);

@@ -139,14 +139,27 @@ public:
         dailyDriving();
         weeklyDriving();
         rests();
+        compensations();
         std::stable_sort(m_found.begin(), m_found.end(),
                          [](const Infringement& a, const Infringement& b) { return a.at < b.at; });
         return std::move(m_found);
     }
 
+    // The reduced weekly rests met by run(), with what became of their compensation.
+    const std::vector<Compensation>& compensationsOwed() const { return m_owed; }
+
 private:
-    void add(Rule rule, Minute at, std::int64_t measured, std::int64_t limit, bool over, Seriousness s) {
-        m_found.push_back({rule, m_driver, at, over ? measured - limit : limit - measured, measured, limit, s});
+    Infringement& add(Rule rule, Minute at, std::int64_t measured, std::int64_t limit, bool over, Seriousness s) {
+        Infringement f;
+        f.rule = rule;
+        f.driver = m_driver;
+        f.at = at;
+        f.amount = over ? measured - limit : limit - measured;
+        f.measured = measured;
+        f.limit = limit;
+        f.seriousness = s;
+        m_found.push_back(std::move(f));
+        return m_found.back();
     }
 
     void continuousDriving() {
@@ -341,14 +354,70 @@ private:
         if (reduced && m_lastWeeklyReduced) {
             add(Rule::WeeklyRest, r.start, r.length(), kWeeklyRest, false, Seriousness::None);
         }
+        if (reduced) {
+            // A weekly rest over Monday 00:00 may count in either week: the later one, which gives the driver
+            // the later deadline.
+            Compensation owed;
+            owed.reducedFrom = r.start;
+            owed.reducedTo = r.end;
+            owed.owed = kWeeklyRest - r.length();
+            owed.due = startOf(mondayOf(dayOf(r.end - 1)) + kCompensationWeeks * 7);
+            m_owed.push_back(owed);
+        }
         m_lastWeeklyReduced = reduced;
         m_lastWeeklyEnd = r.end;
         m_reducedRests = 0;
     }
 
+    // Each reduced weekly rest is made up by a block of rest as long as the reduction, attached to another
+    // rest of 9 h at least: the part of a rest beyond 9 h (a daily rest) or beyond 45 h (a regular weekly
+    // rest) pays what is owed, oldest first. A rest of 24 h to 45 h is a reduced weekly rest itself and pays
+    // nothing. Time without a chart is never taken as the compensation.
+    void compensations() {
+        for (const Run& r : m_timeline.runs()) {
+            if (r.kind != 'R' || r.length() < kReducedDailyRest) {
+                continue;
+            }
+            std::int64_t spare = 0;
+            if (r.length() >= kWeeklyRest) {
+                spare = r.length() - kWeeklyRest;
+            } else if (r.length() < kReducedWeeklyRest) {
+                spare = r.length() - kReducedDailyRest;
+            }
+            for (Compensation& c : m_owed) {
+                if (c.paidAt < 0 && c.reducedTo <= r.start && c.owed <= spare) {
+                    c.paidAt = r.start;
+                    spare -= c.owed;
+                }
+            }
+        }
+        for (Compensation& c : m_owed) {
+            // The compensation may open the rest it is attached to: it is in time when that part ends by the
+            // deadline.
+            if (c.paidAt >= 0) {
+                c.state = c.paidAt + c.owed <= c.due ? Compensation::State::Paid : Compensation::State::PaidLate;
+            } else {
+                c.state = c.due <= m_timeline.end() ? Compensation::State::Unpaid : Compensation::State::Open;
+            }
+            if (c.state == Compensation::State::Paid) {
+                continue;
+            }
+            for (const Run& r : m_timeline.runs()) {
+                if (r.kind == kUnknown && r.end > c.reducedTo && r.start < c.due) {
+                    c.unseen = {std::max(r.start, c.reducedTo), std::min(r.end, c.due)};
+                    break;
+                }
+            }
+            if (c.state != Compensation::State::Open) {
+                add(Rule::Compensation, c.due, 0, c.owed, false, Seriousness::None).unseen = c.unseen;
+            }
+        }
+    }
+
     const Timeline& m_timeline;
     const std::string& m_driver;
     std::vector<Infringement> m_found;
+    std::vector<Compensation> m_owed;
     int m_reducedRests = 0;
     Minute m_lastWeeklyEnd = -1;
     bool m_lastWeeklyReduced = false;
@@ -382,9 +451,17 @@ Report checkPeriod(const std::vector<Chart>& charts, Day from, Day to, const std
             report.gaps.push_back({std::max(r.start, periodBegin), std::min(r.end, periodEnd)});
         }
     }
-    for (Infringement& f : Checker(timeline, driver).run()) {
+    Checker checker(timeline, driver);
+    for (Infringement& f : checker.run()) {
         if (f.at >= periodBegin && f.at < periodEnd) {
             report.infringements.push_back(std::move(f));
+        }
+    }
+    // What was owed at some time in the period.
+    for (const Compensation& c : checker.compensationsOwed()) {
+        const Minute settled = c.paidAt >= 0 ? c.paidAt + c.owed : c.due;
+        if (c.reducedFrom < periodEnd && (c.state == Compensation::State::Open || settled >= periodBegin)) {
+            report.compensations.push_back(c);
         }
     }
     return report;

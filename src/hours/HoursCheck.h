@@ -29,6 +29,8 @@ constexpr int kReducedRestsBetweenWeeklyRests = 3;
 constexpr std::int64_t kWeeklyRest = 2700;        // 45 h
 constexpr std::int64_t kReducedWeeklyRest = 1440; // 24 h
 constexpr std::int64_t kWeeklyRestDue = 6 * kMinutesPerDay;
+// A reduced weekly rest is made up before the end of the third week following its own: four Mondays on.
+constexpr int kCompensationWeeks = 4;
 
 Report checkPeriod(const std::vector<Chart>& charts, Day from, Day to, const std::string& driver);
 

@@ -22,8 +22,24 @@ const char* ruleName(Rule rule) {
         return "weekly-rest-late";
     case Rule::WeeklyRest:
         return "weekly-rest";
+    case Rule::Compensation:
+        return "weekly-rest-compensation";
     }
     return "unknown";
+}
+
+const char* stateName(Compensation::State state) {
+    switch (state) {
+    case Compensation::State::Paid:
+        return "paid";
+    case Compensation::State::PaidLate:
+        return "late";
+    case Compensation::State::Unpaid:
+        return "unpaid";
+    case Compensation::State::Open:
+        break;
+    }
+    return "open";
 }
 
 const char* seriousnessName(Seriousness seriousness) {
@@ -39,6 +55,21 @@ const char* seriousnessName(Seriousness seriousness) {
     }
     return "";
 }
+
+namespace {
+
+// "YYYY-MM-DD hh:mm".
+std::string when(Minute minute) {
+    std::string text = isoMinute(minute);
+    text[10] = ' ';
+    return text;
+}
+
+std::string unseenText(const Gap& unseen) {
+    return unseen.empty() ? std::string() : " (no chart from " + when(unseen.from) + " to " + when(unseen.to) + ")";
+}
+
+} // namespace
 
 std::string describe(const Infringement& f) {
     const std::string measured = hoursText(f.measured);
@@ -73,13 +104,31 @@ std::string describe(const Infringement& f) {
     case Rule::WeeklyRest:
         text = "Second reduced weekly rest in a row " + measured + ", " + amount + " short of " + limit;
         break;
+    case Rule::Compensation:
+        text = "Reduced weekly rest not compensated by the end of the third week after it: " + amount + " owed";
+        break;
     }
-    const std::string when = isoMinute(f.at);
-    std::string line = when.substr(0, 10) + " " + when.substr(11) + "  " + text;
+    std::string line = when(f.at) + "  " + text + unseenText(f.unseen);
     if (f.seriousness != Seriousness::None) {
         line += std::string(" (") + seriousnessName(f.seriousness) + ")";
     }
     return line;
+}
+
+std::string describe(const Compensation& c) {
+    std::string line = when(c.reducedFrom) + "  Reduced weekly rest " + hoursText(c.reducedTo - c.reducedFrom) + ", " +
+                       hoursText(c.owed) + " owed by " + when(c.due) + ": ";
+    switch (c.state) {
+    case Compensation::State::Paid:
+        return line + "taken " + when(c.paidAt);
+    case Compensation::State::PaidLate:
+        return line + "taken late, " + when(c.paidAt) + unseenText(c.unseen);
+    case Compensation::State::Unpaid:
+        return line + "not taken" + unseenText(c.unseen);
+    case Compensation::State::Open:
+        break;
+    }
+    return line + "still owed" + unseenText(c.unseen);
 }
 
 } // namespace hours

@@ -35,11 +35,19 @@ enum class Rule {
     ReducedDailyRests, // a fourth reduced daily rest between two weekly rests
     WeeklyRestLate,    // no weekly rest begun within six 24-hour periods of the previous one
     WeeklyRest,        // a reduced weekly rest straight after another reduced one
+    Compensation,      // a reduced weekly rest not made up before the end of the third week after its week
 };
 
 // The class of an infringement where the EU classification gives one; None where it gives none for the
 // amount, or where the check does not classify the rule.
 enum class Seriousness { None, Serious, VerySerious, MostSerious };
+
+struct Gap {
+    Minute from = 0;
+    Minute to = 0;
+    bool empty() const { return to <= from; }
+    bool operator==(const Gap&) const = default;
+};
 
 struct Infringement {
     Rule rule = Rule::ContinuousDriving;
@@ -49,6 +57,7 @@ struct Infringement {
     std::int64_t measured = 0; // what was measured: driving of the period, length of the rest, ...
     std::int64_t limit = 0;    // the limit it is measured against
     Seriousness seriousness = Seriousness::None;
+    Gap unseen; // time without a chart the rule could not see into (empty for most rules)
 
     bool operator==(const Infringement&) const = default;
 };
@@ -72,10 +81,24 @@ struct WeekReport {
     ActivityTotals totals;
 };
 
-struct Gap {
-    Minute from = 0;
-    Minute to = 0;
-    bool operator==(const Gap&) const = default;
+// What a reduced weekly rest leaves owed: the time it fell short of 45 h, to be taken as one block attached
+// to another rest of 9 h at least before `due`.
+struct Compensation {
+    enum class State {
+        Paid,     // taken in time
+        PaidLate, // taken, but after the deadline
+        Unpaid,   // the deadline passed without it
+        Open,     // not taken yet; the deadline is after what the charts show
+    };
+    Minute reducedFrom = 0; // the reduced weekly rest
+    Minute reducedTo = 0;
+    std::int64_t owed = 0; // minutes
+    Minute due = 0;        // Monday 00:00 after the third week following the reduced rest's week
+    Minute paidAt = -1;    // start of the rest that carried the compensation, -1 when none did
+    State state = State::Open;
+    Gap unseen; // the first time without a chart between the reduced rest and the deadline, not taken as rest
+
+    bool operator==(const Compensation&) const = default;
 };
 
 struct Report {
@@ -86,15 +109,21 @@ struct Report {
     std::vector<WeekReport> weeks;
     std::vector<Gap> gaps;
     std::vector<Infringement> infringements; // in time order
+    std::vector<Compensation> compensations; // reduced weekly rests owed during the period, in time order
 };
 
 // Stable identifiers for files and tools: "continuous-driving", "daily-driving", "extended-days",
 // "weekly-driving", "fortnight-driving", "daily-rest", "reduced-daily-rests", "weekly-rest-late",
-// "weekly-rest"; and "SI", "VSI", "MSI" or "" for the classes.
+// "weekly-rest", "weekly-rest-compensation"; "SI", "VSI", "MSI" or "" for the classes; "paid", "late",
+// "unpaid", "open" for the states of a compensation.
 const char* ruleName(Rule rule);
 const char* seriousnessName(Seriousness seriousness);
+const char* stateName(Compensation::State state);
 
 // One line for the reader, e.g. "2026-03-03 10:30  Continuous driving 5:10 without a break: 0:40 over 4:30".
 std::string describe(const Infringement& infringement);
+// One line for a compensation, e.g. "2026-03-07 18:00  Reduced weekly rest 24:00, 21:00 owed by 2026-03-30
+// 00:00: taken 2026-03-20 17:00".
+std::string describe(const Compensation& compensation);
 
 } // namespace hours

@@ -26,6 +26,10 @@ std::string totalsRow(const std::string& label, const ActivityTotals& t) {
                hoursText(t.unknown));
 }
 
+std::string gapJson(const Gap& g) {
+    return "{\"from\":" + jsonString(isoMinute(g.from)) + ",\"to\":" + jsonString(isoMinute(g.to)) + "}";
+}
+
 } // namespace
 
 std::string toJson(const Report& report) {
@@ -48,18 +52,27 @@ std::string toJson(const Report& report) {
     }
     out += "],\"gaps\":[";
     for (std::size_t i = 0; i < report.gaps.size(); ++i) {
-        out += (i ? ",{" : "{") + std::string("\"from\":") + jsonString(isoMinute(report.gaps[i].from)) +
-               ",\"to\":" + jsonString(isoMinute(report.gaps[i].to)) + "}";
+        out += (i ? "," : "") + gapJson(report.gaps[i]);
     }
     out += "],\"infringements\":[";
     for (std::size_t i = 0; i < report.infringements.size(); ++i) {
         const Infringement& f = report.infringements[i];
-        out += (i ? ",{" : "{") + std::string("\"rule\":") + jsonString(ruleName(f.rule)) +
-               ",\"driver\":" + jsonString(f.driver) + ",\"at\":" + jsonString(isoMinute(f.at)) +
-               ",\"amount\":" + std::to_string(f.amount) + ",\"measured\":" + std::to_string(f.measured) +
-               ",\"limit\":" + std::to_string(f.limit) +
-               ",\"seriousness\":" + jsonString(seriousnessName(f.seriousness)) +
-               ",\"text\":" + jsonString(describe(f)) + "}";
+        out +=
+            (i ? ",{" : "{") + std::string("\"rule\":") + jsonString(ruleName(f.rule)) +
+            ",\"driver\":" + jsonString(f.driver) + ",\"at\":" + jsonString(isoMinute(f.at)) +
+            ",\"amount\":" + std::to_string(f.amount) + ",\"measured\":" + std::to_string(f.measured) +
+            ",\"limit\":" + std::to_string(f.limit) + ",\"seriousness\":" + jsonString(seriousnessName(f.seriousness)) +
+            (f.unseen.empty() ? "" : ",\"unseen\":" + gapJson(f.unseen)) + ",\"text\":" + jsonString(describe(f)) + "}";
+    }
+    out += "],\"compensations\":[";
+    for (std::size_t i = 0; i < report.compensations.size(); ++i) {
+        const Compensation& c = report.compensations[i];
+        out += (i ? ",{" : "{") + std::string("\"reduced\":") + gapJson({c.reducedFrom, c.reducedTo}) +
+               ",\"owed\":" + std::to_string(c.owed) + ",\"due\":" + jsonString(isoMinute(c.due)) +
+               ",\"paid\":" + (c.paidAt < 0 ? std::string("null") : jsonString(isoMinute(c.paidAt))) +
+               ",\"state\":" + jsonString(stateName(c.state)) +
+               (c.unseen.empty() ? "" : ",\"unseen\":" + gapJson(c.unseen)) + ",\"text\":" + jsonString(describe(c)) +
+               "}";
     }
     return out + "]}";
 }
@@ -94,6 +107,12 @@ std::string toTable(const Report& report) {
     out += "\n";
     for (const Infringement& f : report.infringements) {
         out += "  " + describe(f) + "\n";
+    }
+    if (!report.compensations.empty()) {
+        out += "\nReduced weekly rests to make up:\n";
+        for (const Compensation& c : report.compensations) {
+            out += "  " + describe(c) + "\n";
+        }
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "print/HoursReportPainter.h"
 
+#include "print/ReportHeading.h"
 #include "print/ReportLayout.h"
 #include "print/ReportPdf.h"
 
@@ -24,14 +25,6 @@ constexpr double kBottom = kPageHeight - kMargin;
 // charts.
 constexpr double kEdges[] = {0, 33, 52, 71, 93, 112, 131, 190};
 constexpr int kCells = 7;
-
-QFont reportFont(int points, bool bold = false, bool underline = false) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(points);
-    font.setBold(bold);
-    font.setUnderline(underline);
-    return font;
-}
 
 QString hm(std::int64_t minutes) {
     return QString::fromStdString(hours::hoursText(minutes));
@@ -83,6 +76,13 @@ std::vector<Line> linesOf(const hours::Report& report) {
     }
     for (const hours::Infringement& f : report.infringements) {
         lines.push_back({Line::Kind::Text, {}, QString::fromStdString(hours::describe(f))});
+    }
+    if (!report.compensations.empty()) {
+        lines.push_back({Line::Kind::Text, {}, {}});
+        lines.push_back({Line::Kind::Heading, {}, QStringLiteral("Reduced weekly rests to make up")});
+        for (const hours::Compensation& c : report.compensations) {
+            lines.push_back({Line::Kind::Text, {}, QString::fromStdString(hours::describe(c))});
+        }
     }
     return lines;
 }
@@ -141,19 +141,11 @@ void HoursReportPainter::paintPage(QPainter& painter, int page, double dotsPerMm
         painter.drawText(QPointF(x, mm(y) + metrics.ascent()), shown);
     };
     painter.save();
-    painter.setPen(Qt::black);
-    painter.setFont(reportFont(20, true, true));
-    {
-        const QFontMetricsF metrics(painter.font(), painter.device());
-        const double width = metrics.horizontalAdvance(m_title);
-        painter.drawText(QPointF(mm(kPageWidth / 2) - width / 2, mm(top + kTitleTop) + metrics.ascent()), m_title);
-    }
+    PaintReportTitle(painter, m_title, top, dotsPerMm);
     if (page == 0) {
-        painter.setFont(reportFont(10));
-        for (qsizetype i = 0; i < m_header.size() && i < 6; ++i) {
-            text(kMargin + kTableHeaderLeft, top + kHeaderLeftTops[i], kPageWidth - 2 * kMargin - kTableHeaderLeft,
-                 m_header[i], false);
-        }
+        PaintReportHeader(painter,
+                          std::span<const QString>(m_header.constData(), static_cast<std::size_t>(m_header.size())), {},
+                          kTableHeaderLeft, top, dotsPerMm);
     }
     QPen pen(Qt::black);
     pen.setWidthF(mm(pixelsToMm(1)));
@@ -177,7 +169,7 @@ void HoursReportPainter::paintPage(QPainter& painter, int page, double dotsPerMm
         case Line::Kind::TableHead:
             closeTable(y);
             tableTop = y;
-            painter.setFont(reportFont(10, true));
+            painter.setFont(ReportFont(10, true));
             for (int c = 0; c < kCells && c < line.cells.size(); ++c) {
                 text(kMargin + kEdges[c] + 1, y + 0.4, kEdges[c + 1] - kEdges[c] - 2, line.cells[c], c > 0 && c < 6);
             }
@@ -187,19 +179,19 @@ void HoursReportPainter::paintPage(QPainter& painter, int page, double dotsPerMm
             painter.setPen(Qt::black);
             break;
         case Line::Kind::TableRow:
-            painter.setFont(reportFont(10));
+            painter.setFont(ReportFont(10));
             for (int c = 0; c < kCells && c < line.cells.size(); ++c) {
                 text(kMargin + kEdges[c] + 1, y + 0.4, kEdges[c + 1] - kEdges[c] - 2, line.cells[c], c > 0 && c < 6);
             }
             break;
         case Line::Kind::Heading:
             closeTable(y);
-            painter.setFont(reportFont(10, true));
+            painter.setFont(ReportFont(10, true));
             text(kMargin, y, kPageWidth - 2 * kMargin, line.text, false);
             break;
         case Line::Kind::Text:
             closeTable(y);
-            painter.setFont(reportFont(9));
+            painter.setFont(ReportFont(9));
             text(kMargin + 2, y, kPageWidth - 2 * kMargin - 2, line.text, false);
             break;
         }

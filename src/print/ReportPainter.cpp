@@ -2,6 +2,7 @@
 
 #include "activities/TRecap.h"
 #include "engine/RgbRaster.h"
+#include "print/ReportHeading.h"
 #include "print/ReportLayout.h"
 
 #include <QFont>
@@ -27,14 +28,6 @@ Align alignOf(Column::Align a) {
         break;
     }
     return Align::Right;
-}
-
-QFont reportFont(int points, bool bold = false, bool underline = false) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(points);
-    font.setBold(bold);
-    font.setUnderline(underline);
-    return font;
 }
 
 // Millimetre positions on a device of `dpm` dots per millimetre.
@@ -107,29 +100,11 @@ void ReportPainter::paintPage(QPainter& painter, int page, double dotsPerMm) con
     painter.restore();
 }
 
-void ReportPainter::paintTitle(QPainter& painter, double top, double dotsPerMm) const {
-    const Mm mm{dotsPerMm};
-    painter.setFont(reportFont(20, true, true));
-    painter.setPen(Qt::black);
-    drawLabel(painter, mm, kMargin, top + kTitleTop, kPageWidth - 2 * kMargin, m_report.title, Align::Centre);
-}
-
-void ReportPainter::paintHeader(QPainter& painter, double left, double top, double dotsPerMm) const {
-    const Mm mm{dotsPerMm};
-    painter.setFont(reportFont(10));
-    painter.setPen(Qt::black);
-    for (std::size_t i = 0; i < 6; ++i) {
-        drawLabel(painter, mm, kMargin + left, top + kHeaderLeftTops[i], 0, m_report.headerLeft[i], Align::Left);
-        drawLabel(painter, mm, kMargin + kHeaderRight, top + kHeaderRightTops[i], 0, m_report.headerRight[i],
-                  Align::Left);
-    }
-}
-
 void ReportPainter::paintDiscPage(QPainter& painter, double top, double dotsPerMm) const {
     const Mm mm{dotsPerMm};
-    paintTitle(painter, top, dotsPerMm);
+    PaintReportTitle(painter, m_report.title, top, dotsPerMm);
     if (m_report.headerShown) {
-        paintHeader(painter, kDiscHeaderLeft, top, dotsPerMm);
+        PaintReportHeader(painter, m_report.headerLeft, m_report.headerRight, kDiscHeaderLeft, top, dotsPerMm);
     }
     const double left = kMargin + kPictureLeft;
     const PictureFrame& disc = m_report.disc;
@@ -171,7 +146,7 @@ void ReportPainter::paintHours(QPainter& painter, double top, double dotsPerMm) 
     painter.setPen(Qt::black);
     if (top + 2 * kHoursLine > bottom) {
         // Room for one line only (disc and graph both printed): everything on it, cut to the page width.
-        painter.setFont(reportFont(8));
+        painter.setFont(ReportFont(8));
         const QFontMetricsF metrics(painter.font(), painter.device());
         const QString line =
             m_report.hoursHeading + QStringLiteral(": ") + m_report.hoursLines.join(QStringLiteral("; "));
@@ -179,9 +154,9 @@ void ReportPainter::paintHours(QPainter& painter, double top, double dotsPerMm) 
                   metrics.elidedText(line, Qt::ElideRight, mm(kPageWidth - kMargin) - mm(left)), Align::Left);
         return;
     }
-    painter.setFont(reportFont(10, true));
+    painter.setFont(ReportFont(10, true));
     drawLabel(painter, mm, left, top, 0, m_report.hoursHeading, Align::Left);
-    painter.setFont(reportFont(9));
+    painter.setFont(ReportFont(9));
     const int room = static_cast<int>((bottom - top) / kHoursLine) - 1;
     const int lines = static_cast<int>(m_report.hoursLines.size());
     for (int i = 0; i < lines && i < room; ++i) {
@@ -193,9 +168,9 @@ void ReportPainter::paintHours(QPainter& painter, double top, double dotsPerMm) 
 
 void ReportPainter::paintTablePage(QPainter& painter, const ReportTablePage& page, double top, double dotsPerMm) const {
     const Mm mm{dotsPerMm};
-    paintTitle(painter, top, dotsPerMm);
+    PaintReportTitle(painter, m_report.title, top, dotsPerMm);
     if (!page.continuation && m_report.headerShown) {
-        paintHeader(painter, kTableHeaderLeft, top, dotsPerMm);
+        PaintReportHeader(painter, m_report.headerLeft, m_report.headerRight, kTableHeaderLeft, top, dotsPerMm);
     }
     const double shift = page.continuation ? kContinuationShift : 0.0;
     const double boxTop = top + kBoxTop - shift;
@@ -220,7 +195,7 @@ void ReportPainter::paintTablePage(QPainter& painter, const ReportTablePage& pag
     const double ruleY = mm(ruleTop + kRuleFrameHeight / 2);
     painter.drawLine(QPointF(mm(kMargin + kRuleLeft), ruleY), QPointF(mm(kMargin + kRuleLeft + ruleLength), ruleY));
 
-    const QFont headingFont = reportFont(10, true);
+    const QFont headingFont = ReportFont(10, true);
     for (int c = 0; c < columns; ++c) {
         const Column& column = kColumns[c];
         const QString& heading = m_report.headings[static_cast<std::size_t>(c)];
@@ -241,7 +216,7 @@ void ReportPainter::paintTablePage(QPainter& painter, const ReportTablePage& pag
         painter.setFont(font);
         drawLabel(painter, mm, kMargin + left, headingTop, column.headingWidth, heading, alignOf(column.headingAlign));
     }
-    painter.setFont(reportFont(10));
+    painter.setFont(ReportFont(10));
     for (int r = 0; r < rows; ++r) {
         const ReportRow& row = page.rows[static_cast<std::size_t>(r)];
         const QString* cells[5] = {&row.start, &row.duration, &row.activity, &row.km, &row.conso};

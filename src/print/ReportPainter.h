@@ -36,8 +36,6 @@ public:
 private:
     void paintDiscPage(QPainter& painter, double top, double dotsPerMm) const;
     void paintTablePage(QPainter& painter, const ReportTablePage& page, double top, double dotsPerMm) const;
-    void paintTitle(QPainter& painter, double top, double dotsPerMm) const;
-    void paintHeader(QPainter& painter, double left, double top, double dotsPerMm) const;
     // The drivers' hours section from `top` (millimetres); lines that would pass the bottom margin are left out
     // but the last line printed says how many.
     void paintHours(QPainter& painter, double top, double dotsPerMm) const;

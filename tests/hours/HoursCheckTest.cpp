@@ -185,6 +185,91 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"NoRestChainAcrossAGap", "R6h T18h -1d T20h R4h", {}}),
     [](const testing::TestParamInfo<RuleCase>& c) { return c.param.name; });
 
+// A reduced weekly rest is made up before Monday 00:00 four weeks after its own week's Monday: one block as
+// long as the reduction, attached to a rest of 9 h (or beyond a regular weekly rest of 45 h). The cases end
+// with work up to midnight: the rest a chart shows after its last activity would be a rest too.
+struct CompensationCase {
+    std::string name;
+    std::string days;
+    hours::Compensation::State state;
+    Minute paidAt = -1;
+    hours::Gap unseen{};
+};
+
+void PrintTo(const CompensationCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReducedWeeklyRest : public testing::TestWithParam<CompensationCase> {};
+
+TEST_P(ReducedWeeklyRest, IsMadeUpOrNamed) {
+    const CompensationCase& c = GetParam();
+    const Laid laid = lay(c.days);
+    const hours::Report report = hours::checkPeriod(laid.charts, kMonday, laid.lastDay, "D");
+    ASSERT_FALSE(report.compensations.empty());
+    const hours::Compensation& owed = report.compensations.front();
+    EXPECT_EQ(owed.due, on(28, 0));
+    EXPECT_EQ(std::string(hours::stateName(owed.state)), hours::stateName(c.state));
+    EXPECT_EQ(owed.paidAt, c.paidAt);
+    EXPECT_EQ(owed.unseen, c.unseen);
+    // An infringement at the deadline exactly when it passed without the compensation, naming the gap.
+    std::vector<Expected> late;
+    for (const hours::Infringement& f : report.infringements) {
+        if (f.rule == Rule::Compensation) {
+            late.push_back({f.rule, f.at, f.amount, f.seriousness});
+            EXPECT_EQ(f.unseen, c.unseen);
+        }
+    }
+    const bool missed =
+        c.state == hours::Compensation::State::Unpaid || c.state == hours::Compensation::State::PaidLate;
+    std::vector<Expected> expected;
+    if (missed) {
+        expected.push_back({Rule::Compensation, on(28, 0), owed.owed});
+    }
+    EXPECT_EQ(late, expected);
+}
+
+using State = hours::Compensation::State;
+// Work days whose 13 h rests leave 4 h beyond 9 h: less than the 5 h a 40 h weekly rest owes.
+const std::string kShortOwed = "R6h T10h R40h " + repeat("T11h R13h ", 25);
+
+INSTANTIATE_TEST_SUITE_P(
+    Compensation, ReducedWeeklyRest,
+    testing::Values(
+        // 5 h owed, made up on a daily rest of 14 h; its first 5 h end at the deadline, or a minute after it.
+        CompensationCase{"DailyRestOf9hAndTheDebtEndingAtTheDeadline", kShortOwed + "T11h R14h T1h", State::Paid,
+                         on(27, 19)},
+        CompensationCase{"AMinuteLate", kShortOwed + "T11h1 R14h T1h", State::PaidLate, on(27, 19, 1)},
+        CompensationCase{"AMinuteShortIsNotPaid", kShortOwed + "T11h R13h59 T14h1", State::Unpaid},
+        // 21 h owed, made up beyond a regular weekly rest; a minute short of it is still owed.
+        CompensationCase{"WeeklyRestOf45hAndTheDebt", "R6h T10h R24h T13h R66h T1h", State::Paid, on(2, 5)},
+        CompensationCase{"AMinuteShortOfIt", "R6h T10h R24h T13h R65h59 T1h", State::Open},
+        // A rest of 24 h to 45 h is a reduced weekly rest itself.
+        CompensationCase{"AnotherReducedWeeklyRestPaysNothing", "R6h T10h R40h T13h R30h T21h", State::Open},
+        // Days without a chart are never the compensation: a rest on a chart after them is; without one the
+        // infringement names them.
+        CompensationCase{"PaidOnAChartAfterAGap", "R6h T10h R40h T16h -3d T11h R14h T1h", State::Paid, on(6, 11)},
+        CompensationCase{"AGapBeforeTheDeadlineIsNamed",
+                         "R6h T10h R40h T16h -3d " + repeat("T11h R13h ", 22) + "T24h",
+                         State::Unpaid,
+                         -1,
+                         {on(3, 0), on(6, 0)}}),
+    [](const testing::TestParamInfo<CompensationCase>& c) { return c.param.name; });
+
+TEST(HoursReport, TheDebtOfAReducedWeeklyRestBeforeThePeriodIsReported) {
+    // Reduced in the first week, unpaid at the deadline four weeks on: the period of the deadline's week shows
+    // the infringement and the debt with its text.
+    const Laid laid = lay("R6h T10h R40h " + repeat("T11h R13h ", 27) + "T15h");
+    const hours::Report report = hours::checkPeriod(laid.charts, kMonday + 28, kMonday + 28, "D");
+    ASSERT_EQ(report.compensations.size(), 1u);
+    EXPECT_EQ(hours::describe(report.compensations[0]),
+              "2026-03-02 16:00  Reduced weekly rest 40:00, 5:00 owed by 2026-03-30 00:00: not taken");
+    ASSERT_FALSE(report.infringements.empty());
+    EXPECT_EQ(report.infringements[0].rule, Rule::Compensation);
+    EXPECT_EQ(hours::describe(report.infringements[0]),
+              "2026-03-30 00:00  Reduced weekly rest not compensated by the end of the third week after it: 5:00 owed");
+}
+
 TEST(HoursReport, NamesGapsAndNeverCountsThemAsRest) {
     const Laid laid = lay("R6h T10h R8h -1d R6h C4h R14h -2d");
     const hours::Report report = hours::checkPeriod(laid.charts, kMonday, kMonday + 4, "Jones Ann");

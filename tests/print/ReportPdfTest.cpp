@@ -1,6 +1,8 @@
 #include "PdfText.h"
 #include "ReportFixture.h"
 
+#include "hours/HoursCheck.h"
+#include "print/HoursReportPainter.h"
 #include "print/ReportLayout.h"
 #include "print/ReportPdf.h"
 
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -227,4 +230,42 @@ TEST_F(ReportPdfTest, DriversHoursSectionUnderThePictures) {
     heading = hoursWord(pdf, pdf.pages - 1);
     ASSERT_EQ(heading.page, pdf.pages - 1);
     EXPECT_GT(heading.top, kFirstTop + 64.82 + 4 * reportlayout::kLineHeight);
+}
+
+// The driver's report shares the chart report's title and header places; a reduced weekly rest still owed is
+// listed under the infringements.
+TEST_F(ReportPdfTest, DriversHoursReportInTheChartReportsPlaces) {
+    const hours::Day monday = hours::dayNumber(2026, 3, 2);
+    const hours::Minute start = hours::startOf(monday);
+    const hours::Chart chart{
+        monday,
+        {{'T', start + 360, start + 960}, {'R', start + 960, start + 2400}, {'T', start + 2400, start + 2880}},
+        "a"};
+    const hours::Report report = hours::checkPeriod({chart}, monday, monday + 6, "HAWKSBY Jonah");
+    ASSERT_EQ(report.compensations.size(), 1u);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hours.pdf"));
+    const QString error =
+        WriteHoursReportPdf(path, report, QStringLiteral("Drivers' hours"), HoursReportHeader(report, {}));
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const PdfText pdf = readPdfText(path);
+    ASSERT_EQ(pdf.pages, 1) << pdf.error.toStdString();
+
+    // (pdftotext writes the apostrophe as an entity.)
+    const auto first = std::find_if(pdf.words.begin(), pdf.words.end(),
+                                    [](const PdfWord& w) { return w.text.startsWith(QStringLiteral("Drivers")); });
+    ASSERT_NE(first, pdf.words.end());
+    const PdfWord& title = *first;
+    const PdfWord titleEnd = pdf.find(QStringLiteral("hours"), 0).at(0);
+    EXPECT_NEAR(title.top, kFirstTop + 4.23, kTolerance);
+    EXPECT_NEAR((title.left + titleEnd.right) / 2, 105.0, kTolerance);
+    const PdfWord driver = pdf.find(QStringLiteral("Driver:"), 0).at(0);
+    EXPECT_NEAR(driver.left, kPageTop + 29.10, kTolerance);
+    EXPECT_NEAR(driver.top, kFirstTop + 17.46, kTolerance);
+    const PdfWord period = pdf.find(QStringLiteral("Period:"), 0).at(0);
+    EXPECT_NEAR(period.top, kFirstTop + 23.81, kTolerance);
+
+    const PdfWord owed = pdf.find(QStringLiteral("owed"), 0).at(0);
+    EXPECT_GT(owed.top, pdf.find(QStringLiteral("Infringements"), 0).back().top);
+    EXPECT_FALSE(pdf.find(QStringLiteral("2026-03-30"), 0).empty()); // the deadline
 }

@@ -2,6 +2,7 @@
 
 #include "archive/ChartArchive.h"
 #include "archive/DriverReport.h"
+#include "chartread/ChartReadApp.h"
 #include "config/Settings.h"
 #include "exchange/AccountMapping.h"
 #include "exchange/ChartExport.h"
@@ -10,7 +11,6 @@
 #include "print/HoursReportPainter.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 #include <charconv>
 #include <cstdio>
@@ -119,17 +119,7 @@ int runHoursCommand(int argc, char** argv) {
         std::fputs(kHoursUsage, stdout);
         return 0;
     }
-    // The PDF needs fonts, so a GUI application; without a display it draws offscreen.
-    std::unique_ptr<QCoreApplication> app;
-    if (!options.pdfFile.empty()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
+    const std::unique_ptr<QCoreApplication> app = makeChartReadApplication(argc, argv, !options.pdfFile.empty());
     const auto failed = [](const QString& why, int code) {
         std::fprintf(stderr, "chartread hours: %s\n", why.toUtf8().constData());
         return code;

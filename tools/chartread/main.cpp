@@ -2,13 +2,13 @@
 // or JSON lines), or writes their chart data files.
 
 #include "chartread/ChartBatch.h"
+#include "chartread/ChartReadApp.h"
 #include "chartread/ChartReadOptions.h"
 #include "chartread/HoursCommand.h"
 
 #include "CorvaneVersion.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 #include <cerrno>
 #include <cstdio>
@@ -27,18 +27,7 @@ int main(int argc, char** argv) {
         arguments.emplace_back(argv[i]);
     }
     const ChartReadArguments parsed = parseChartReadArguments(arguments);
-    // Reports need fonts, so a GUI application; without a display it draws offscreen.
-    std::unique_ptr<QCoreApplication> app;
-    if (!parsed.options.pdfDir.empty()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    QCoreApplication::setApplicationName(QStringLiteral("chartread"));
+    const std::unique_ptr<QCoreApplication> app = makeChartReadApplication(argc, argv, !parsed.options.pdfDir.empty());
     if (parsed.options.help && parsed.ok()) {
         std::fputs(kChartReadUsage, stdout);
         return 0;
