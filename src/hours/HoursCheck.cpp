@@ -117,6 +117,8 @@ private:
     std::vector<Run> m_runs;
 };
 
+// The classes of Regulation (EU) 2016/403, Annex I, for a limit exceeded (driving, breaks): from each measure
+// on, the class named; any excess below `serious` is minor.
 Seriousness classOf(std::int64_t measured, std::int64_t serious, std::int64_t verySerious, std::int64_t most) {
     if (measured >= most) {
         return Seriousness::MostSerious;
@@ -127,7 +129,29 @@ Seriousness classOf(std::int64_t measured, std::int64_t serious, std::int64_t ve
     if (measured >= serious) {
         return Seriousness::Serious;
     }
-    return Seriousness::None;
+    return Seriousness::Minor;
+}
+
+// ... and for a rest too short: minor from `minor` minutes of rest up, serious from `serious`, very serious below.
+Seriousness classOfShortRest(std::int64_t rest, std::int64_t minor, std::int64_t serious) {
+    if (rest >= minor) {
+        return Seriousness::Minor;
+    }
+    return rest >= serious ? Seriousness::Serious : Seriousness::VerySerious;
+}
+
+// Daily rest short of 11 h where no reduced rest was allowed (MI from 10 h, SI from 8 h 30), or of a reduced 9 h
+// (MI from 8 h, SI from 7 h).
+Seriousness dailyRestClass(std::int64_t rest, std::int64_t needed) {
+    return needed >= kDailyRest ? classOfShortRest(rest, 600, 510) : classOfShortRest(rest, 480, 420);
+}
+
+// A weekly rest begun late, past six 24-hour periods: MI up to 3 h, SI under 12 h, VSI from 12 h.
+Seriousness lateWeeklyRestClass(std::int64_t late) {
+    if (late <= 180) {
+        return Seriousness::Minor;
+    }
+    return late < 720 ? Seriousness::Serious : Seriousness::VerySerious;
 }
 
 class Checker {
@@ -306,7 +330,8 @@ private:
                 const std::int64_t inWindow = std::min(r.end, due) - r.start;
                 const bool regular = inWindow >= kDailyRest || firstSplitPart;
                 if (!regular && r.length() < kReducedWeeklyRest && ++m_reducedRests > kReducedRestsBetweenWeeklyRests) {
-                    add(Rule::ReducedDailyRests, r.start, inWindow, kDailyRest, false, Seriousness::None);
+                    add(Rule::ReducedDailyRests, r.start, inWindow, kDailyRest, false,
+                        dailyRestClass(inWindow, kDailyRest));
                 }
                 takeRest(r, r.end < end);
                 anchor = r.end;
@@ -318,7 +343,7 @@ private:
             }
             const std::int64_t needed =
                 m_reducedRests < kReducedRestsBetweenWeeklyRests ? kReducedDailyRest : kDailyRest;
-            add(Rule::DailyRest, due, longest, needed, false, Seriousness::None);
+            add(Rule::DailyRest, due, longest, needed, false, dailyRestClass(longest, needed));
             // The chain goes on from the next rest long enough to be a daily rest.
             while (next < rests.size() && rests[next].length() < kReducedDailyRest) {
                 ++next;
@@ -336,7 +361,7 @@ private:
         const bool openEnd = !rests.empty() && rests.back().end == end && rests.back().start <= weeklyDue;
         if (m_lastWeeklyEnd >= 0 && weeklyDue < end && !openEnd) {
             add(Rule::WeeklyRestLate, m_lastWeeklyEnd + kWeeklyRestDue, end - m_lastWeeklyEnd - kWeeklyRestDue, 0, true,
-                Seriousness::None);
+                lateWeeklyRestClass(end - m_lastWeeklyEnd - kWeeklyRestDue));
         }
     }
 
@@ -348,11 +373,12 @@ private:
         }
         if (m_lastWeeklyEnd >= 0 && r.start > m_lastWeeklyEnd + kWeeklyRestDue) {
             add(Rule::WeeklyRestLate, m_lastWeeklyEnd + kWeeklyRestDue, r.start - m_lastWeeklyEnd - kWeeklyRestDue, 0,
-                true, Seriousness::None);
+                true, lateWeeklyRestClass(r.start - m_lastWeeklyEnd - kWeeklyRestDue));
         }
         const bool reduced = r.length() < kWeeklyRest && lengthKnown;
         if (reduced && m_lastWeeklyReduced) {
-            add(Rule::WeeklyRest, r.start, r.length(), kWeeklyRest, false, Seriousness::None);
+            // A second reduced weekly rest in a row is a weekly rest short of 45 h: MI from 42 h, SI from 36 h.
+            add(Rule::WeeklyRest, r.start, r.length(), kWeeklyRest, false, classOfShortRest(r.length(), 2520, 2160));
         }
         if (reduced) {
             // A weekly rest over Monday 00:00 may count in either week: the later one, which gives the driver

@@ -44,6 +44,8 @@ const char* stateName(Compensation::State state) {
 
 const char* seriousnessName(Seriousness seriousness) {
     switch (seriousness) {
+    case Seriousness::Minor:
+        return "MI";
     case Seriousness::Serious:
         return "SI";
     case Seriousness::VerySerious:

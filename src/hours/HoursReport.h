@@ -40,7 +40,9 @@ enum class Rule {
 
 // The class of an infringement where the EU classification gives one; None where it gives none for the
 // amount, or where the check does not classify the rule.
-enum class Seriousness { None, Serious, VerySerious, MostSerious };
+// The classes of Regulation (EU) 2016/403, Annex I: minor (MI), serious (SI), very serious (VSI) and most serious
+// (MSI). None where the Annex gives the rule no class.
+enum class Seriousness { None, Minor, Serious, VerySerious, MostSerious };
 
 struct Gap {
     Minute from = 0;
