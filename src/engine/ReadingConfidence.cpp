@@ -66,7 +66,8 @@ ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const Con
             raise(confidence, ConfidenceLevel::Check, ConfidenceReason::TimeReferenceLate);
         }
     }
-    if (measures.centreScore > 0 && measures.centreScore < limits.weakCentre) {
+    // A weak hole matters not where the centre was read from the disc's edge and confirmed by the printed rings.
+    if (!measures.centreFromEdge && measures.centreScore > 0 && measures.centreScore < limits.weakCentre) {
         raise(confidence, ConfidenceLevel::Check, ConfidenceReason::WeakCentre);
     }
     if (measures.noActivityTrace) {
@@ -78,8 +79,8 @@ ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const Con
     if (measures.centreDisagrees) {
         raise(confidence, ConfidenceLevel::Poor, ConfidenceReason::CentreDisagrees);
     } else if (measures.centreFromEdge) {
-        // The key was found around the edge's centre: the time stands on other cues than the hole's ring.
-        raise(confidence, ConfidenceLevel::Check, ConfidenceReason::CentreFromEdge);
+        // Read around the edge's centre, with the minute marks and the hour ticks both agreeing: said, and trusted.
+        raise(confidence, ConfidenceLevel::Good, ConfidenceReason::CentreFromEdge);
     }
     if (measures.timeDisagrees) {
         raise(confidence, ConfidenceLevel::Poor, ConfidenceReason::TimeDisagrees);

@@ -26,7 +26,7 @@ enum class ConfidenceReason {
     TimeUnconfirmed,       // no printed marks confirmed the time reference
     TimeFromMarks,         // the time reference was set by the printed minute marks, a few minutes off the key's
     ThinDistance,          // few distance strokes for the driving read: the km may be too low
-    CentreFromEdge,        // the centre hole put the centre elsewhere; the chart was read around the disc's edge
+    CentreFromEdge, // the hole put the centre elsewhere; the chart was read around the disc's edge, both rings agreeing
 };
 
 // Marks per half-minute of the day (bits).

@@ -111,6 +111,16 @@ INSTANTIATE_TEST_SUITE_P(
                               [](ConfidenceMeasures& m) { m.centreDisagrees = true; },
                               ConfidenceLevel::Poor,
                               {ConfidenceReason::CentreDisagrees}},
+                    // Read again around the edge's centre, confirmed by both printed rings: the weak hole no
+                    // longer matters.
+                    LevelCase{"ReadAroundTheEdgesCentre",
+                              [](ConfidenceMeasures& m) {
+                                  m.centreScore = 0.3f;
+                                  m.centreFromEdge = true;
+                                  m.timeConfirmed = true;
+                              },
+                              ConfidenceLevel::Good,
+                              {ConfidenceReason::CentreFromEdge}},
                     LevelCase{"MarksPutTheTimeElsewhere",
                               [](ConfidenceMeasures& m) {
                                   m.timeDisagrees = true;
