@@ -73,7 +73,9 @@ for run in "${runs[@]}"; do
         echo "identical: chartread ${run:-(default options)}, $(grep -vc '^#' "$expected") readings"
     else
         echo "DIFFERENT: chartread ${run:-(default options)}:"
-        diff "$expected" "$work/output.txt" | head -20
+        # diff exits 1 on a difference and head may cut it short: neither may end the script under pipefail
+        # before the other runs are checked.
+        diff "$expected" "$work/output.txt" | head -20 || true
         failed=1
     fi
 done

@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 QString fromStd(const std::string& s) {
@@ -315,11 +317,33 @@ void ChartSession::quitAndRestart() {
 void ChartSession::queueStep(const std::function<void()>& step) {
     // An error ends the step with a beep; what was done before it stays done.
     try {
-        step();
+        showChartOnceAfter(step);
     } catch (...) {
         emit beepRequested();
     }
     emit enablesChanged();
+}
+
+void ChartSession::showChartOnceAfter(const std::function<void()>& work) {
+    ++m_chartShowingHeld;
+    try {
+        work();
+    } catch (...) {
+        // The chart shown last before the error is on screen, as it was shown.
+        if (--m_chartShowingHeld == 0) {
+            showPendingChart();
+        }
+        throw;
+    }
+    if (--m_chartShowingHeld == 0) {
+        showPendingChart();
+    }
+}
+
+void ChartSession::showPendingChart() {
+    if (const TDisque* c = std::exchange(m_pendingChart, nullptr)) {
+        emit chartShown(*c);
+    }
 }
 
 void ChartSession::runQueueCommand(QueueCommand command) {
@@ -358,7 +382,7 @@ void ChartSession::runQueueCommand(QueueCommand command) {
 void ChartSession::readAgain() {
     bool loaded = false;
     try {
-        loaded = ReadWithNewParameters(m_state, *this);
+        showChartOnceAfter([&] { loaded = ReadWithNewParameters(m_state, *this); });
     } catch (...) {
         allowSave(false);
         markRead();
@@ -371,7 +395,7 @@ void ChartSession::readAgain() {
 }
 
 void ChartSession::calibrateAutomatically() {
-    RecalibrateAndRead(m_state, *this, chart(), CentreStep::Find);
+    showChartOnceAfter([this] { RecalibrateAndRead(m_state, *this, chart(), CentreStep::Find); });
     m_state.timeSearchCentre = m_state.currentCentre(m_state.currentDiscPosition);
     afterRecalibration();
 }
@@ -380,7 +404,8 @@ void ChartSession::moveCentreAndRead(int dx, int dy, bool assisted) {
     PixelPoint& centre = m_state.currentCentre(m_state.currentDiscPosition);
     centre.x += dx;
     centre.y += dy;
-    RecalibrateAndRead(m_state, *this, chart(), assisted ? CentreStep::Refine : CentreStep::None);
+    showChartOnceAfter(
+        [&] { RecalibrateAndRead(m_state, *this, chart(), assisted ? CentreStep::Refine : CentreStep::None); });
     afterRecalibration();
 }
 
@@ -493,6 +518,7 @@ void ChartSession::showMessage(const EngineMessage& engineMessage) {
     if (m_silenced) {
         return;
     }
+    showPendingChart();
     QString body = fromStd(engineMessage.text);
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (engineMessage.box == EngineMessage::Box::Error) {
@@ -506,7 +532,11 @@ void ChartSession::showMessage(const EngineMessage& engineMessage) {
 }
 
 void ChartSession::displayChart(const TDisque& c) {
-    emit chartShown(c);
+    if (m_chartShowingHeld > 0) {
+        m_pendingChart = &c;
+    } else {
+        emit chartShown(c);
+    }
 }
 
 // --- ImageQueueHost ---
@@ -564,7 +594,7 @@ void ChartSession::readingFailed(bool loaded) {
             // Not even the empty chart could be drawn: a white picture rather than the chart before.
             c.displayBitmap = RgbRaster();
         }
-        emit chartShown(c);
+        displayChart(c);
     } else {
         // The scan is on screen and may still be calibrated by hand; until a reading ends there are no totals.
         m_totalsTexts = DayTotalsTexts{};
@@ -600,6 +630,7 @@ void ChartSession::toggleClockFlags() {
 }
 
 void ChartSession::showMessage(const QString& text) {
+    showPendingChart();
     emit message(boxed(OperatorMessage::Box::Plain, programTitle(), text));
 }
 

@@ -141,7 +141,10 @@ public:
     void readStateUpdate() override { markRead(); }
     void refreshMainWindow() override { emit mainWindowRefresh(); }
     void displayChart(const TDisque& chart) override;
-    void redrawDialMarks(const TDisque&) override { emit dialMarksOutdated(); }
+    void redrawDialMarks(const TDisque&) override {
+        showPendingChart();
+        emit dialMarksOutdated();
+    }
     void beginAssignment() override { m_assignment.PrepareAssignment(); }
     void showMainWindow() override { emit mainWindowShowRequested(); }
     DayTotalsView& dayTotalsView() override { return m_totalsRecorder; }
@@ -159,7 +162,10 @@ public:
     bool clockDialShown() override;
     bool clockOrRangeShown() override;
     void toggleClockFlags() override;
-    void clockClick() override { emit clockCommand(); }
+    void clockClick() override {
+        showPendingChart();
+        emit clockCommand();
+    }
     void eraseActivityMarker() override { emit activityMarkerCleared(); }
     void clearDrawingState() override { emit drawingStateReset(); }
     void showMessage(const QString& text) override;
@@ -226,6 +232,11 @@ private:
     // Save and Next follows whether the current scan has a reading.
     void allowSave(bool allowed);
     void queueStep(const std::function<void()>& step);
+    // A reading shows its chart several times on the way; the windows need only the last picture. Within
+    // `work` the chart to show is kept and shown once at the end, or earlier when anything else is about to
+    // draw on the chart window or speak to the operator over it.
+    void showChartOnceAfter(const std::function<void()>& work);
+    void showPendingChart();
     void quitAndRestart();
 
     EngineState& m_state;
@@ -253,6 +264,8 @@ private:
     bool m_accountChangePending = false;
     bool m_uiReady = false;
     bool m_chartModified = false;
-    bool m_silenced = false; // the engine's messages are not shown
+    bool m_silenced = false;                 // the engine's messages are not shown
+    int m_chartShowingHeld = 0;              // depth of showChartOnceAfter
+    const TDisque* m_pendingChart = nullptr; // shown when the outermost showChartOnceAfter ends
     int m_lastMasterDataResult = 0;
 };

@@ -76,8 +76,11 @@ TEST_F(ChartSessionTest, ActivatesTheDemoAccountReadsTheFirstScanAndMovesNextAnd
     EXPECT_FALSE(m_buttons.back);
     EXPECT_TRUE(m_buttons.next);
 
+    // The reading shows its chart at every stage; the windows are given only the finished one, once.
+    m_chartsShown = 0;
     m_session.runQueueCommand(QueueCommand::Next);
     EXPECT_EQ(m_session.queue().currentName(), "SCAN0002.BMP");
+    EXPECT_EQ(m_chartsShown, 1);
     EXPECT_TRUE(m_state.listStage);
     EXPECT_TRUE(m_buttons.back);
     const DayTotalsTexts second = m_session.dayTotals();
