@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PrintCase{
             "Printed",
-            R"sh(for last; do :; done; /bin/cp "$last" "$(dirname "$0")/sent.pdf"; echo "request id is Office-4 (1 file(s))")sh",
+            R"sh(for last; do :; done; /bin/cp "$last" "${0%/*}/sent.pdf"; echo "request id is Office-4 (1 file(s))")sh",
             IdlePrinter, true, ""},
         PrintCase{"Refused", R"sh(echo 'lp: Destination "Office" is not accepting jobs.' >&2; exit 1)sh", IdlePrinter,
                   false, "is not accepting jobs"},
