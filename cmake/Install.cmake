@@ -101,8 +101,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Shipped programs carry no debug symbols.
 set(CPACK_STRIP_FILES ON)
 # The platform plugins and the SVG icon engine are loaded at run time, so no library names them; the
-# report prints with Liberation fonts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, fonts-liberation2")
+# report prints with Liberation fonts; printed reports go to CUPS through its lp command.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, fonts-liberation2, cups-client")
 # Scanning needs SANE's scanimage; Qt's own dialogs are translated by Qt's translations.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "sane-utils, qt6-translations-l10n")
 set(CPACK_GENERATOR DEB)

@@ -14,7 +14,6 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -30,7 +29,7 @@ QString textOf(const TextSource& texts, int number) {
 
 TFormImprim::TFormImprim(const TextSource& texts, ReportSource source, int resolution, QWidget* parent)
     : QDialog(parent), m_texts(texts), m_source(std::move(source)),
-      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)), m_queue(std::make_shared<PrintQueue>()) {
     setObjectName(QStringLiteral("FormImprim"));
     setWindowTitle(textOf(texts, 173));
     m_errorBox = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
@@ -130,19 +129,26 @@ TFormImprim::TFormImprim(const TextSource& texts, ReportSource source, int resol
 
 TFormImprim::~TFormImprim() = default;
 
+void TFormImprim::setPrintQueue(std::shared_ptr<const PrintQueue> queue) {
+    m_queue = std::move(queue);
+    m_printerName.clear();
+    refreshPrinter();
+    UpdatePrintButtons();
+}
+
 void TFormImprim::refreshPrinter() {
-    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-    m_hasPrinter = !QPrinterInfo::availablePrinterNames().isEmpty();
-    if (m_hasPrinter && m_printer->printerName().isEmpty()) {
-        m_printer->setPrinterName(defaultPrinter.isNull() ? QPrinterInfo::availablePrinterNames().first()
-                                                          : defaultPrinter.printerName());
+    const QStringList printers = m_queue->printers();
+    m_hasPrinter = !printers.isEmpty();
+    if (m_hasPrinter && !printers.contains(m_printerName)) {
+        const QString byDefault = m_queue->defaultPrinter();
+        m_printerName = printers.contains(byDefault) ? byDefault : printers.first();
     }
     // Without a printer the report can still be previewed and written to a PDF file.
-    m_printerLabel->setText(m_hasPrinter ? m_printer->printerName() : QStringLiteral("NO PRINTER"));
+    m_printerLabel->setText(m_hasPrinter ? m_printerName : QStringLiteral("NO PRINTER"));
 }
 
 QString TFormImprim::printerName() const {
-    return m_hasPrinter ? m_printer->printerName() : QString();
+    return m_hasPrinter ? m_printerName : QString();
 }
 
 ReportParts TFormImprim::parts() const {
@@ -180,16 +186,27 @@ bool TFormImprim::SPBPreviewClick(const std::function<void(const ChartReport&, c
 }
 
 bool TFormImprim::printReport(const ChartReport& report, const ReportPictures& pictures) {
-    m_printer->setFullPage(true);
-    m_printer->setPageSize(QPageSize(QPageSize::A4));
-    m_printer->setPageOrientation(QPageLayout::Portrait);
-    m_printer->setDocName(report.title);
-    // A printer that cannot be opened fails the painting; a job the print system ends in error or aborts
-    // leaves the printer in that state.
-    const bool painted = ReportPainter(report, pictures).paint(*m_printer);
-    const QPrinter::PrinterState state = m_printer->printerState();
-    if (!painted || state == QPrinter::Error || state == QPrinter::Aborted) {
-        m_errorBox(tr("The report could not be sent to the printer %1.").arg(m_printer->printerName()));
+    const auto render = [&](const QString& path) { return WriteReportPdf(path, report, pictures); };
+    // "Print to file" chosen in the setup dialog writes the file named there.
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty()) {
+        const QString error = render(m_printer->outputFileName());
+        if (!error.isEmpty()) {
+            m_errorBox(tr("The PDF file %1 could not be written: %2").arg(m_printer->outputFileName(), error));
+        }
+        return error.isEmpty();
+    }
+    // The report goes to the print system as a finished PDF, so that a job it refuses, or a printer that stops
+    // with it, is known and told instead of the dialog closing as if it had printed.
+    PrintJob job;
+    job.printer = m_printerName;
+    job.title = report.title;
+    job.copies = m_printer->copyCount();
+    job.duplex = m_printer->duplex() != QPrinter::DuplexNone;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const PrintOutcome outcome = PrintThroughQueue(*m_queue, job, render);
+    QApplication::restoreOverrideCursor();
+    if (!outcome.accepted) {
+        m_errorBox(tr("The report was not printed on %1.\n%2").arg(m_printerName, outcome.reason));
         return false;
     }
     return true;
@@ -259,8 +276,14 @@ void TFormImprim::done(int result) {
 
 void TFormImprim::BtnCfgImprClick() {
     // The setup dialog's own button prints: accepting it prints on the printer chosen there.
+    if (m_printer->outputFormat() == QPrinter::NativeFormat) {
+        m_printer->setPrinterName(m_printerName);
+    }
     QPrintDialog dialog(m_printer.get(), this);
     const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (accepted && m_printer->outputFormat() == QPrinter::NativeFormat && !m_printer->printerName().isEmpty()) {
+        m_printerName = m_printer->printerName();
+    }
     refreshPrinter();
     if (accepted) {
         OKBtnClick();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "print/ChartReport.h"
+#include "print/PrintQueue.h"
 #include "print/ReportRun.h"
 
 #include <QDialog>
@@ -33,7 +34,9 @@ public:
     const QFont& chosenFont() const { return m_font; }
     // Where a PDF is written; the file dialog asks when none is preset (tests preset it).
     void setPdfTarget(std::function<QString()> chooseFile) { m_chooseFile = std::move(chooseFile); }
-    // The message box of a failed PDF; a warning box by default.
+    // The print system the report is handed to; the system's printers and its lp command by default.
+    void setPrintQueue(std::shared_ptr<const PrintQueue> queue);
+    // The message box of a failed PDF or print job; a warning box by default.
     void setErrorBox(std::function<void(const QString&)> box) { m_errorBox = std::move(box); }
 
     void UpdatePrintButtons();
@@ -63,6 +66,8 @@ private:
     const TextSource& m_texts;
     ReportSource m_source;
     std::unique_ptr<QPrinter> m_printer;
+    std::shared_ptr<const PrintQueue> m_queue;
+    QString m_printerName;
     std::unique_ptr<TPreview> m_preview;
     std::function<QString()> m_chooseFile;
     std::function<void(const QString&)> m_errorBox;

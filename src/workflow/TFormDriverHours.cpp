@@ -3,6 +3,7 @@
 #include "archive/ChartArchive.h"
 #include "archive/DriverReport.h"
 #include "print/HoursReportPainter.h"
+#include "print/PrintQueue.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -293,7 +294,22 @@ void TFormDriverHours::BtnPrintClick() {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    if (!HoursReportPainter(m_report, QStringLiteral("Drivers' hours"), header()).paint(printer)) {
-        showStatus(QStringLiteral("The report could not be printed"), true);
+    const auto render = [this](const QString& path) {
+        return WriteHoursReportPdf(path, m_report, QStringLiteral("Drivers' hours"), header());
+    };
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        saveAsPdf(printer.outputFileName());
+        return;
     }
+    // Handed to the print system as a finished PDF, so that a refused job is told, not passed over.
+    PrintJob job;
+    job.printer = printer.printerName();
+    job.title = QStringLiteral("Drivers' hours");
+    job.copies = printer.copyCount();
+    job.duplex = printer.duplex() != QPrinter::DuplexNone;
+    const PrintOutcome outcome = PrintThroughQueue(PrintQueue(), job, render);
+    showStatus(outcome.accepted
+                   ? QStringLiteral("Sent to %1").arg(job.printer)
+                   : QStringLiteral("The report was not printed on %1: %2").arg(job.printer, outcome.reason),
+               !outcome.accepted);
 }

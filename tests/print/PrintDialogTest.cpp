@@ -9,11 +9,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -178,5 +180,96 @@ TEST(PrintDialogTest, ThePreviewOpensAtPageOneAndZoomHundredWhateverItWasLeftAt)
     EXPECT_EQ(preview->findChild<QSpinBox*>("SpinZoom")->value(), 100);
     EXPECT_DOUBLE_EQ(preview->view()->zoomFactor(), 1.0);
 }
+
+} // namespace
+
+namespace {
+
+// The system's print commands, replaced by scripts in a folder that is the whole PATH while a case runs; the
+// printer list names one printer so that the dialog offers to print without a print server.
+struct OnePrinter : PrintQueue {
+    QStringList printers() const override { return {QStringLiteral("Office")}; }
+    QString defaultPrinter() const override { return QStringLiteral("Office"); }
+};
+
+struct PrintCase {
+    const char* name;
+    const char* lp;     // the script's body; empty: no lp on the PATH
+    const char* lpstat; // answers -p (the printer's state) and -W (jobs not completed)
+    bool printed;
+    const char* reason; // in the message the operator sees
+};
+
+const char* const IdlePrinter = R"sh(case "$1" in -p) echo "printer Office is idle.  enabled since now";; esac)sh";
+
+class PrintRefusalTest : public ::testing::TestWithParam<PrintCase> {};
+
+TEST_P(PrintRefusalTest, TheOperatorLearnsWhatThePrintSystemDidWithTheJob) {
+    widgetApplication();
+    const PrintCase& c = GetParam();
+    QTemporaryDir bin;
+    const auto script = [&](const QString& name, const QString& body) {
+        QFile file(bin.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+        file.close();
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    };
+    if (*c.lp != '\0') {
+        script(QStringLiteral("lp"), QStringLiteral("echo \"$@\" > '%1/lp.args'\n").arg(bin.path()) + c.lp);
+    }
+    script(QStringLiteral("lpstat"), QString::fromUtf8(c.lpstat));
+    script(QStringLiteral("cancel"), QStringLiteral("echo \"$@\" > '%1/cancelled'").arg(bin.path()));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit());
+
+    Source source(20);
+    TFormImprim dialog(source.texts, source.source(), 300);
+    QStringList errors;
+    dialog.setErrorBox([&](const QString& text) { errors << text; });
+    dialog.setPrintQueue(std::make_shared<OnePrinter>());
+    dialog.show();
+    auto* ok = dialog.findChild<QPushButton*>("OKBtn");
+    ASSERT_TRUE(ok->isEnabled());
+    ok->click();
+    qputenv("PATH", path);
+
+    EXPECT_EQ(dialog.isVisible(), !c.printed);
+    if (c.printed) {
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        QFile sent(bin.filePath(QStringLiteral("sent.pdf")));
+        ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(sent.read(5) == "%PDF-");
+    } else {
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.first().contains(QStringLiteral("Office"))) << errors.first().toStdString();
+        EXPECT_TRUE(errors.first().contains(QString::fromUtf8(c.reason))) << errors.first().toStdString();
+    }
+    if (*c.lp != '\0') {
+        QFile args(bin.filePath(QStringLiteral("lp.args")));
+        ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+        const QByteArray given = args.readAll();
+        EXPECT_TRUE(given.startsWith("-d Office -n 1 ") && given.contains(" -- /")) << given.toStdString();
+    }
+    // A job a stopped printer holds is withdrawn, so that it does not come out later unasked.
+    const bool withdrawn = QFileInfo::exists(bin.filePath(QStringLiteral("cancelled")));
+    EXPECT_EQ(withdrawn, std::string(c.name) == "Stopped");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, PrintRefusalTest,
+    ::testing::Values(
+        PrintCase{
+            "Printed",
+            R"sh(for last; do :; done; /bin/cp "$last" "${0%/*}/sent.pdf"; echo "request id is Office-4 (1 file(s))")sh",
+            IdlePrinter, true, ""},
+        PrintCase{"Refused", R"sh(echo 'lp: Destination "Office" is not accepting jobs.' >&2; exit 1)sh", IdlePrinter,
+                  false, "is not accepting jobs"},
+        PrintCase{
+            "Stopped", R"sh(echo "request id is Office-7 (1 file(s))")sh",
+            R"sh(case "$1" in -p) printf 'printer Office disabled since now -\n\tFilter failed\n';; -W) echo "Office-7 operator 1024 now";; esac)sh",
+            false, "Filter failed"},
+        PrintCase{"NoPrintCommand", "", IdlePrinter, false, "cups-client"}),
+    [](const ::testing::TestParamInfo<PrintCase>& c) { return std::string(c.param.name); });
 
 } // namespace
