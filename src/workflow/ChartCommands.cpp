@@ -36,8 +36,8 @@ KeyCommand toolbarCommand(int key, const ToolbarLetters& letters) {
 
 } // namespace
 
-KeyCommand keyUpCommand(int key, Qt::KeyboardModifiers modifiers, const ToolbarLetters& letters,
-                        const KeyContext& context) {
+KeyCommand keyCommand(int key, Qt::KeyboardModifiers modifiers, const ToolbarLetters& letters,
+                      const KeyContext& context) {
     if (key == Qt::Key_F1) {
         return {KeyCommand::Kind::Help};
     }

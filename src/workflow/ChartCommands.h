@@ -27,7 +27,7 @@ struct ToolbarLetters {
     QChar letter(QueueCommand command) const;
 };
 
-// What a released key asks for.
+// What a key asks for (Help and the toolbar letters act on the press, the others on the release).
 struct KeyCommand {
     enum class Kind {
         None,
@@ -42,16 +42,16 @@ struct KeyCommand {
     bool operator==(const KeyCommand&) const = default;
 };
 
-// Where the key was released and what the windows allow.
+// Where the key went and what the windows allow.
 struct KeyContext {
     bool chartWindow = false;  // the key went to the chart window
     bool modification = false; // the chart window edits the overlay: F1 and the overlay's keys work there
     bool altAllowed = false;   // the main window takes Alt letters (chart window: it is enabled; itself: shown)
 };
 
-// The one table of key-up commands of both windows.
-KeyCommand keyUpCommand(int key, Qt::KeyboardModifiers modifiers, const ToolbarLetters& letters,
-                        const KeyContext& context);
+// The one table of key commands of both windows.
+KeyCommand keyCommand(int key, Qt::KeyboardModifiers modifiers, const ToolbarLetters& letters,
+                      const KeyContext& context);
 
 // The character a key stands for, as a one-character key sequence shows it (upper case), or a null character
 // for keys without one (function keys, Space, ...).

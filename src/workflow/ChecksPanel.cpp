@@ -54,6 +54,10 @@ ChecksPanel::ChecksPanel(QWidget* parent) : QWidget(parent) {
     m_readingCaption = hidden("LabReadingCaption", "Reading:");
     m_hoursCaption = hidden("LabHoursCaption", "Hours:");
     m_noInfringement = hidden("LabNoInfringement", "no infringement");
+    // The level, reason and rule texts of a language; empty where it gives none (the English stays).
+    for (const QString& key : ChecksTextKeys()) {
+        m_texts.insert(key, hidden(key.toLatin1().constData(), ""));
+    }
     layout->addWidget(m_level);
     layout->addWidget(m_reason);
     layout->addWidget(m_mark);
@@ -72,7 +76,11 @@ bool ChecksPanel::marking() const {
     return m_mark->isChecked();
 }
 
-void ChecksPanel::showChecks(const ChartChecks& checks) {
+void ChecksPanel::showChecks(const ChartChecks& english) {
+    const ChartChecks checks = TranslatedChecks(english, [this](const QString& key) {
+        const QLabel* label = m_texts.value(key);
+        return label ? label->text().trimmed() : QString();
+    });
     if (!checks.read) {
         m_level->clear();
         m_reason->clear();
@@ -81,9 +89,9 @@ void ChecksPanel::showChecks(const ChartChecks& checks) {
         m_hours->setToolTip(QString());
     } else {
         if (checks.assessed) {
-            m_level->setText(
-                QStringLiteral("%1 <b><font color=\"%2\">%3</font></b>")
-                    .arg(m_readingCaption->text().toHtmlEscaped(), colourOf(checks.level), checks.levelName));
+            m_level->setText(QStringLiteral("%1 <b><font color=\"%2\">%3</font></b>")
+                                 .arg(m_readingCaption->text().toHtmlEscaped(), colourOf(checks.level),
+                                      checks.levelName.toHtmlEscaped()));
             // The first reason says the most; the tooltip lists them all.
             m_reason->setText(checks.reasons.isEmpty() ? QString() : checks.reasons.first());
             m_level->setToolTip(checks.reasons.join(QLatin1Char('\n')));
@@ -96,7 +104,7 @@ void ChecksPanel::showChecks(const ChartChecks& checks) {
         m_hours->setText(checks.shortRules.isEmpty()
                              ? hours + QLatin1Char(' ') + m_noInfringement->text().toHtmlEscaped()
                              : QStringLiteral("%1 <font color=\"#c00000\">%2</font>")
-                                   .arg(hours, checks.shortRules.join(QStringLiteral(", "))));
+                                   .arg(hours, checks.shortRules.join(QStringLiteral(", ")).toHtmlEscaped()));
         m_hours->setToolTip(checks.infringements.join(QLatin1Char('\n')));
     }
     m_spans = checks.spans;

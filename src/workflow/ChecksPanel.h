@@ -2,6 +2,7 @@
 
 #include "workflow/checks/ChartChecks.h"
 
+#include <QHash>
 #include <QWidget>
 
 class QCheckBox;
@@ -14,7 +15,8 @@ class ChecksPanel : public QWidget {
     Q_OBJECT
 public:
     explicit ChecksPanel(QWidget* parent);
-    void showChecks(const ChartChecks& checks);
+    // Shows the checks in the window's language.
+    void showChecks(const ChartChecks& english);
     bool marking() const;
 
 signals:
@@ -33,5 +35,6 @@ private:
     QLabel* m_readingCaption = nullptr;
     QLabel* m_hoursCaption = nullptr;
     QLabel* m_noInfringement = nullptr;
+    QHash<QString, QLabel*> m_texts;
     std::vector<ConfidenceSpan> m_spans;
 };

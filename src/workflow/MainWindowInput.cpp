@@ -164,9 +164,6 @@ bool TFormLec::handleKey(QObject* target, QKeyEvent* event) {
     if ((window != this && window != m_disk) || QApplication::activeModalWidget() != nullptr) {
         return false;
     }
-    if (event->type() == QEvent::KeyPress) {
-        return m_disk->calibrationKey(event);
-    }
     if (m_disk->calibrationKey(event)) {
         return true;
     }
@@ -174,14 +171,24 @@ bool TFormLec::handleKey(QObject* target, QKeyEvent* event) {
     context.chartWindow = window == m_disk;
     context.modification = context.chartWindow && m_disk->IsInModificationMode();
     context.altAllowed = context.chartWindow ? isEnabled() : isVisible();
-    const KeyCommand command = keyUpCommand(event->key(), event->modifiers(), m_disk->toolbarLetters(), context);
+    const KeyCommand command = keyCommand(event->key(), event->modifiers(), m_disk->toolbarLetters(), context);
+    const bool press = event->type() == QEvent::KeyPress;
+    // Help and the toolbar's letters act on the press, once however long the key is held; their release is
+    // taken so that nothing else acts on it.
+    if (command.kind == KeyCommand::Kind::Help || command.kind == KeyCommand::Kind::Queue) {
+        if (press && !event->isAutoRepeat()) {
+            if (command.kind == KeyCommand::Kind::Help) {
+                showHelp();
+            } else {
+                guarded([&] { m_session.runQueueCommand(command.queue); });
+            }
+        }
+        return true;
+    }
+    if (press) {
+        return false;
+    }
     switch (command.kind) {
-    case KeyCommand::Kind::Help:
-        showHelp();
-        return true;
-    case KeyCommand::Kind::Queue:
-        guarded([&] { m_session.runQueueCommand(command.queue); });
-        return true;
     case KeyCommand::Kind::AltLetter:
         return altShortcut(event->key());
     case KeyCommand::Kind::Overlay: {
@@ -189,6 +196,8 @@ bool TFormLec::handleKey(QObject* target, QKeyEvent* event) {
         guarded([&] { used = m_disk->overlayKey(event); });
         return used;
     }
+    case KeyCommand::Kind::Help:
+    case KeyCommand::Kind::Queue:
     case KeyCommand::Kind::None:
         break;
     }

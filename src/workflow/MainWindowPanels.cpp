@@ -70,7 +70,9 @@ ButtonBar::ButtonBar(QWidget* parent) : QWidget(parent) {
         auto* b = new QPushButton(QString::fromLatin1(entry.glyph), this);
         b->setObjectName(QString::fromLatin1(entry.name));
         b->setToolTip(QString::fromLatin1(entry.hint));
-        b->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches every command, Space or Enter runs it; a click leaves the focus where it was.
+        b->setFocusPolicy(Qt::TabFocus);
+        b->setAutoDefault(true);
         QFont f = b->font();
         f.setPointSize(7);
         b->setFont(f);
@@ -91,6 +93,12 @@ QPushButton* ButtonBar::button(const QString& name) const {
 void ButtonBar::showEnables(const ButtonEnables& enables) {
     for (const auto& [name, rule] : kButtonRules) {
         button(QString::fromLatin1(name))->setEnabled(enables.*rule);
+    }
+}
+
+void ButtonBar::showPictures() {
+    for (const auto& [name, b] : m_buttons) {
+        ButtonGlyphs::apply(b, true);
     }
 }
 

@@ -35,6 +35,8 @@ public:
     QPushButton* button(const QString& name) const;
     // Enables each button as the rules say (the button part of UpdateButtons).
     void showEnables(const ButtonEnables& enables);
+    // The buttons with a picture show it alone again once a translation has given them captions.
+    void showPictures();
 
 private:
     std::map<QString, QPushButton*> m_buttons;

@@ -121,6 +121,7 @@ void TFormLec::connectSession() {
             m_session.masterData(),
             {account.identifier, ChartArchive::archivePath(account.baseDirectory), account.chartDataDirectory},
             values.driverAssigned() ? values.driverKey.toInt() : -1, this);
+        form.translate(translationFile());
         form.exec();
     });
     connect(s, &ChartSession::accountActivated, this, [this](const QString& identifier, const QueueOptions& options) {
@@ -265,6 +266,8 @@ void TFormLec::createChartDialogs() {
         showHelp();
     };
     m_imprim = std::make_unique<TFormImprim>(*m_texts, source, m_state.resolution, this);
+    // Its numbered texts come from the language's text table; its hints from the translation file.
+    LocaliseForm(m_imprim.get(), translationFile());
 }
 
 void TFormLec::connectAssignment() {

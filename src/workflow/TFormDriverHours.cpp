@@ -2,8 +2,10 @@
 
 #include "archive/ChartArchive.h"
 #include "archive/DriverReport.h"
+#include "config/LocaliseForm.h"
 #include "print/HoursReportPainter.h"
 #include "print/PrintQueue.h"
+#include "workflow/checks/ChartChecks.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -35,20 +37,47 @@ QDate qdate(hours::Day day) {
     return {d.year, d.month, d.day};
 }
 
-QTableWidget* totalsTable(QWidget* parent, const char* name, const QString& first, bool charts) {
+// The texts the window puts together, as captions of labels never shown: a translation file gives them in
+// its language with the window's captions.
+constexpr std::pair<const char*, const char*> kTexts[] = {
+    {"LabTitle", "Drivers' hours - %1"},
+    {"LabReportTitle", "Drivers' hours"},
+    {"LabHeadDate", "Date"},
+    {"LabHeadWeek", "Week from"},
+    {"LabHeadDriving", "Driving"},
+    {"LabHeadWork", "Work"},
+    {"LabHeadAvailable", "Available"},
+    {"LabHeadRest", "Rest"},
+    {"LabHeadNoChart", "No chart"},
+    {"LabHeadCharts", "Charts"},
+    {"LabNoDriver", "The master data has no driver to report on"},
+    {"LabSummary", "%1 infringements, %2 days without a chart"},
+    {"LabGap", "%1 to %2"},
+    {"LabNone", "None"},
+    {"LabImportTitle", "Import chart data files"},
+    {"LabImported", "Imported from %1: %2 added, %3 replaced, %4 already there"},
+    {"LabNotImported", "not imported:"},
+    {"LabPdfTitle", "Save the report as PDF"},
+    {"LabSaved", "Saved %1"},
+    {"LabNotSaved", "The report was not saved: %1"},
+    {"LabSentTo", "Sent to %1"},
+    {"LabNotPrinted", "The report was not printed on %1: %2"},
+};
+
+constexpr hours::Rule kRules[] = {hours::Rule::ContinuousDriving, hours::Rule::DailyDriving,
+                                  hours::Rule::ExtendedDays,      hours::Rule::WeeklyDriving,
+                                  hours::Rule::FortnightDriving,  hours::Rule::DailyRest,
+                                  hours::Rule::ReducedDailyRests, hours::Rule::WeeklyRestLate,
+                                  hours::Rule::WeeklyRest,        hours::Rule::Compensation};
+
+// The key of a rule's line in a language: "%1" the amount measured, "%2" by how much, "%3" the limit.
+QString ruleKey(hours::Rule rule) {
+    return LanguageKey("LabRule", hours::ruleName(rule));
+}
+
+QTableWidget* totalsTable(QWidget* parent, const char* name) {
     auto* table = new QTableWidget(parent);
     table->setObjectName(QString::fromLatin1(name));
-    QStringList heads{first,
-                      QStringLiteral("Driving"),
-                      QStringLiteral("Work"),
-                      QStringLiteral("Available"),
-                      QStringLiteral("Rest"),
-                      QStringLiteral("No chart")};
-    if (charts) {
-        heads << QStringLiteral("Charts");
-    }
-    table->setColumnCount(static_cast<int>(heads.size()));
-    table->setHorizontalHeaderLabels(heads);
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -71,7 +100,12 @@ void fillRow(QTableWidget* table, int row, const QString& label, const hours::Ac
 TFormDriverHours::TFormDriverHours(const MasterData& masterData, Account account, int driverIndex, QWidget* parent)
     : QDialog(parent), m_masterData(masterData), m_account(std::move(account)) {
     setObjectName(QStringLiteral("TFormDriverHours"));
-    setWindowTitle(QStringLiteral("Drivers' hours - %1").arg(m_account.identifier));
+    for (const auto& [name, english] : kTexts) {
+        addText(name, QString::fromLatin1(english));
+    }
+    for (const hours::Rule rule : kRules) {
+        addText(ruleKey(rule), QString());
+    }
 
     m_driver = new QComboBox(this);
     m_driver->setObjectName(QStringLiteral("CBDriver"));
@@ -86,6 +120,11 @@ TFormDriverHours::TFormDriverHours(const MasterData& masterData, Account account
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
+    const auto label = [this](const char* name, const char* caption) {
+        auto* l = new QLabel(QString::fromLatin1(caption), this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
     auto* show = new QPushButton(QStringLiteral("&Show"), this);
     show->setObjectName(QStringLiteral("BtnShow"));
     show->setDefault(true);
@@ -101,16 +140,16 @@ TFormDriverHours::TFormDriverHours(const MasterData& masterData, Account account
     close->setObjectName(QStringLiteral("BtnClose"));
 
     auto* choice = new QHBoxLayout;
-    choice->addWidget(new QLabel(QStringLiteral("Driver"), this));
+    choice->addWidget(label("LabelDriver", "Driver"));
     choice->addWidget(m_driver, 1);
-    choice->addWidget(new QLabel(QStringLiteral("From"), this));
+    choice->addWidget(label("LabelFrom", "From"));
     choice->addWidget(m_from);
-    choice->addWidget(new QLabel(QStringLiteral("to"), this));
+    choice->addWidget(label("LabelTo", "to"));
     choice->addWidget(m_to);
     choice->addWidget(show);
 
-    m_days = totalsTable(this, "GridDays", QStringLiteral("Date"), true);
-    m_weeks = totalsTable(this, "GridWeeks", QStringLiteral("Week from"), false);
+    m_days = totalsTable(this, "GridDays");
+    m_weeks = totalsTable(this, "GridWeeks");
     m_weeks->setMaximumHeight(90);
     m_gaps = new QListWidget(this);
     m_gaps->setObjectName(QStringLiteral("ListGaps"));
@@ -133,9 +172,9 @@ TFormDriverHours::TFormDriverHours(const MasterData& masterData, Account account
     layout->addWidget(m_status);
     layout->addWidget(m_days, 3);
     layout->addWidget(m_weeks);
-    layout->addWidget(new QLabel(QStringLiteral("Days without a chart (not counted as rest)"), this));
+    layout->addWidget(label("LabelGaps", "Days without a chart (not counted as rest)"));
     layout->addWidget(m_gaps);
-    layout->addWidget(new QLabel(QStringLiteral("Infringements"), this));
+    layout->addWidget(label("LabelInfringements", "Infringements"));
     layout->addWidget(m_infringements, 2);
     layout->addLayout(buttons);
     resize(820, 640);
@@ -148,7 +187,57 @@ TFormDriverHours::TFormDriverHours(const MasterData& masterData, Account account
 
     m_driver->setCurrentIndex(std::max(0, m_driver->findData(driverIndex)));
     connect(m_driver, &QComboBox::currentIndexChanged, this, &TFormDriverHours::driverChosen);
+    showTexts();
     driverChosen();
+}
+
+void TFormDriverHours::addText(const QString& name, const QString& english) {
+    auto* l = new QLabel(english, this);
+    l->setObjectName(name);
+    l->hide();
+    m_texts.insert(name, l);
+}
+
+QString TFormDriverHours::text(const QString& name) const {
+    const QLabel* l = m_texts.value(name);
+    return l ? l->text() : QString();
+}
+
+void TFormDriverHours::translate(const QString& translationFile) {
+    LocaliseForm(this, translationFile);
+    showTexts();
+    BtnShowClick();
+}
+
+void TFormDriverHours::showTexts() {
+    setWindowTitle(text(QStringLiteral("LabTitle")).replace(QStringLiteral("%1"), m_account.identifier));
+    QStringList heads;
+    for (const char* name : {"LabHeadDate", "LabHeadDriving", "LabHeadWork", "LabHeadAvailable", "LabHeadRest",
+                             "LabHeadNoChart", "LabHeadCharts"}) {
+        heads << text(QString::fromLatin1(name));
+    }
+    m_days->setColumnCount(static_cast<int>(heads.size()));
+    m_days->setHorizontalHeaderLabels(heads);
+    heads.removeLast();
+    heads.first() = text(QStringLiteral("LabHeadWeek"));
+    m_weeks->setColumnCount(static_cast<int>(heads.size()));
+    m_weeks->setHorizontalHeaderLabels(heads);
+}
+
+QString TFormDriverHours::infringementLine(const hours::Infringement& f) const {
+    QString line = text(ruleKey(f.rule));
+    if (line.isEmpty()) {
+        return QString::fromStdString(hours::describe(f));
+    }
+    line.replace(QStringLiteral("%1"), hm(f.measured))
+        .replace(QStringLiteral("%2"), hm(f.amount))
+        .replace(QStringLiteral("%3"), hm(f.limit));
+    const std::string when = hours::isoMinute(f.at);
+    line = QString::fromStdString(when.substr(0, 10) + " " + when.substr(11) + "  ") + line;
+    if (f.seriousness != hours::Seriousness::None) {
+        line += QStringLiteral(" (%1)").arg(QString::fromLatin1(hours::seriousnessName(f.seriousness)));
+    }
+    return line;
 }
 
 QString TFormDriverHours::driverName(int index) const {
@@ -179,7 +268,7 @@ void TFormDriverHours::BtnShowClick() {
     const Tdriver_record* d = m_masterData.driver(index);
     m_hasReport = false;
     if (d == nullptr) {
-        showStatus(QStringLiteral("The master data has no driver to report on"), true);
+        showStatus(text(QStringLiteral("LabNoDriver")), true);
     } else {
         const DriverReportRequest request{m_account.archiveFile, d->refId,       index,
                                           driverName(index),     m_from->date(), m_to->date()};
@@ -188,7 +277,7 @@ void TFormDriverHours::BtnShowClick() {
         if (!m_hasReport) {
             showStatus(error, true);
         } else {
-            showStatus(QStringLiteral("%1 infringements, %2 days without a chart")
+            showStatus(text(QStringLiteral("LabSummary"))
                            .arg(m_report.infringements.size())
                            .arg(std::count_if(m_report.days.begin(), m_report.days.end(),
                                               [](const hours::DayReport& day) { return day.files.empty(); })),
@@ -218,15 +307,17 @@ void TFormDriverHours::showReport() {
     }
     m_gaps->clear();
     for (const hours::Gap& g : r.gaps) {
-        m_gaps->addItem(QString::fromStdString(hours::isoMinute(g.from) + " to " + hours::isoMinute(g.to))
-                            .replace(QLatin1Char('T'), QLatin1Char(' ')));
+        m_gaps->addItem(
+            text(QStringLiteral("LabGap"))
+                .arg(QString::fromStdString(hours::isoMinute(g.from)).replace(QLatin1Char('T'), QLatin1Char(' ')),
+                     QString::fromStdString(hours::isoMinute(g.to)).replace(QLatin1Char('T'), QLatin1Char(' '))));
     }
     m_infringements->clear();
     for (const hours::Infringement& f : r.infringements) {
-        m_infringements->addItem(QString::fromStdString(hours::describe(f)));
+        m_infringements->addItem(infringementLine(f));
     }
     if (m_hasReport && r.infringements.empty()) {
-        m_infringements->addItem(QStringLiteral("None"));
+        m_infringements->addItem(text(QStringLiteral("LabNone")));
     }
     m_pdf->setEnabled(m_hasReport);
     m_print->setEnabled(m_hasReport);
@@ -242,8 +333,8 @@ QStringList TFormDriverHours::header() const {
 }
 
 void TFormDriverHours::BtnImportClick() {
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Import chart data files"),
-                                                             m_account.chartDataDirectory);
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, text(QStringLiteral("LabImportTitle")), m_account.chartDataDirectory);
     if (!folder.isEmpty()) {
         importFolder(folder);
     }
@@ -253,19 +344,17 @@ void TFormDriverHours::importFolder(const QString& folder) {
     ChartArchive archive(m_account.archiveFile);
     const ChartArchive::ImportSummary summary = archive.importFolder(folder);
     BtnShowClick();
-    QString text = QStringLiteral("Imported from %1: %2 added, %3 replaced, %4 already there")
-                       .arg(folder)
-                       .arg(summary.added)
-                       .arg(summary.replaced)
-                       .arg(summary.unchanged);
+    QString status =
+        text(QStringLiteral("LabImported")).arg(folder).arg(summary.added).arg(summary.replaced).arg(summary.unchanged);
     if (!summary.failures.isEmpty()) {
-        text += QStringLiteral("; not imported: ") + summary.failures.join(QStringLiteral("; "));
+        status += QStringLiteral("; ") + text(QStringLiteral("LabNotImported")) + QLatin1Char(' ') +
+                  summary.failures.join(QStringLiteral("; "));
     }
-    showStatus(text, !summary.failures.isEmpty());
+    showStatus(status, !summary.failures.isEmpty());
 }
 
 void TFormDriverHours::BtnPdfClick() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save the report as PDF"),
+    const QString path = QFileDialog::getSaveFileName(this, text(QStringLiteral("LabPdfTitle")),
                                                       QStringLiteral("hours.pdf"), QStringLiteral("PDF (*.pdf)"));
     if (!path.isEmpty()) {
         saveAsPdf(path);
@@ -276,9 +365,9 @@ bool TFormDriverHours::saveAsPdf(const QString& path) {
     if (!m_hasReport) {
         return false;
     }
-    const QString error = WriteHoursReportPdf(path, m_report, QStringLiteral("Drivers' hours"), header());
-    showStatus(error.isEmpty() ? QStringLiteral("Saved %1").arg(path)
-                               : QStringLiteral("The report was not saved: %1").arg(error),
+    const QString error = WriteHoursReportPdf(path, m_report, text(QStringLiteral("LabReportTitle")), header());
+    showStatus(error.isEmpty() ? text(QStringLiteral("LabSaved")).arg(path)
+                               : text(QStringLiteral("LabNotSaved")).arg(error),
                !error.isEmpty());
     return error.isEmpty();
 }
@@ -294,8 +383,9 @@ void TFormDriverHours::BtnPrintClick() {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    const auto render = [this](const QString& path) {
-        return WriteHoursReportPdf(path, m_report, QStringLiteral("Drivers' hours"), header());
+    const QString title = text(QStringLiteral("LabReportTitle"));
+    const auto render = [this, title](const QString& path) {
+        return WriteHoursReportPdf(path, m_report, title, header());
     };
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         saveAsPdf(printer.outputFileName());
@@ -304,12 +394,11 @@ void TFormDriverHours::BtnPrintClick() {
     // Handed to the print system as a finished PDF, so that a refused job is told, not passed over.
     PrintJob job;
     job.printer = printer.printerName();
-    job.title = QStringLiteral("Drivers' hours");
+    job.title = title;
     job.copies = printer.copyCount();
     job.duplex = printer.duplex() != QPrinter::DuplexNone;
     const PrintOutcome outcome = PrintThroughQueue(PrintQueue(), job, render);
-    showStatus(outcome.accepted
-                   ? QStringLiteral("Sent to %1").arg(job.printer)
-                   : QStringLiteral("The report was not printed on %1: %2").arg(job.printer, outcome.reason),
+    showStatus(outcome.accepted ? text(QStringLiteral("LabSentTo")).arg(job.printer)
+                                : text(QStringLiteral("LabNotPrinted")).arg(job.printer, outcome.reason),
                !outcome.accepted);
 }

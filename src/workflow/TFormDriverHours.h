@@ -4,6 +4,7 @@
 #include "hours/HoursReport.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
 
 class QComboBox;
@@ -28,6 +29,8 @@ public:
     TFormDriverHours(const MasterData& masterData, Account account, int driverIndex, QWidget* parent = nullptr);
 
     const hours::Report& report() const { return m_report; }
+    // The window in the language of a translation file (its captions and the texts it puts together).
+    void translate(const QString& translationFile);
     bool hasReport() const { return m_hasReport; }
 
 public slots:
@@ -49,12 +52,18 @@ private:
     void showStatus(const QString& text, bool error);
     QString driverName(int index) const;
     QStringList header() const;
+    void addText(const QString& name, const QString& english);
+    // A text of the window in its language.
+    QString text(const QString& name) const;
+    void showTexts();
+    QString infringementLine(const hours::Infringement& f) const;
 
     const MasterData& m_masterData;
     Account m_account;
     hours::Report m_report;
     bool m_hasReport = false;
 
+    QHash<QString, QLabel*> m_texts;
     QComboBox* m_driver = nullptr;
     QDateEdit* m_from = nullptr;
     QDateEdit* m_to = nullptr;

@@ -39,7 +39,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
+#include <QVBoxLayout>
 
 #include <ios>
 #include <new>
@@ -56,6 +58,9 @@ constexpr int kTooFarText = 227;
 constexpr int kMoveCentreText = 69;
 
 const QString kTitle = QString::fromLatin1(kProgramTitle);
+
+// The form's height where the assignment tabs have their smallest height.
+constexpr int kFormMinimumHeight = 690;
 
 Messenger::Icon iconOf(OperatorMessage::Box box) {
     switch (box) {
@@ -80,12 +85,26 @@ TFormLec::TFormLec(EngineState& state, Installation& installation, Messenger& me
       m_installation(installation), m_messenger(messenger), m_session(state, installation) {
     setObjectName(QStringLiteral("FormLec"));
     setWindowTitle(kTitle);
-    m_bar = new ButtonBar(this);
-    m_results = new ResultsPanel(this);
+    // The form keeps its fixed places inside a scroll area, which scrolls only when the screen is too small
+    // for it (a large scale factor, a small screen).
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("FormScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_form = new QWidget;
+    m_form->setObjectName(QStringLiteral("FormArea"));
+    m_form->resize(kMainWindowWidth, kFormMinimumHeight);
+    m_scroll->setWidget(m_form);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+    m_bar = new ButtonBar(m_form);
+    m_results = new ResultsPanel(m_form);
     m_results->setGeometry(4, 76, kMainWindowWidth - 8, 196);
-    m_choices = new ChoicesPanel(this);
+    m_choices = new ChoicesPanel(m_form);
     m_choices->setGeometry(0, 276, kMainWindowWidth, 106);
-    m_pages = new AssignmentTabs(this);
+    m_pages = new AssignmentTabs(m_form);
     m_assignment = new AssignmentPanel(m_session.assignment().model(), m_messenger);
     m_pages->setCentreField(m_assignment);
     m_pages->setGeometry(4, 386, kMainWindowWidth - 8, 386);
@@ -141,6 +160,7 @@ QPushButton* TFormLec::button(const QString& name) const {
 bool TFormLec::FormCreate(int screenHeight) {
     // Translate; the consumption items and the session's texts come from the hidden labels.
     LocaliseForm(this, translationFile());
+    m_bar->showPictures();
     const SessionTexts texts = hiddenLabelTexts(this);
     m_session.assignment().model().setTexts(m_assignment->assignmentTexts());
     m_session.assignment().setSaveTexts(m_assignment->saveTexts());
@@ -169,10 +189,26 @@ bool TFormLec::FormCreate(int screenHeight) {
     if (!m_session.runStartupChecks(ask)) {
         return false;
     }
-    // At the top left, the height of the screen.
-    setFixedSize(kMainWindowWidth, std::max(600, screenHeight - style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+    // At the top left, the height of the screen; a screen too small for the form gets a scroll bar.
+    const int available = std::max(1, screenHeight - style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    // The form is never lower than its tabs need: below that, it scrolls rather than cutting them off.
+    const int formHeight = std::max({kFormMinimumHeight, 390 + m_pages->minimumSizeHint().height(), available});
+    m_form->resize(kMainWindowWidth, formHeight);
+    const bool scrolls = formHeight > available;
+    const int scrollBar = scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll) : 0;
+    setFixedSize(kMainWindowWidth + scrollBar, std::min(formHeight, available));
     move(0, 0);
-    m_pages->setGeometry(4, 386, kMainWindowWidth - 8, std::max(300, height() - 390));
+    m_pages->setGeometry(4, 386, kMainWindowWidth - 8, formHeight - 390);
+    // A field that gets the focus (Tab, an Alt letter, a message's return) is scrolled into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        // The whole field, its top first where it is higher than the window (an item view's own cursor
+        // rectangle would show only its current cell).
+        if (now && m_form->isAncestorOf(now)) {
+            const QRect field(now->mapTo(m_form, QPoint(0, 0)), now->size());
+            m_scroll->ensureVisible(field.left(), field.bottom(), 0, 4);
+            m_scroll->ensureVisible(field.left(), field.top(), 0, 4);
+        }
+    });
     createDialogs();
     m_helpKeyword = QStringLiteral("Idh_MainWindow");
     m_scannerLaunched = false;

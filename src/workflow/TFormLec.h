@@ -23,6 +23,7 @@ class Installation;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class ResultsPanel;
 class TFormDecHor;
 class TFormDisk;
@@ -148,6 +149,8 @@ private:
     TFormDisk* m_disk = nullptr;
     HelpWindow* m_help = nullptr;
 
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_form = nullptr;
     ButtonBar* m_bar = nullptr;
     ResultsPanel* m_results = nullptr;
     ChoicesPanel* m_choices = nullptr;

@@ -2,7 +2,9 @@
 
 #include "activities/SilentAbort.h"
 #include "app/TSplashPellmark.h"
+#include "config/TFineIniFile.h"
 #include "view/TFormDisk.h"
+#include "workflow/HelpWindow.h"
 #include "workflow/MainWindowTexts.h"
 #include "workflow/TFormLec.h"
 
@@ -21,6 +23,9 @@
 #include <QMouseEvent>
 #include <QMultiHash>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
@@ -174,12 +179,26 @@ TEST_F(StartupTest, DemoInstallationOpensOnTheFirstScanReadWithItsTotals) {
 
     // Ctrl with the letter of "< &Back" goes back, from the main window as from the chart window; F1 opens
     // the help at the keyword of the moment.
-    QKeyEvent ctrlB(QEvent::KeyRelease, Qt::Key_B, Qt::ControlModifier);
-    EXPECT_TRUE(lec.handleKey(&lec, &ctrlB));
-    EXPECT_TRUE(disk.windowTitle().startsWith(QStringLiteral("Chart 1 of %1").arg(count)));
-    QKeyEvent ctrlN(QEvent::KeyRelease, Qt::Key_N, Qt::ControlModifier);
-    EXPECT_TRUE(lec.handleKey(&disk, &ctrlN));
-    EXPECT_TRUE(disk.windowTitle().startsWith(QStringLiteral("Chart 2 of %1").arg(count)));
+    // They act on the press; the release does nothing more.
+    for (QWidget* window : {static_cast<QWidget*>(&lec), static_cast<QWidget*>(&disk)}) {
+        const int before = lec.session().queue().position();
+        QKeyEvent ctrlN(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);
+        EXPECT_TRUE(lec.handleKey(window, &ctrlN));
+        EXPECT_EQ(lec.session().queue().position(), before + 1) << window->objectName().toStdString();
+        QKeyEvent ctrlNUp(QEvent::KeyRelease, Qt::Key_N, Qt::ControlModifier);
+        EXPECT_TRUE(lec.handleKey(window, &ctrlNUp));
+        EXPECT_EQ(lec.session().queue().position(), before + 1) << "the release does nothing more";
+        QKeyEvent ctrlB(QEvent::KeyPress, Qt::Key_B, Qt::ControlModifier);
+        EXPECT_TRUE(lec.handleKey(window, &ctrlB));
+        EXPECT_EQ(lec.session().queue().position(), before);
+    }
+    auto* help = lec.findChild<HelpWindow*>();
+    EXPECT_TRUE(help == nullptr || !help->isVisible());
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    EXPECT_TRUE(lec.handleKey(&disk, &f1));
+    help = lec.findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible()) << "F1 opens the help on the press";
     QKeyEvent altY(QEvent::KeyRelease, Qt::Key_Y, Qt::AltModifier);
     lec.show();
     EXPECT_TRUE(lec.handleKey(&lec, &altY)) << "Accurac&y";
@@ -288,6 +307,99 @@ TEST_F(StartupTest, ButtonBarKeysActOnPressInBothWindowsButNotBehindADialog) {
     EXPECT_TRUE(lec.button("BtnQuitter")
                     ->toolTip()
                     .contains(QKeySequence(QKeySequence::Quit).toString(QKeySequence::NativeText)));
+}
+
+// Every command of the button bar is reached by Tab, and Space or Enter runs the one that has the focus.
+TEST_F(StartupTest, TabReachesEveryButtonOfTheBarAndSpaceOrEnterRunsIt) {
+    auto startup = makeStartup();
+    ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
+    TFormLec& lec = *startup->mainWindow();
+    lec.session().FirstActivation();
+    lec.show();
+    lec.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lec));
+    const QList<QPushButton*> bar = lec.findChild<QWidget*>("ButtonBarPanel")->findChildren<QPushButton*>();
+    ASSERT_EQ(bar.size(), 16);
+    for (QPushButton* b : bar) {
+        b->setEnabled(true);
+    }
+    QSet<QWidget*> reached;
+    for (int i = 0; i < 200 && reached.size() < bar.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &lec, Qt::Key_Tab);
+        if (auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget()); b && bar.contains(b)) {
+            reached.insert(b);
+        }
+    }
+    EXPECT_EQ(reached.size(), bar.size());
+
+    QPushButton* clock = lec.button("BtnClock");
+    clock->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), clock);
+    int clicks = 0;
+    QObject::connect(clock, &QPushButton::clicked, [&clicks] { ++clicks; });
+    QTest::keyClick(clock, Qt::Key_Space);
+    EXPECT_EQ(clicks, 1) << "Space";
+    QTest::keyClick(clock, Qt::Key_Return);
+    EXPECT_EQ(clicks, 2) << "Enter";
+    QTest::keyClick(clock, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(clicks, 3) << "Enter of the keypad";
+}
+
+// On a screen too small for the form (a 1080-line screen at twice the scale), the window fits the screen and
+// scrolls: every field that takes the focus (by Tab or a letter) is brought into view. On a tall screen nothing
+// scrolls.
+TEST_F(StartupTest, OnASmallScreenTheMainWindowScrollsToEveryField) {
+    for (const int screenHeight : {1000, 540}) {
+        ClientStartup::Options o;
+        o.programDirectory = programDir();
+        o.appData = appData();
+        o.splash = false;
+        o.screenHeight = screenHeight;
+        ClientStartup startup(o, m_messenger);
+        ASSERT_TRUE(startup.createWindows()) << m_messenger.texts().join(" | ").toStdString();
+        TFormLec& lec = *startup.mainWindow();
+        lec.session().FirstActivation();
+        lec.show();
+        lec.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&lec));
+        auto* scroll = lec.findChild<QScrollArea*>("FormScroll");
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_LE(lec.height(), screenHeight);
+        if (screenHeight == 1000) {
+            EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+            EXPECT_EQ(lec.width(), 280) << "the form keeps its width where nothing scrolls";
+            continue;
+        }
+        ASSERT_TRUE(scroll->verticalScrollBar()->isVisible());
+        EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+        auto* tabs = lec.findChild<QTabWidget*>("PageCentreField");
+        ASSERT_NE(tabs, nullptr);
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            // The page shown takes the focus: start from none, at the top.
+            if (QWidget* focused = QApplication::focusWidget()) {
+                focused->clearFocus();
+            }
+            scroll->verticalScrollBar()->setValue(0);
+            int lowest = 0;
+            for (QWidget* field : lec.findChildren<QWidget*>()) {
+                if (!field->isVisibleTo(&lec) || !field->isEnabled() || !(field->focusPolicy() & Qt::TabFocus) ||
+                    field->focusProxy() || field->window() != &lec) {
+                    continue;
+                }
+                field->setFocus(Qt::TabFocusReason);
+                ASSERT_EQ(QApplication::focusWidget(), field) << field->objectName().toStdString();
+                const QRect inView(field->mapTo(scroll->viewport(), QPoint(0, 0)), field->size());
+                EXPECT_TRUE(scroll->viewport()->rect().contains(inView))
+                    << "tab " << tab << ": " << field->objectName().toStdString() << " at " << inView.y() << " height "
+                    << inView.height() << " in " << scroll->viewport()->height() << " scroll "
+                    << scroll->verticalScrollBar()->value() << "/" << scroll->verticalScrollBar()->maximum() << " form "
+                    << scroll->widget()->height() << " y " << field->mapTo(scroll->widget(), QPoint(0, 0)).y();
+                lowest = std::max(lowest, field->mapTo(scroll->widget(), QPoint(0, 0)).y());
+            }
+            EXPECT_GT(lowest, screenHeight) << "tab " << tab << ": the fields below the screen were reached";
+        }
+    }
 }
 
 TEST_F(StartupTest, TabGoesThroughTheMainWindowInReadingOrder) {
@@ -409,6 +521,107 @@ TEST_F(StartupTest, WindowsAreTranslatedIntoTheLanguageInUse) {
     const QString hours = lec.findChild<QLabel*>("LabelDriversHours")->text();
     EXPECT_TRUE(hours.startsWith("Temps de conduite :")) << hours.toStdString();
     EXPECT_TRUE(lec.findChild<QLabel*>("LabelConfidence")->text().startsWith("Lecture :"));
+}
+
+// Every text a window shows, with where it is: captions, titles, tab captions and tooltips of the widgets
+// the operator sees (rich text without its tags).
+QList<std::pair<QString, QString>> shownTexts(QWidget& window) {
+    QList<std::pair<QString, QString>> texts{{window.objectName(), window.windowTitle()}};
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window)) {
+            continue;
+        }
+        const QString name = w->objectName();
+        texts.append({name, w->toolTip()});
+        if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            texts.append({name, g->title()});
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            texts.append({name, QString(l->text()).remove(tags)});
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            texts.append({name, b->text()});
+        } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < t->count(); ++i) {
+                texts.append({name, t->tabText(i)});
+            }
+        }
+    }
+    return texts;
+}
+
+// The texts the program adds to the language file's, in English, where French says them otherwise.
+QStringList englishOnlyTexts() {
+    QStringList texts;
+    const QString englishFile = QStringLiteral(CORVANE_SOURCE_DIR "/data/LANG/ENG/BreviloxTrad.ini");
+    IniFile keys(englishFile, IniFile::Encoding::Windows1252);
+    EXPECT_TRUE(keys.load());
+    const TFineIniFile english(englishFile);
+    const TFineIniFile french(QStringLiteral(CORVANE_SOURCE_DIR "/data/LANG/FRA/BreviloxTrad.ini"));
+    for (const char* section : {"FormLec", "TFormDriverHours", "FormImprim"}) {
+        const QString s = QString::fromLatin1(section);
+        for (const QString& key : keys.sectionKeys(s)) {
+            const QStringList en = english.ReadFieldList(s, key);
+            const QStringList fr = french.ReadFieldList(s, key);
+            for (qsizetype i = 0; i < en.size(); ++i) {
+                if (en[i].size() > 3 && (i >= fr.size() || fr[i] != en[i])) {
+                    texts << en[i];
+                }
+            }
+        }
+    }
+    return texts;
+}
+
+// In French, no window of a chart's reading shows a numbered placeholder of the text table or a text the
+// program adds in English only.
+TEST_F(StartupTest, InFrenchNoWindowShowsAPlaceholderOrAnEnglishAddedText) {
+    editSettings("LANG=ENG", "LANG=FRA");
+    const QStringList englishOnly = englishOnlyTexts();
+    ASSERT_GT(englishOnly.size(), 30);
+    auto startup = makeStartup();
+    ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
+    TFormLec& lec = *startup->mainWindow();
+    TFormDisk& disk = *startup->chartWindow();
+    lec.session().FirstActivation();
+    ASSERT_TRUE(lec.session().checks().assessed);
+    lec.show();
+    disk.show();
+    static const QRegularExpression placeholder(QStringLiteral("^Line [0-9]+$"));
+    int checked = 0;
+    const auto checkWindows = [&] {
+        for (QWidget* window : {static_cast<QWidget*>(&lec), static_cast<QWidget*>(&disk)}) {
+            for (const auto& [name, text] : shownTexts(*window)) {
+                const QString shown = text.trimmed();
+                if (shown.isEmpty()) {
+                    continue;
+                }
+                ++checked;
+                EXPECT_FALSE(placeholder.match(shown).hasMatch()) << name.toStdString();
+                for (const QString& english : englishOnly) {
+                    EXPECT_FALSE(shown == english || (english.size() > 12 && shown.contains(english)))
+                        << name.toStdString() << ": " << shown.toStdString();
+                }
+            }
+        }
+    };
+    checkWindows();
+    // On to a chart whose reading gives reasons, shown in French too.
+    while (lec.session().checks().reasons.isEmpty() && lec.session().queue().buttons().next) {
+        lec.session().runQueueCommand(QueueCommand::Next);
+    }
+    ASSERT_FALSE(lec.session().checks().reasons.isEmpty());
+    checkWindows();
+    const QString reason = lec.findChild<QLabel*>("LabelConfidenceReason")->text();
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_FALSE(lec.session().checks().reasons.contains(reason)) << reason.toStdString();
+    EXPECT_GT(checked, 50);
+    // The button bar shows its pictures; a caption, where one is shown, fits its button.
+    for (QPushButton* b : lec.findChild<QWidget*>("ButtonBarPanel")->findChildren<QPushButton*>()) {
+        const int captionWidth = b->fontMetrics().horizontalAdvance(b->text());
+        EXPECT_TRUE(b->text().isEmpty() || captionWidth + (b->icon().isNull() ? 0 : b->iconSize().width()) < b->width())
+            << b->objectName().toStdString() << ": " << b->text().toStdString();
+        EXPECT_FALSE(b->toolTip().isEmpty()) << b->objectName().toStdString();
+    }
 }
 
 // The Alt letters that work at once in the main window: those of every captioned control the operator sees

@@ -2,6 +2,7 @@
 
 #include "activities/TActivite.h"
 #include "activities/TRecap.h"
+#include "config/TFineIniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,60 @@ TEST(ChartChecksTest, LevelReasonsSpansAndRules) {
               QStringList{QStringLiteral("Continuous driving 05:00 without a 45 min break (4 h 30 passed at 04:30)")});
     EXPECT_EQ(checks.shortRules, QStringList{QStringLiteral("no break in 4 h 30")});
     list.ClearAndFree();
+}
+
+// The checks in a language: the English file says exactly what the engine says, the French one says it all
+// in French with the same times.
+TEST(ChartChecksTest, TheLanguageFilesSayEveryLevelReasonAndRule) {
+    ChartChecks checks;
+    checks.read = true;
+    checks.assessed = true;
+    checks.level = ConfidenceLevel::Check;
+    checks.levelName = QStringLiteral("check");
+    const ConfidenceReason reasons[] = {ConfidenceReason::RejectedSamples,   ConfidenceReason::NearLimit,
+                                        ConfidenceReason::TrackingRestarts,  ConfidenceReason::TimeReferenceNotFound,
+                                        ConfidenceReason::TimeReferenceLate, ConfidenceReason::TimeReferenceFromHole,
+                                        ConfidenceReason::WeakCentre,        ConfidenceReason::OneActivity,
+                                        ConfidenceReason::CentreDisagrees,   ConfidenceReason::TimeDisagrees,
+                                        ConfidenceReason::TimeUnconfirmed,   ConfidenceReason::TimeFromMarks,
+                                        ConfidenceReason::ThinDistance,      ConfidenceReason::CentreFromEdge};
+    for (const ConfidenceReason r : reasons) {
+        checks.reasonCodes.push_back(r);
+        checks.reasons << QString::fromStdString(describe(r));
+    }
+    using DriversHours::Rule;
+    for (const Rule rule :
+         {Rule::ContinuousDriving, Rule::DailyDrivingOver9h, Rule::DailyDrivingOver10h, Rule::DailyRestUnder9h}) {
+        const DriversHours::Infringement f{rule, 1260, 1230}; // at 10:30, 10:15 long
+        checks.found.push_back(f);
+        checks.infringements << QString::fromStdString(DriversHours::describe(f, 'h'));
+    }
+    checks.separator = 'h';
+    const auto in = [](const char* language) {
+        const TFineIniFile file(QStringLiteral(CORVANE_SOURCE_DIR "/data/LANG/%1/BreviloxTrad.ini").arg(language));
+        return [file](const QString& key) { return file.ReadField(QStringLiteral("FormLec"), key, QString(), 0); };
+    };
+    for (const QString& key : ChecksTextKeys()) {
+        EXPECT_FALSE(in("ENG")(key).isEmpty()) << key.toStdString();
+        EXPECT_FALSE(in("FRA")(key).isEmpty()) << key.toStdString();
+    }
+
+    const ChartChecks english = TranslatedChecks(checks, in("ENG"));
+    EXPECT_EQ(english.levelName, QStringLiteral("check"));
+    EXPECT_EQ(english.reasons, checks.reasons);
+    EXPECT_EQ(english.infringements, checks.infringements);
+    EXPECT_EQ(english.shortRules, (QStringList{QStringLiteral("no break in 4 h 30"), QStringLiteral("driving > 9 h"),
+                                               QStringLiteral("driving > 10 h"), QStringLiteral("rest < 9 h")}));
+
+    const ChartChecks french = TranslatedChecks(checks, in("FRA"));
+    EXPECT_EQ(french.levelName, QStringLiteral("à vérifier"));
+    ASSERT_EQ(french.reasons.size(), checks.reasons.size());
+    for (qsizetype i = 0; i < french.reasons.size(); ++i) {
+        EXPECT_NE(french.reasons[i], checks.reasons[i]);
+    }
+    EXPECT_EQ(french.infringements.front(),
+              QStringLiteral("Conduite continue 10h15 sans pause de 45 min (4 h 30 dépassées à 10h30)"));
+    EXPECT_EQ(french.shortRules.back(), QStringLiteral("repos < 9 h"));
 }
 
 TEST(ChartChecksTest, NothingBeforeAReading) {

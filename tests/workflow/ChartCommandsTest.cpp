@@ -53,16 +53,15 @@ TEST(ChartCommands, OneKeyTableForBothWindows) {
         {"Ctrl+Alt+N in the main window", Qt::Key_N, Qt::ControlModifier | Qt::AltModifier, main, {Kind::AltLetter}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(keyUpCommand(c.key, c.modifiers, letters, c.context), c.expected) << c.name;
+        EXPECT_EQ(keyCommand(c.key, c.modifiers, letters, c.context), c.expected) << c.name;
     }
 }
 
 TEST(ChartCommands, TheFirstMatchingLetterWinsAndLettersIgnoreCase) {
     // A translation may give two buttons one letter: Back is tried first.
     const ToolbarLetters twice{{QChar('s'), QChar('S'), QChar(), QChar(), QChar('r')}};
-    EXPECT_EQ(keyUpCommand(Qt::Key_S, Qt::ControlModifier, twice, {}), (KeyCommand{Kind::Queue, QueueCommand::Back}));
-    EXPECT_EQ(keyUpCommand(Qt::Key_R, Qt::ControlModifier, twice, {}),
-              (KeyCommand{Kind::Queue, QueueCommand::Refresh}));
+    EXPECT_EQ(keyCommand(Qt::Key_S, Qt::ControlModifier, twice, {}), (KeyCommand{Kind::Queue, QueueCommand::Back}));
+    EXPECT_EQ(keyCommand(Qt::Key_R, Qt::ControlModifier, twice, {}), (KeyCommand{Kind::Queue, QueueCommand::Refresh}));
 }
 
 TEST(ChartCommands, KeyLetters) {

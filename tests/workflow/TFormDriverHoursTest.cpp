@@ -110,6 +110,35 @@ TEST_F(DriverHoursWindow, ImportsTheFolderAndShowsTheWeekWithGapsAndInfringement
     EXPECT_EQ(infringements->item(0)->text(), QStringLiteral("None"));
 }
 
+// The window speaks the language of its translation file: captions, column heads and the lines it puts
+// together. The English file gives the very lines the window shows without one.
+TEST_F(DriverHoursWindow, SpeaksTheLanguageOfItsTranslationFile) {
+    ChartArchive(account.archiveFile).importFolder(account.chartDataDirectory);
+    TFormDriverHours plain(masterData, account, 0);
+    const QString english = child<QListWidget>(plain, "ListInfringements")->item(0)->text();
+    const QString englishGap = child<QListWidget>(plain, "ListGaps")->item(0)->text();
+
+    TFormDriverHours form(masterData, account, 0);
+    form.translate(QStringLiteral(CORVANE_SOURCE_DIR "/data/LANG/ENG/BreviloxTrad.ini"));
+    EXPECT_EQ(child<QListWidget>(form, "ListInfringements")->item(0)->text(), english);
+    EXPECT_EQ(child<QListWidget>(form, "ListGaps")->item(0)->text(), englishGap);
+
+    form.translate(QStringLiteral(CORVANE_SOURCE_DIR "/data/LANG/FRA/BreviloxTrad.ini"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Temps de conduite - PENNWAY01"));
+    EXPECT_EQ(child<QPushButton>(form, "BtnShow")->text(), QStringLiteral("&Afficher"));
+    QTableWidget* days = child<QTableWidget>(form, "GridDays");
+    ASSERT_EQ(days->columnCount(), 7);
+    EXPECT_EQ(days->horizontalHeaderItem(1)->text(), QStringLiteral("Conduite"));
+    EXPECT_EQ(days->horizontalHeaderItem(6)->text(), QStringLiteral("Disques"));
+    EXPECT_EQ(child<QTableWidget>(form, "GridWeeks")->horizontalHeaderItem(0)->text(), QStringLiteral("Semaine du"));
+    EXPECT_EQ(child<QListWidget>(form, "ListInfringements")->item(0)->text(),
+              QStringLiteral("2026-03-02 10:30  Conduite continue 5:00 sans pause : 0:30 au-delà de 4:30 (SI)"));
+    EXPECT_EQ(child<QListWidget>(form, "ListGaps")->item(0)->text(),
+              QStringLiteral("2026-03-03 00:00 à 2026-03-04 00:00"));
+    EXPECT_TRUE(child<QLabel>(form, "LabelStatus")->text().startsWith(QStringLiteral("1 infractions, ")))
+        << child<QLabel>(form, "LabelStatus")->text().toStdString();
+}
+
 TEST_F(DriverHoursWindow, OpensOnTheWeekOfTheDriversLatestChart) {
     ChartArchive(account.archiveFile).importFolder(account.chartDataDirectory);
     TFormDriverHours form(masterData, account, 0);
