@@ -53,9 +53,14 @@ CrossCheck CrossCheckReading(const TMemImage& scan, const DialTables& dial, Pixe
         check.markError = MarkPhaseError(found, offset, ring.period);
         check.timeConfirmed = std::fabs(check.markError) <= ring.tolerance;
         check.timeDisagrees = !check.timeConfirmed;
-        if (check.timeDisagrees && ring.period == 10 && check.edgeFound && !check.centreDisagrees &&
-            found.strength >= limits.clearMarks) {
-            check.correction = -static_cast<int>(std::lround(check.markError));
+        // Clear minute marks set the minutes where the centre is known right: by the disc's edge, or, where the lid
+        // hides the edge, by the hour ticks agreeing with the time they give (a ring only gathers around a centre
+        // right within a few pixels, and the ticks tell a time hours off).
+        const int correction = -static_cast<int>(std::lround(check.markError));
+        if (check.timeDisagrees && ring.period == 10 && found.strength >= limits.clearMarks &&
+            (check.edgeFound ? !check.centreDisagrees
+                             : HourTicksAgree(scan, dial, centre, offset + correction, limits))) {
+            check.correction = correction;
             check.timeDisagrees = false;
         }
         break;

@@ -19,9 +19,9 @@ struct CrossCheck {
     double markError = 0;        // dial steps between the time read and the marks' phase
     bool timeConfirmed = false;
     bool timeDisagrees = false;
-    // Dial steps to add to the time read: where the edge confirms the centre and clear minute marks put the
-    // time a few minutes off, the keyway line was read off by those minutes (not by hours, which a right
-    // centre does not give), and the marks give the time. 0 otherwise.
+    // Dial steps to add to the time read: where the edge (or, on a light lid, the hour ticks) confirms the
+    // centre and clear minute marks put the time a few minutes off, the keyway line was read off by those
+    // minutes (not by hours, which a right centre does not give), and the marks give the time. 0 otherwise.
     int correction = 0;
 };
 
