@@ -24,6 +24,8 @@ step() {
 }
 
 step "format check" bash scripts/check-format.sh
+# No include reaches up a layer (the layer table is in the script).
+step "layer check" bash scripts/check-layers.sh
 
 # The benchmarks are configured (clang-tidy reads their sources) but not compiled: the tests never run them.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_BUILD_BENCH=OFF "${launcher[@]}"

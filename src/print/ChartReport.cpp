@@ -7,10 +7,10 @@
 #include "activities/TextSource.h"
 #include "activities/TimeText.h"
 #include "engine/TDisque.h"
+#include "exchange/AssignmentValues.h"
 #include "exchange/MasterData.h"
+#include "exchange/OdometerCheck.h"
 #include "print/ReportLayout.h"
-#include "workflow/assignment/AssignmentValues.h"
-#include "workflow/assignment/OdometerCheck.h"
 
 #include <algorithm>
 

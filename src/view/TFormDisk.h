@@ -3,11 +3,11 @@
 #include "engine/ReadingConfidence.h"
 #include "view/ActivityDialogParts.h"
 #include "view/CalibrationTool.h"
+#include "view/ChartCommands.h"
 #include "view/ClockDial.h"
 #include "view/ImageCanvas.h"
+#include "view/ImageQueueHost.h"
 #include "view/overlay/TCamembert.h"
-#include "workflow/ChartCommands.h"
-#include "workflow/ImageQueueHost.h"
 
 #include <QPoint>
 #include <QString>

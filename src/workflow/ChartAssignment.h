@@ -1,7 +1,7 @@
 #pragma once
 
+#include "exchange/AssignmentValues.h"
 #include "workflow/assignment/AssignmentPanelModel.h"
-#include "workflow/assignment/AssignmentValues.h"
 #include "workflow/assignment/CentreFieldLink.h"
 #include "workflow/routes/ChartRoutes.h"
 #include "workflow/save/SaveAndNext.h"

@@ -7,10 +7,10 @@
 #include "engine/TDisque.h"
 #include "exchange/AccountMapping.h"
 #include "exchange/MasterData.h"
+#include "view/ChartCommands.h"
+#include "view/ImageQueueHost.h"
 #include "workflow/ChartAssignment.h"
-#include "workflow/ChartCommands.h"
 #include "workflow/ImageQueue.h"
-#include "workflow/ImageQueueHost.h"
 #include "workflow/SessionTexts.h"
 #include "workflow/checks/ChartChecks.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "view/ImageQueueHost.h"
 #include "workflow/BitmapFolder.h"
-#include "workflow/ImageQueueHost.h"
 #include "workflow/QueueTexts.h"
 
 #include <QDateTime>

@@ -3,8 +3,8 @@
 // keys), as do the double-click and right press of the tachograph box and the distance.
 #include "workflow/TFormLec.h"
 
+#include "view/ChartCommands.h"
 #include "view/TFormDisk.h"
-#include "workflow/ChartCommands.h"
 #include "workflow/MainWindowPanels.h"
 #include "workflow/MainWindowTexts.h"
 

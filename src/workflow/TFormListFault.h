@@ -1,8 +1,8 @@
 #pragma once
 
+#include "exchange/AssignmentValues.h"
 #include "exchange/MasterData.h"
 #include "workflow/Messenger.h"
-#include "workflow/assignment/AssignmentValues.h"
 #include "workflow/faults/ChartFaults.h"
 
 #include <QDialog>

@@ -1,8 +1,8 @@
 #include "ReportFixture.h"
 
+#include "exchange/AssignmentValues.h"
 #include "exchange/MasterData.h"
 #include "print/ChartReport.h"
-#include "workflow/assignment/AssignmentValues.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "engine/EngineState.h"
 #include "engine/HeadlessHost.h"
 #include "exchange/AccountMapping.h"
+#include "exchange/AssignmentValues.h"
 #include "exchange/MasterData.h"
-#include "workflow/assignment/AssignmentValues.h"
 
 #include <QDate>
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "activities/Clock.h"
+#include "exchange/AssignmentValues.h"
 #include "exchange/MasterData.h"
-#include "workflow/assignment/AssignmentValues.h"
+#include "exchange/OdometerCheck.h"
 #include "workflow/assignment/LookupLists.h"
-#include "workflow/assignment/OdometerCheck.h"
 #include "workflow/assignment/SelectionBox.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "exchange/AssignmentValues.h"
 #include "exchange/ChartSaveInput.h"
-#include "workflow/assignment/AssignmentValues.h"
 
 class EngineState;
 

@@ -1,9 +1,9 @@
 #include "assignment/AssignmentFixture.h"
 
+#include "exchange/OdometerCheck.h"
 #include "workflow/assignment/FieldLimits.h"
 #include "workflow/assignment/LookupKeys.h"
 #include "workflow/assignment/LookupLists.h"
-#include "workflow/assignment/OdometerCheck.h"
 
 using Box = AssignmentPanelModel::Box;
 using KmField = AssignmentPanelModel::KmField;

@@ -1,4 +1,4 @@
-#include "workflow/assignment/OdometerCheck.h"
+#include "exchange/OdometerCheck.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "workflow/ChartCommands.h"
+#include "view/ChartCommands.h"
 
 QChar ToolbarLetters::letter(QueueCommand command) const {
     for (std::size_t i = 0; i < kOrder.size(); ++i) {

@@ -1,6 +1,6 @@
 #include "common/QtTestSupport.h"
 
-#include "workflow/ChartCommands.h"
+#include "view/ChartCommands.h"
 
 #include <gtest/gtest.h>
 
