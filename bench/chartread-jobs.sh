@@ -24,7 +24,7 @@ trap 'rm -rf "$work"' EXIT
 bash "$top/scripts/copy-demo.sh" "$work/demo"
 
 jobs_runs=("--jobs 1" "--jobs 2")
-if ! "$chartread" --help | grep -q -- '--jobs'; then
+if ! grep -q -- '--jobs' <<<"$("$chartread" --help)"; then
     jobs_runs=("")
 fi
 repeats=${REPEATS:-3}

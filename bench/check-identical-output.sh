@@ -62,7 +62,7 @@ if [ "$record" = 1 ]; then
 fi
 
 runs=("--jobs 1" "")
-if ! "$chartread" --help | grep -q -- '--jobs'; then
+if ! grep -q -- '--jobs' <<<"$("$chartread" --help)"; then
     runs=("")
 fi
 failed=0

@@ -20,21 +20,23 @@ for f in ./usr/bin/CORVANESCANNERCLIENT ./usr/bin/chartread ./usr/lib/corvane-sc
          ./usr/bin/corvane-scan ./usr/share/man/man1/corvane-scan.1.gz ./usr/share/man/man1/CORVANESCANNERCLIENT.1.gz \
          ./usr/share/corvane-scanner-client/BREVILOX.INI ./usr/share/doc/corvane-scanner-client/copyright \
          ./usr/share/doc/corvane-scanner-client/changelog.gz ./usr/share/doc/corvane-scanner-client/getting-started.md; do
-    echo "$files" | grep -qxF "$f" || fail "$f is not in the package"
+    # A here-string, not a pipe: grep -q ends at the first match, and under pipefail the writer's broken pipe
+    # would count as a failure.
+    grep -qxF "$f" <<<"$files" || fail "$f is not in the package"
 done
 # Nothing of the build or tests goes in: no test programs, no generator, no static libraries.
-echo "$files" | grep -qE 'chartgen|_tests|bench_|\.a$' && fail "build-only files in the package"
+grep -qE 'chartgen|_tests|bench_|\.a$' <<<"$files" && fail "build-only files in the package"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for d in libqt6widgets6 libqt6core6 libqt6gui6 qt6-qpa-plugins libqt6svg6 libc6 fonts-liberation2; do
-    echo "$depends" | grep -q "$d" || fail "the package does not depend on $d: $depends"
+    grep -q "$d" <<<"$depends" || fail "the package does not depend on $d: $depends"
 done
 # The programs are stripped; lintian finds nothing to report.
 tmp=$out/unpacked
 dpkg-deb -x "$deb" "$tmp"
 for p in usr/bin/corvane-scan usr/lib/corvane-scanner-client/CORVANESCANNERCLIENT usr/lib/corvane-scanner-client/chartread \
          usr/lib/corvane-scanner-client/Relance; do
-    file "$tmp/$p" | grep -q ', stripped' || fail "$p is not stripped"
+    grep -q ', stripped' <<<"$(file "$tmp/$p")" || fail "$p is not stripped"
 done
 if command -v lintian > /dev/null; then
     report=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -E '^(E|W): ' || true)

@@ -24,7 +24,7 @@ done
 [ "$("$prefix/bin/chartread" --version)" = "chartread $version" ] || fail "chartread --version"
 [ "$("$prefix/bin/CORVANESCANNERCLIENT" --version)" = "CORVANESCANNERCLIENT $version" ] \
     || fail "CORVANESCANNERCLIENT --version"
-"$prefix/bin/chartread" --help | grep -q -- "--version" || fail "chartread --help does not list --version"
+grep -q -- "--version" <<<"$("$prefix/bin/chartread" --help)" || fail "chartread --help does not list --version"
 if command -v desktop-file-validate > /dev/null; then
     desktop-file-validate "$prefix/share/applications/corvane-scanner-client.desktop"
 fi
@@ -37,7 +37,7 @@ done
 for program in chartread corvane-scan; do
     page=$(zcat "$prefix/share/man/man1/$program.1.gz" | groff -man -Tutf8 -P -cbou 2>/dev/null)
     for option in $("$prefix/bin/$program" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
-        echo "$page" | grep -qF -- "$option" || fail "$program(1) does not describe $option"
+        grep -qF -- "$option" <<<"$page" || fail "$program(1) does not describe $option"
     done
 done
 
@@ -49,8 +49,8 @@ mkdir "$work/path"
 ln -s "$prefix/bin/chartread" "$work/path/chartread"
 cd "$work"
 out=$(PATH="$work/path:$PATH" chartread --json --appdata "$demo/appdata" --account 1 "$demo/accounts/PENNWAY01/Scans/SCAN0001.BMP")
-echo "$out" | grep -q '"ok":true' || fail "the installed chartread did not read the demo scan: $out"
-echo "$out" | grep -q '"activities":\[{' || fail "no activities read: $out"
+grep -q '"ok":true' <<<"$out" || fail "the installed chartread did not read the demo scan: $out"
+grep -q '"activities":\[{' <<<"$out" || fail "no activities read: $out"
 # try-demo copies the example installation once, points its folder paths at the copy (a folder name with
 # blanks and sed's special characters included) and opens the client on it: here a stand-in client that
 # says where its application data is.
