@@ -519,7 +519,8 @@ TEST_F(StartupTest, WindowsAreTranslatedIntoTheLanguageInUse) {
     // So do the texts the checks panel puts together.
     TFormLec& lec = *startup->mainWindow();
     lec.session().FirstActivation();
-    EXPECT_EQ(lec.findChild<QCheckBox*>("CheckMarkSpans")->text(), "Marquer sur le disque");
+    // (broken over lines where the panel is narrow)
+    EXPECT_EQ(lec.findChild<QCheckBox*>("CheckMarkSpans")->text().replace('\n', ' '), "Marquer sur le disque");
     const QString hours = lec.findChild<QLabel*>("LabelDriversHours")->text();
     EXPECT_TRUE(hours.startsWith("Temps de conduite :")) << hours.toStdString();
     EXPECT_TRUE(lec.findChild<QLabel*>("LabelConfidence")->text().startsWith("Lecture :"));
@@ -642,6 +643,12 @@ TEST_F(StartupTest, InFrenchNoWindowShowsAPlaceholderOrAnEnglishAddedText) {
                   imprim->findChild<QPushButton*>("OKBtn")->toolTip());
     }
     imprim->reject();
+    // The checks panel's longer French captions are broken over lines, not cut by its narrow column.
+    for (const char* name : {"CheckMarkSpans", "BtnDriverHours"}) {
+        const auto* b = lec.findChild<QAbstractButton*>(QLatin1String(name));
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_LE(b->sizeHint().width(), b->width()) << name << ": " << b->text().toStdString();
+    }
     // The button bar shows its pictures; a caption, where one is shown, fits its button.
     for (QPushButton* b : lec.findChild<QWidget*>("ButtonBarPanel")->findChildren<QPushButton*>()) {
         const int captionWidth = b->fontMetrics().horizontalAdvance(b->text());
