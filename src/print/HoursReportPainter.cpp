@@ -34,22 +34,22 @@ QStringList totalsCells(const QString& label, const hours::ActivityTotals& t) {
     return {label, hm(t.driving), hm(t.work), hm(t.availability), hm(t.rest), hm(t.unknown)};
 }
 
-std::vector<Line> linesOf(const hours::Report& report) {
+std::vector<Line> linesOf(const hours::Report& report, const HoursReportTexts& texts) {
     std::vector<Line> lines;
-    const QStringList heads{QStringLiteral("Date"),      QStringLiteral("Driving"), QStringLiteral("Work"),
-                            QStringLiteral("Available"), QStringLiteral("Rest"),    QStringLiteral("No chart"),
-                            QStringLiteral("Charts")};
+    QStringList heads = texts.heads;
+    heads.resize(kCells);
     lines.push_back({Line::Kind::TableHead, heads, {}});
     for (const hours::DayReport& d : report.days) {
         const hours::CivilDate civil = hours::civilDate(d.day);
         const QDate date(civil.year, civil.month, civil.day);
-        QStringList cells = totalsCells(date.toString(QStringLiteral("ddd yyyy-MM-dd")), d.totals);
+        const QString dayName = texts.dayNames.value(date.dayOfWeek() - 1);
+        QStringList cells = totalsCells(dayName + date.toString(QStringLiteral(" yyyy-MM-dd")), d.totals);
         cells << (d.files.empty() ? QString() : QString::number(d.files.size()));
         lines.push_back({Line::Kind::TableRow, cells, {}});
     }
     lines.push_back({Line::Kind::Text, {}, {}});
     QStringList weekHeads = heads;
-    weekHeads[0] = QStringLiteral("Week from");
+    weekHeads[0] = texts.weekFrom;
     weekHeads[6] = QString();
     lines.push_back({Line::Kind::TableHead, weekHeads, {}});
     for (const hours::WeekReport& w : report.weeks) {
@@ -58,28 +58,29 @@ std::vector<Line> linesOf(const hours::Report& report) {
                          {}});
     }
     lines.push_back({Line::Kind::Text, {}, {}});
-    lines.push_back({Line::Kind::Heading, {}, QStringLiteral("Days without a chart (not counted as rest)")});
+    lines.push_back({Line::Kind::Heading, {}, texts.gapsHeading});
     if (report.gaps.empty()) {
-        lines.push_back({Line::Kind::Text, {}, QStringLiteral("None")});
+        lines.push_back({Line::Kind::Text, {}, texts.none});
     }
     for (const hours::Gap& g : report.gaps) {
         lines.push_back({Line::Kind::Text,
                          {},
-                         QStringLiteral("%1 to %2")
-                             .arg(QString::fromStdString(hours::isoMinute(g.from)).replace('T', ' '),
-                                  QString::fromStdString(hours::isoMinute(g.to)).replace('T', ' '))});
+                         QString(texts.gap).arg(QString::fromStdString(hours::isoMinute(g.from)).replace('T', ' '),
+                                                QString::fromStdString(hours::isoMinute(g.to)).replace('T', ' '))});
     }
     lines.push_back({Line::Kind::Text, {}, {}});
-    lines.push_back({Line::Kind::Heading, {}, QStringLiteral("Infringements")});
+    lines.push_back({Line::Kind::Heading, {}, texts.infringementsHeading});
     if (report.infringements.empty()) {
-        lines.push_back({Line::Kind::Text, {}, QStringLiteral("None")});
+        lines.push_back({Line::Kind::Text, {}, texts.none});
     }
     for (const hours::Infringement& f : report.infringements) {
-        lines.push_back({Line::Kind::Text, {}, QString::fromStdString(hours::describe(f))});
+        lines.push_back({Line::Kind::Text,
+                         {},
+                         texts.infringement ? texts.infringement(f) : QString::fromStdString(hours::describe(f))});
     }
     if (!report.compensations.empty()) {
         lines.push_back({Line::Kind::Text, {}, {}});
-        lines.push_back({Line::Kind::Heading, {}, QStringLiteral("Reduced weekly rests to make up")});
+        lines.push_back({Line::Kind::Heading, {}, texts.compensationsHeading});
         for (const hours::Compensation& c : report.compensations) {
             lines.push_back({Line::Kind::Text, {}, QString::fromStdString(hours::describe(c))});
         }
@@ -89,9 +90,10 @@ std::vector<Line> linesOf(const hours::Report& report) {
 
 } // namespace
 
-HoursReportPainter::HoursReportPainter(const hours::Report& report, QString title, QStringList header)
+HoursReportPainter::HoursReportPainter(const hours::Report& report, QString title, QStringList header,
+                                       const HoursReportTexts& texts)
     : m_title(std::move(title)), m_header(std::move(header)) {
-    const std::vector<Line> lines = linesOf(report);
+    const std::vector<Line> lines = linesOf(report, texts);
     const Line* tableHead = nullptr;
     double y = kFirstLinesTop;
     m_pages.emplace_back();
@@ -169,9 +171,18 @@ void HoursReportPainter::paintPage(QPainter& painter, int page, double dotsPerMm
         case Line::Kind::TableHead:
             closeTable(y);
             tableTop = y;
-            painter.setFont(ReportFont(10, true));
             for (int c = 0; c < kCells && c < line.cells.size(); ++c) {
-                text(kMargin + kEdges[c] + 1, y + 0.4, kEdges[c + 1] - kEdges[c] - 2, line.cells[c], c > 0 && c < 6);
+                // A head longer than its column (a language's longer word) is set smaller, down to 7 points,
+                // before it is cut.
+                const double width = kEdges[c + 1] - kEdges[c] - 2;
+                int points = 10;
+                while (points > 7 &&
+                       QFontMetricsF(ReportFont(points, true), painter.device()).horizontalAdvance(line.cells[c]) >
+                           mm(width)) {
+                    --points;
+                }
+                painter.setFont(ReportFont(points, true));
+                text(kMargin + kEdges[c] + 1, y + 0.4, width, line.cells[c], c > 0 && c < 6);
             }
             painter.setPen(pen);
             painter.drawLine(QPointF(mm(kMargin), mm(y + kLineHeight)),
@@ -202,23 +213,23 @@ void HoursReportPainter::paintPage(QPainter& painter, int page, double dotsPerMm
 }
 
 QString WriteHoursReportPdf(const QString& path, const hours::Report& report, const QString& title,
-                            const QStringList& header) {
+                            const QStringList& header, const HoursReportTexts& texts) {
     return WriteA4Pdf(path, title, [&](QPagedPaintDevice& device) {
-        return HoursReportPainter(report, title, header).paint(device);
+        return HoursReportPainter(report, title, header, texts).paint(device);
     });
 }
 
-QStringList HoursReportHeader(const hours::Report& report, const QString& account) {
-    QStringList header{QStringLiteral("Driver: %1").arg(QString::fromStdString(report.driver)),
-                       QStringLiteral("Period: %1 to %2")
+QStringList HoursReportHeader(const hours::Report& report, const QString& account, const HoursReportTexts& texts) {
+    QStringList header{QString(texts.driver).arg(QString::fromStdString(report.driver)),
+                       QString(texts.period)
                            .arg(QString::fromStdString(hours::isoDate(report.from)),
                                 QString::fromStdString(hours::isoDate(report.to))),
-                       QStringLiteral("Infringements: %1, days without a chart: %2")
+                       QString(texts.summary)
                            .arg(report.infringements.size())
                            .arg(std::count_if(report.days.begin(), report.days.end(),
                                               [](const hours::DayReport& d) { return d.files.empty(); }))};
     if (!account.isEmpty()) {
-        header.insert(1, QStringLiteral("Account: %1").arg(account));
+        header.insert(1, QString(texts.account).arg(account));
     }
     return header;
 }

@@ -25,12 +25,26 @@ QString textOf(const TextSource& texts, int number) {
     return QString::fromStdString(texts.text(number));
 }
 
+// The texts the dialog puts together, as captions of labels never shown: a translation file gives them in its
+// language with the dialog's captions.
+constexpr std::pair<const char*, const char*> kTexts[] = {
+    {"LabNoPrinter", "No printer is installed"},
+    {"LabPdfFiles", "PDF files (*.pdf)"},
+    {"LabPdfNotWritten", "The PDF file %1 could not be written: %2"},
+    {"LabNotPrinted", "The report was not printed on %1.\n%2"},
+};
+
 } // namespace
 
 TFormImprim::TFormImprim(const TextSource& texts, ReportSource source, int resolution, QWidget* parent)
     : QDialog(parent), m_texts(texts), m_source(std::move(source)),
       m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)), m_queue(std::make_shared<PrintQueue>()) {
     setObjectName(QStringLiteral("FormImprim"));
+    for (const auto& [name, english] : kTexts) {
+        auto* label = new QLabel(QString::fromLatin1(english), this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->hide();
+    }
     setWindowTitle(textOf(texts, 173));
     m_errorBox = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
 
@@ -129,6 +143,12 @@ TFormImprim::TFormImprim(const TextSource& texts, ReportSource source, int resol
 
 TFormImprim::~TFormImprim() = default;
 
+QString TFormImprim::text(const char* name) const {
+    const auto* label = findChild<QLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    // A translated text keeps its line breaks written as "\n" in the language file.
+    return label ? QString(label->text()).replace(QStringLiteral("\\n"), QStringLiteral("\n")) : QString();
+}
+
 void TFormImprim::setPrintQueue(std::shared_ptr<const PrintQueue> queue) {
     m_queue = std::move(queue);
     m_printerName.clear();
@@ -158,7 +178,7 @@ ReportParts TFormImprim::parts() const {
 void TFormImprim::UpdatePrintButtons() {
     const bool any = parts().any();
     m_ok->setEnabled(any && m_hasPrinter);
-    m_ok->setToolTip(m_hasPrinter ? textOf(m_texts, 173) : tr("No printer is installed"));
+    m_ok->setToolTip(m_hasPrinter ? textOf(m_texts, 173) : text("LabNoPrinter"));
     m_setup->setEnabled(m_hasPrinter);
     m_previewButton->setEnabled(any);
     m_pdf->setEnabled(any);
@@ -191,7 +211,7 @@ bool TFormImprim::printReport(const ChartReport& report, const ReportPictures& p
     if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty()) {
         const QString error = render(m_printer->outputFileName());
         if (!error.isEmpty()) {
-            m_errorBox(tr("The PDF file %1 could not be written: %2").arg(m_printer->outputFileName(), error));
+            m_errorBox(text("LabPdfNotWritten").arg(m_printer->outputFileName(), error));
         }
         return error.isEmpty();
     }
@@ -206,7 +226,7 @@ bool TFormImprim::printReport(const ChartReport& report, const ReportPictures& p
     const PrintOutcome outcome = PrintThroughQueue(*m_queue, job, render);
     QApplication::restoreOverrideCursor();
     if (!outcome.accepted) {
-        m_errorBox(tr("The report was not printed on %1.\n%2").arg(m_printerName, outcome.reason));
+        m_errorBox(text("LabNotPrinted").arg(m_printerName, outcome.reason));
         return false;
     }
     return true;
@@ -228,6 +248,7 @@ void TFormImprim::BtnPreviewClick() {
     SPBPreviewClick([this](const ChartReport& r, const ReportPictures& p) {
         if (!m_preview) {
             m_preview = std::make_unique<TPreview>(m_texts, *m_printer, this);
+            m_preview->setNoPrinterHint(text("LabNoPrinter"));
         }
         m_printer->setFullPage(true);
         m_printer->setPageSize(QPageSize(QPageSize::A4));
@@ -247,7 +268,7 @@ void TFormImprim::BtnPreviewClick() {
 void TFormImprim::BtnPdfClick() {
     QString path = m_chooseFile
                        ? m_chooseFile()
-                       : QFileDialog::getSaveFileName(this, textOf(m_texts, 173), QString(), tr("PDF files (*.pdf)"));
+                       : QFileDialog::getSaveFileName(this, textOf(m_texts, 173), QString(), text("LabPdfFiles"));
     if (path.isEmpty()) {
         return;
     }
@@ -257,7 +278,7 @@ void TFormImprim::BtnPdfClick() {
     SPBPreviewClick([&](const ChartReport& r, const ReportPictures& p) {
         const QString error = WriteReportPdf(path, r, p);
         if (!error.isEmpty()) {
-            m_errorBox(tr("The PDF file %1 could not be written: %2").arg(path, error));
+            m_errorBox(text("LabPdfNotWritten").arg(path, error));
         }
     });
 }

@@ -62,6 +62,8 @@ private:
     // False (the operator has been told) when the report did not reach the printer.
     bool printReport(const ChartReport& report, const ReportPictures& pictures);
     void refreshPrinter();
+    // One of the texts the dialog puts together, in the language of its translation.
+    QString text(const char* name) const;
 
     const TextSource& m_texts;
     ReportSource m_source;

@@ -93,7 +93,7 @@ void TPreview::setReport(const ChartReport& report, const ReportPictures& pictur
     m_print = std::move(print);
     button("BtnImpr")->setEnabled(static_cast<bool>(m_print));
     if (!m_print) {
-        button("BtnImpr")->setToolTip(tr("No printer is installed"));
+        button("BtnImpr")->setToolTip(m_noPrinterHint);
     }
     m_page = 1;
     m_pageCount = 0;

@@ -22,6 +22,8 @@ public:
 
     // Takes a filled report and shows its first page; `print` prints it on the dialog's printer (none: the
     // print button stays disabled).
+    // The print button's hint when there is no printer to print on.
+    void setNoPrinterHint(const QString& hint) { m_noPrinterHint = hint; }
     void setReport(const ChartReport& report, const ReportPictures& pictures, std::function<void()> print);
     int page() const { return m_page; }
     int pageCount() const { return m_pageCount; }
@@ -47,6 +49,7 @@ private:
     void goTo(int page);
 
     const TextSource& m_texts;
+    QString m_noPrinterHint = QStringLiteral("No printer is installed");
     ChartReport m_report;
     ReportPictures m_pictures;
     std::function<void()> m_print;

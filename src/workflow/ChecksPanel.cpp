@@ -1,8 +1,11 @@
 #include "workflow/ChecksPanel.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,6 +31,29 @@ QLabel* smallLabel(QWidget* parent, const char* name) {
     font.setPointSizeF(font.pointSizeF() * 0.85);
     label->setFont(font);
     return label;
+}
+
+// Breaks a button's caption at spaces so that no line is wider than room; a caption already broken is joined
+// again first, so the breaks follow the room and a new caption.
+void wrapCaption(QAbstractButton* button, int room) {
+    const QString caption = QString(button->text()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QFontMetrics metrics(button->font());
+    QStringList lines;
+    QString line;
+    for (const QString& word : caption.split(QLatin1Char(' '))) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines << line;
+    const QString wrapped = lines.join(QLatin1Char('\n'));
+    if (wrapped != button->text()) {
+        button->setText(wrapped);
+    }
 }
 
 } // namespace
@@ -63,6 +89,7 @@ ChecksPanel::ChecksPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_mark);
     layout->addWidget(m_hours, 1);
     auto* report = new QPushButton(QStringLiteral("Driver report..."), this);
+    m_report = report;
     report->setObjectName(QStringLiteral("BtnDriverHours"));
     report->setToolTip(QStringLiteral("A driver's hours over days and weeks, from the account's chart archive"));
     report->setFocusPolicy(Qt::NoFocus);
@@ -70,6 +97,25 @@ ChecksPanel::ChecksPanel(QWidget* parent) : QWidget(parent) {
     connect(report, &QPushButton::clicked, this, &ChecksPanel::driverReportWanted);
     connect(m_mark, &QCheckBox::toggled, this, &ChecksPanel::emitMarks);
     showChecks(ChartChecks{});
+}
+
+bool ChecksPanel::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
+        wrapCaptions();
+    }
+    return handled;
+}
+
+void ChecksPanel::wrapCaptions() {
+    const QStyle* s = style();
+    const int box = s->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_mark) +
+                    s->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, m_mark) + 4;
+    const int frame = 2 * (s->pixelMetric(QStyle::PM_ButtonMargin, nullptr, m_report) +
+                           s->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_report)) +
+                      4;
+    wrapCaption(m_mark, width() - box);
+    wrapCaption(m_report, width() - frame);
 }
 
 bool ChecksPanel::marking() const {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QWidget>
 
+class QAbstractButton;
 class QCheckBox;
 class QLabel;
 
@@ -25,12 +26,19 @@ signals:
     // The operator wants the drivers' hours over days and weeks (the driver report window).
     void driverReportWanted();
 
+protected:
+    // Captions wider than the panel are broken over lines whenever the panel or a caption changes.
+    bool event(QEvent* event) override;
+
 private:
+    void wrapCaptions();
+
     void emitMarks();
 
     QLabel* m_level = nullptr;
     QLabel* m_reason = nullptr;
     QCheckBox* m_mark = nullptr;
+    QAbstractButton* m_report = nullptr;
     QLabel* m_hours = nullptr;
     QLabel* m_readingCaption = nullptr;
     QLabel* m_hoursCaption = nullptr;

@@ -62,6 +62,14 @@ constexpr std::pair<const char*, const char*> kTexts[] = {
     {"LabNotSaved", "The report was not saved: %1"},
     {"LabSentTo", "Sent to %1"},
     {"LabNotPrinted", "The report was not printed on %1: %2"},
+    {"LabReportDays", "Mon,Tue,Wed,Thu,Fri,Sat,Sun"},
+    {"LabReportDriver", "Driver: %1"},
+    {"LabReportAccount", "Account: %1"},
+    {"LabReportPeriod", "Period: %1 to %2"},
+    {"LabReportSummary", "Infringements: %1, days without a chart: %2"},
+    {"LabReportGaps", "Days without a chart (not counted as rest)"},
+    {"LabReportInfringements", "Infringements"},
+    {"LabReportCompensations", "Reduced weekly rests to make up"},
 };
 
 constexpr hours::Rule kRules[] = {hours::Rule::ContinuousDriving, hours::Rule::DailyDriving,
@@ -240,6 +248,30 @@ QString TFormDriverHours::infringementLine(const hours::Infringement& f) const {
     return line;
 }
 
+HoursReportTexts TFormDriverHours::reportTexts() const {
+    HoursReportTexts texts;
+    texts.heads.clear();
+    for (const char* name : {"LabHeadDate", "LabHeadDriving", "LabHeadWork", "LabHeadAvailable", "LabHeadRest",
+                             "LabHeadNoChart", "LabHeadCharts"}) {
+        texts.heads << text(QString::fromLatin1(name));
+    }
+    texts.weekFrom = text(QStringLiteral("LabHeadWeek"));
+    if (const QStringList days = text(QStringLiteral("LabReportDays")).split(QLatin1Char(',')); days.size() == 7) {
+        texts.dayNames = days;
+    }
+    texts.none = text(QStringLiteral("LabNone"));
+    texts.gap = text(QStringLiteral("LabGap"));
+    texts.driver = text(QStringLiteral("LabReportDriver"));
+    texts.account = text(QStringLiteral("LabReportAccount"));
+    texts.period = text(QStringLiteral("LabReportPeriod"));
+    texts.summary = text(QStringLiteral("LabReportSummary"));
+    texts.gapsHeading = text(QStringLiteral("LabReportGaps"));
+    texts.infringementsHeading = text(QStringLiteral("LabReportInfringements"));
+    texts.compensationsHeading = text(QStringLiteral("LabReportCompensations"));
+    texts.infringement = [this](const hours::Infringement& f) { return infringementLine(f); };
+    return texts;
+}
+
 QString TFormDriverHours::driverName(int index) const {
     const Tdriver_record* d = m_masterData.driver(index);
     return d == nullptr ? QString() : (d->surname + QLatin1Char(' ') + d->forename).trimmed();
@@ -329,7 +361,7 @@ void TFormDriverHours::showStatus(const QString& text, bool error) {
 }
 
 QStringList TFormDriverHours::header() const {
-    return HoursReportHeader(m_report, m_account.identifier);
+    return HoursReportHeader(m_report, m_account.identifier, reportTexts());
 }
 
 void TFormDriverHours::BtnImportClick() {
@@ -365,7 +397,8 @@ bool TFormDriverHours::saveAsPdf(const QString& path) {
     if (!m_hasReport) {
         return false;
     }
-    const QString error = WriteHoursReportPdf(path, m_report, text(QStringLiteral("LabReportTitle")), header());
+    const QString error =
+        WriteHoursReportPdf(path, m_report, text(QStringLiteral("LabReportTitle")), header(), reportTexts());
     showStatus(error.isEmpty() ? text(QStringLiteral("LabSaved")).arg(path)
                                : text(QStringLiteral("LabNotSaved")).arg(error),
                !error.isEmpty());
@@ -385,7 +418,7 @@ void TFormDriverHours::BtnPrintClick() {
     }
     const QString title = text(QStringLiteral("LabReportTitle"));
     const auto render = [this, title](const QString& path) {
-        return WriteHoursReportPdf(path, m_report, title, header());
+        return WriteHoursReportPdf(path, m_report, title, header(), reportTexts());
     };
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         saveAsPdf(printer.outputFileName());

@@ -2,6 +2,7 @@
 
 #include "exchange/MasterData.h"
 #include "hours/HoursReport.h"
+#include "print/HoursReportPainter.h"
 
 #include <QDialog>
 #include <QHash>
@@ -52,6 +53,8 @@ private:
     void showStatus(const QString& text, bool error);
     QString driverName(int index) const;
     QStringList header() const;
+    // The words of the printed report in the window's language.
+    HoursReportTexts reportTexts() const;
     void addText(const QString& name, const QString& english);
     // A text of the window in its language.
     QString text(const QString& name) const;

@@ -3,6 +3,8 @@
 #include "activities/SilentAbort.h"
 #include "app/TSplashPellmark.h"
 #include "config/TFineIniFile.h"
+#include "print/TFormImprim.h"
+#include "print/TPreview.h"
 #include "view/TFormDisk.h"
 #include "workflow/HelpWindow.h"
 #include "workflow/MainWindowTexts.h"
@@ -517,7 +519,8 @@ TEST_F(StartupTest, WindowsAreTranslatedIntoTheLanguageInUse) {
     // So do the texts the checks panel puts together.
     TFormLec& lec = *startup->mainWindow();
     lec.session().FirstActivation();
-    EXPECT_EQ(lec.findChild<QCheckBox*>("CheckMarkSpans")->text(), "Marquer sur le disque");
+    // (broken over lines where the panel is narrow)
+    EXPECT_EQ(lec.findChild<QCheckBox*>("CheckMarkSpans")->text().replace('\n', ' '), "Marquer sur le disque");
     const QString hours = lec.findChild<QLabel*>("LabelDriversHours")->text();
     EXPECT_TRUE(hours.startsWith("Temps de conduite :")) << hours.toStdString();
     EXPECT_TRUE(lec.findChild<QLabel*>("LabelConfidence")->text().startsWith("Lecture :"));
@@ -588,8 +591,14 @@ TEST_F(StartupTest, InFrenchNoWindowShowsAPlaceholderOrAnEnglishAddedText) {
     disk.show();
     static const QRegularExpression placeholder(QStringLiteral("^Line [0-9]+$"));
     int checked = 0;
+    auto* imprim = lec.findChild<TFormImprim*>();
+    ASSERT_NE(imprim, nullptr);
     const auto checkWindows = [&] {
-        for (QWidget* window : {static_cast<QWidget*>(&lec), static_cast<QWidget*>(&disk)}) {
+        for (QWidget* window :
+             {static_cast<QWidget*>(&lec), static_cast<QWidget*>(&disk), static_cast<QWidget*>(imprim)}) {
+            if (!window->isVisible()) {
+                continue;
+            }
             for (const auto& [name, text] : shownTexts(*window)) {
                 const QString shown = text.trimmed();
                 if (shown.isEmpty()) {
@@ -615,6 +624,31 @@ TEST_F(StartupTest, InFrenchNoWindowShowsAPlaceholderOrAnEnglishAddedText) {
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_FALSE(lec.session().checks().reasons.contains(reason)) << reason.toStdString();
     EXPECT_GT(checked, 50);
+    // The print dialog, its preview and the message of a PDF it could not write.
+    imprim->show();
+    checkWindows();
+    QStringList messages;
+    imprim->setErrorBox([&](const QString& message) { messages << message; });
+    const QTemporaryDir folder;
+    imprim->setPdfTarget([&] { return folder.path() + QStringLiteral("/none/r.pdf"); });
+    imprim->findChild<QPushButton*>("BtnPdf")->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Le fichier PDF "))) << messages[0].toStdString();
+    imprim->findChild<QPushButton*>("BtnPreview")->click();
+    ASSERT_NE(imprim->preview(), nullptr);
+    if (!imprim->printerAvailable()) {
+        EXPECT_EQ(imprim->findChild<QPushButton*>("OKBtn")->toolTip(),
+                  QStringLiteral("Aucune imprimante n'est install\u00e9e"));
+        EXPECT_EQ(imprim->preview()->findChild<QPushButton*>("BtnImpr")->toolTip(),
+                  imprim->findChild<QPushButton*>("OKBtn")->toolTip());
+    }
+    imprim->reject();
+    // The checks panel's longer French captions are broken over lines, not cut by its narrow column.
+    for (const char* name : {"CheckMarkSpans", "BtnDriverHours"}) {
+        const auto* b = lec.findChild<QAbstractButton*>(QLatin1String(name));
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_LE(b->sizeHint().width(), b->width()) << name << ": " << b->text().toStdString();
+    }
     // The button bar shows its pictures; a caption, where one is shown, fits its button.
     for (QPushButton* b : lec.findChild<QWidget*>("ButtonBarPanel")->findChildren<QPushButton*>()) {
         const int captionWidth = b->fontMetrics().horizontalAdvance(b->text());

@@ -3,6 +3,7 @@
 #include "../common/TestApplication.h"
 #include "archive/ChartArchive.h"
 #include "exchange/ChartExport.h"
+#include "print/PdfText.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -137,6 +138,27 @@ TEST_F(DriverHoursWindow, SpeaksTheLanguageOfItsTranslationFile) {
               QStringLiteral("2026-03-03 00:00 à 2026-03-04 00:00"));
     EXPECT_TRUE(child<QLabel>(form, "LabelStatus")->text().startsWith(QStringLiteral("1 infractions, ")))
         << child<QLabel>(form, "LabelStatus")->text().toStdString();
+
+    // The printed report speaks it too: heads, headings, header lines and the infringement's line.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("hours.pdf"));
+    ASSERT_TRUE(form.saveAsPdf(pdf));
+    const PdfText text = readPdfText(pdf);
+    ASSERT_TRUE(text.error.isEmpty()) << text.error.toStdString();
+    QStringList words;
+    for (const PdfWord& w : text.words) {
+        words << w.text;
+    }
+    const QString all = words.join(QLatin1Char(' '));
+    for (const char* french : {"Chauffeur :", "lun. 2026-03-02", "Période : du 2026-03-02 au 2026-03-08", "Travail",
+                               "Disponibilité", "Semaine du", "Jours sans disque", "Infractions",
+                               "Conduite continue 5:00 sans pause", "2026-03-03 00:00 à 2026-03-04 00:00"}) {
+        EXPECT_TRUE(all.contains(QString::fromUtf8(french))) << french << " in: " << all.toStdString();
+    }
+    for (const char* word : {"Driver:", "Period:", "Driving", "Available", "Week from", "Days without", "Infringements",
+                             "Continuous driving", " to ", "Mon ", "Disponibi\u2026"}) {
+        EXPECT_FALSE(all.contains(QString::fromUtf8(word))) << word << " in: " << all.toStdString();
+    }
 }
 
 TEST_F(DriverHoursWindow, OpensOnTheWeekOfTheDriversLatestChart) {
