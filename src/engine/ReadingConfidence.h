@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,18 @@ enum class ConfidenceReason {
     ThinDistance,          // few distance strokes for the driving read: the km may be too low
     CentreFromEdge, // the hole put the centre elsewhere; the chart was read around the disc's edge, both rings agreeing
 };
+
+// Every reason, in the order of the enumeration.
+inline constexpr ConfidenceReason kConfidenceReasons[] = {
+    ConfidenceReason::RejectedSamples,   ConfidenceReason::NearLimit,
+    ConfidenceReason::TrackingRestarts,  ConfidenceReason::TimeReferenceNotFound,
+    ConfidenceReason::TimeReferenceLate, ConfidenceReason::TimeReferenceFromHole,
+    ConfidenceReason::WeakCentre,        ConfidenceReason::OneActivity,
+    ConfidenceReason::CentreDisagrees,   ConfidenceReason::TimeDisagrees,
+    ConfidenceReason::TimeUnconfirmed,   ConfidenceReason::TimeFromMarks,
+    ConfidenceReason::ThinDistance,      ConfidenceReason::CentreFromEdge};
+static_assert(std::size(kConfidenceReasons) == static_cast<std::size_t>(ConfidenceReason::CentreFromEdge) + 1,
+              "a reason is missing from the list");
 
 // Marks per half-minute of the day (bits).
 namespace doubt {

@@ -40,14 +40,7 @@ TEST(ChartChecksTest, TheLanguageFilesSayEveryLevelReasonAndRule) {
     checks.assessed = true;
     checks.level = ConfidenceLevel::Check;
     checks.levelName = QStringLiteral("check");
-    const ConfidenceReason reasons[] = {ConfidenceReason::RejectedSamples,   ConfidenceReason::NearLimit,
-                                        ConfidenceReason::TrackingRestarts,  ConfidenceReason::TimeReferenceNotFound,
-                                        ConfidenceReason::TimeReferenceLate, ConfidenceReason::TimeReferenceFromHole,
-                                        ConfidenceReason::WeakCentre,        ConfidenceReason::OneActivity,
-                                        ConfidenceReason::CentreDisagrees,   ConfidenceReason::TimeDisagrees,
-                                        ConfidenceReason::TimeUnconfirmed,   ConfidenceReason::TimeFromMarks,
-                                        ConfidenceReason::ThinDistance,      ConfidenceReason::CentreFromEdge};
-    for (const ConfidenceReason r : reasons) {
+    for (const ConfidenceReason r : kConfidenceReasons) {
         checks.reasonCodes.push_back(r);
         checks.reasons << QString::fromStdString(describe(r));
     }

@@ -21,13 +21,6 @@ QString shortText(DriversHours::Rule rule) {
 }
 
 constexpr ConfidenceLevel kLevels[] = {ConfidenceLevel::Good, ConfidenceLevel::Check, ConfidenceLevel::Poor};
-constexpr ConfidenceReason kReasons[] = {ConfidenceReason::RejectedSamples,   ConfidenceReason::NearLimit,
-                                         ConfidenceReason::TrackingRestarts,  ConfidenceReason::TimeReferenceNotFound,
-                                         ConfidenceReason::TimeReferenceLate, ConfidenceReason::TimeReferenceFromHole,
-                                         ConfidenceReason::WeakCentre,        ConfidenceReason::OneActivity,
-                                         ConfidenceReason::CentreDisagrees,   ConfidenceReason::TimeDisagrees,
-                                         ConfidenceReason::TimeUnconfirmed,   ConfidenceReason::TimeFromMarks,
-                                         ConfidenceReason::ThinDistance,      ConfidenceReason::CentreFromEdge};
 constexpr DriversHours::Rule kRules[] = {DriversHours::Rule::ContinuousDriving, DriversHours::Rule::DailyDrivingOver9h,
                                          DriversHours::Rule::DailyDrivingOver10h, DriversHours::Rule::DailyRestUnder9h};
 
@@ -58,7 +51,7 @@ QStringList ChecksTextKeys() {
     for (const ConfidenceLevel level : kLevels) {
         keys << levelKey(level);
     }
-    for (const ConfidenceReason reason : kReasons) {
+    for (const ConfidenceReason reason : kConfidenceReasons) {
         keys << reasonKey(reason);
     }
     for (const DriversHours::Rule rule : kRules) {
