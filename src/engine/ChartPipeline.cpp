@@ -740,10 +740,9 @@ void Recentre(EngineState& state, EngineHost& host) {
         measures.centreDisagrees = state.crossCheck.centreDisagrees;
         measures.centreFromEdge = state.crossCheck.centreFromEdge;
         measures.timeDisagrees = state.crossCheck.timeDisagrees;
-        measures.timeFromMarks = state.crossCheck.correction != 0;
         measures.timeCorrection = state.crossCheck.correction;
         measures.timeConfirmed = state.crossCheck.timeConfirmed;
-        measures.timeUnconfirmed = state.crossCheck.ran && !state.crossCheck.timeConfirmed && !measures.timeFromMarks;
+        measures.timeUnconfirmed = state.crossCheck.ran && !state.crossCheck.timeConfirmed && !measures.timeFromMarks();
     }
     TDisque& chart = state.chart(1);
     ShowChart(state, host, chart);

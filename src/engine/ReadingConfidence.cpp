@@ -51,7 +51,7 @@ int collectSpans(const std::vector<std::uint8_t>& doubts, std::uint8_t bit, Conf
 ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const ConfidenceLimits& limits) {
     ReadingConfidence confidence;
     confidence.assessed = true;
-    const bool trustedMarks = measures.timeFromMarks && std::abs(measures.timeCorrection) <= limits.trustedCorrection;
+    const bool trustedMarks = measures.timeFromMarks() && std::abs(measures.timeCorrection) <= limits.trustedCorrection;
 
     if (measures.timeReferenceSearched) {
         if (measures.timeReferenceFromHole) {
@@ -86,7 +86,7 @@ ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const Con
         raise(confidence, ConfidenceLevel::Poor, ConfidenceReason::TimeDisagrees);
     } else if (measures.timeUnconfirmed) {
         raise(confidence, ConfidenceLevel::Check, ConfidenceReason::TimeUnconfirmed);
-    } else if (measures.timeFromMarks) {
+    } else if (measures.timeFromMarks()) {
         // Said either way; only a correction that may have taken the wrong period asks for a look.
         raise(confidence, trustedMarks ? ConfidenceLevel::Good : ConfidenceLevel::Check,
               ConfidenceReason::TimeFromMarks);

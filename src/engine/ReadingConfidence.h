@@ -28,7 +28,7 @@ enum class ConfidenceReason {
     TimeUnconfirmed,       // no printed marks confirmed the time reference
     TimeFromMarks,         // the time reference was set by the printed minute marks, a few minutes off the key's
     ThinDistance,          // few distance strokes for the driving read: the km may be too low
-    CentreFromEdge, // the hole put the centre elsewhere; the chart was read around the disc's edge, both rings agreeing
+    CentreFromEdge,        // read around the disc's edge, which the printed rings confirmed, not the hole
 };
 
 // Every reason, in the order of the enumeration.
@@ -66,8 +66,7 @@ struct ConfidenceMeasures {
     bool centreFromEdge = false;
     bool timeDisagrees = false;
     bool timeUnconfirmed = false;
-    bool timeFromMarks = false;
-    int timeCorrection = 0;     // dial steps the printed marks moved the time reference by
+    int timeCorrection = 0;     // dial steps the printed marks moved the time reference by; 0 when they did not
     bool timeConfirmed = false; // the printed marks agree with the time reference
     // Driving read (half-minutes) and distance read (km), for the thin-distance check.
     int drivingRead = 0;
@@ -75,6 +74,8 @@ struct ConfidenceMeasures {
     // Driving half-minutes the distance reader went through, and those where it found no trace at all.
     int drivingSampled = 0;
     int fadedDriving = 0;
+
+    bool timeFromMarks() const { return timeCorrection != 0; }
 };
 
 // A stretch of the dial (half-minutes of the day, start inclusive, end exclusive; end may pass 2880 when

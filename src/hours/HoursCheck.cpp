@@ -186,6 +186,12 @@ private:
         return m_found.back();
     }
 
+    // A weekly rest begun (or, at the stretch's end, still not begun) past six 24-hour periods after the last.
+    void weeklyRestLate(Minute begun) {
+        const Minute due = m_lastWeeklyEnd + kWeeklyRestDue;
+        add(Rule::WeeklyRestLate, due, begun - due, 0, true, lateWeeklyRestClass(begun - due));
+    }
+
     void continuousDriving() {
         std::int64_t driven = 0;
         bool firstSplitTaken = false;
@@ -360,8 +366,7 @@ private:
         const Minute weeklyDue = m_lastWeeklyEnd + kWeeklyRestDue;
         const bool openEnd = !rests.empty() && rests.back().end == end && rests.back().start <= weeklyDue;
         if (m_lastWeeklyEnd >= 0 && weeklyDue < end && !openEnd) {
-            add(Rule::WeeklyRestLate, m_lastWeeklyEnd + kWeeklyRestDue, end - m_lastWeeklyEnd - kWeeklyRestDue, 0, true,
-                lateWeeklyRestClass(end - m_lastWeeklyEnd - kWeeklyRestDue));
+            weeklyRestLate(end);
         }
     }
 
@@ -372,8 +377,7 @@ private:
             return;
         }
         if (m_lastWeeklyEnd >= 0 && r.start > m_lastWeeklyEnd + kWeeklyRestDue) {
-            add(Rule::WeeklyRestLate, m_lastWeeklyEnd + kWeeklyRestDue, r.start - m_lastWeeklyEnd - kWeeklyRestDue, 0,
-                true, lateWeeklyRestClass(r.start - m_lastWeeklyEnd - kWeeklyRestDue));
+            weeklyRestLate(r.start);
         }
         const bool reduced = r.length() < kWeeklyRest && lengthKnown;
         if (reduced && m_lastWeeklyReduced) {

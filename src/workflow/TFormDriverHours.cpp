@@ -219,11 +219,7 @@ void TFormDriverHours::translate(const QString& translationFile) {
 
 void TFormDriverHours::showTexts() {
     setWindowTitle(text(QStringLiteral("LabTitle")).replace(QStringLiteral("%1"), m_account.identifier));
-    QStringList heads;
-    for (const char* name : {"LabHeadDate", "LabHeadDriving", "LabHeadWork", "LabHeadAvailable", "LabHeadRest",
-                             "LabHeadNoChart", "LabHeadCharts"}) {
-        heads << text(QString::fromLatin1(name));
-    }
+    QStringList heads = dayHeads();
     m_days->setColumnCount(static_cast<int>(heads.size()));
     m_days->setHorizontalHeaderLabels(heads);
     heads.removeLast();
@@ -248,13 +244,18 @@ QString TFormDriverHours::infringementLine(const hours::Infringement& f) const {
     return line;
 }
 
-HoursReportTexts TFormDriverHours::reportTexts() const {
-    HoursReportTexts texts;
-    texts.heads.clear();
+QStringList TFormDriverHours::dayHeads() const {
+    QStringList heads;
     for (const char* name : {"LabHeadDate", "LabHeadDriving", "LabHeadWork", "LabHeadAvailable", "LabHeadRest",
                              "LabHeadNoChart", "LabHeadCharts"}) {
-        texts.heads << text(QString::fromLatin1(name));
+        heads << text(QString::fromLatin1(name));
     }
+    return heads;
+}
+
+HoursReportTexts TFormDriverHours::reportTexts() const {
+    HoursReportTexts texts;
+    texts.heads = dayHeads();
     texts.weekFrom = text(QStringLiteral("LabHeadWeek"));
     if (const QStringList days = text(QStringLiteral("LabReportDays")).split(QLatin1Char(',')); days.size() == 7) {
         texts.dayNames = days;

@@ -53,6 +53,8 @@ private:
     void showStatus(const QString& text, bool error);
     QString driverName(int index) const;
     QStringList header() const;
+    // The heads of the day table (the week table's are the same without the last, "Week from" first).
+    QStringList dayHeads() const;
     // The words of the printed report in the window's language.
     HoursReportTexts reportTexts() const;
     void addText(const QString& name, const QString& english);

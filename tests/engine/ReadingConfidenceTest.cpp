@@ -84,7 +84,6 @@ INSTANTIATE_TEST_SUITE_P(
                               [](ConfidenceMeasures& m) {
                                   m.timeReferenceFound = false;
                                   m.timeReferenceFromHole = true;
-                                  m.timeFromMarks = true;
                                   m.timeCorrection = -3;
                               },
                               ConfidenceLevel::Good,
@@ -93,7 +92,6 @@ INSTANTIATE_TEST_SUITE_P(
                               [](ConfidenceMeasures& m) {
                                   m.timeReferenceFound = false;
                                   m.timeReferenceFromHole = true;
-                                  m.timeFromMarks = true;
                                   m.timeCorrection = 4;
                               },
                               ConfidenceLevel::Check,

@@ -69,7 +69,7 @@ TEST_P(PearHole, ReadsTheDayAndSaysHow) {
     const auto& reasons = result.confidence.reasons;
     const bool fromHoleShown =
         std::find(reasons.begin(), reasons.end(), ConfidenceReason::TimeReferenceFromHole) != reasons.end();
-    const bool setByTheMarks = result.measures.timeFromMarks && std::abs(result.measures.timeCorrection) <= 3;
+    const bool setByTheMarks = result.measures.timeFromMarks() && std::abs(result.measures.timeCorrection) <= 3;
     if (result.measures.timeConfirmed || setByTheMarks) {
         EXPECT_EQ(result.confidence.level, ConfidenceLevel::Good);
         EXPECT_FALSE(fromHoleShown);
