@@ -741,6 +741,8 @@ void Recentre(EngineState& state, EngineHost& host) {
         measures.centreFromEdge = state.crossCheck.centreFromEdge;
         measures.timeDisagrees = state.crossCheck.timeDisagrees;
         measures.timeCorrection = state.crossCheck.correction;
+        measures.correctionConfirmed = state.crossCheck.correctionConfirmed;
+        measures.correctionFromTicks = state.crossCheck.correctionFromTicks;
         measures.timeConfirmed = state.crossCheck.timeConfirmed;
         measures.timeUnconfirmed = state.crossCheck.ran && !state.crossCheck.timeConfirmed && !measures.timeFromMarks();
     }

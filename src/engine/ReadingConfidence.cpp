@@ -51,8 +51,18 @@ int collectSpans(const std::vector<std::uint8_t>& doubts, std::uint8_t bit, Conf
 ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const ConfidenceLimits& limits) {
     ReadingConfidence confidence;
     confidence.assessed = true;
-    const bool trustedMarks = measures.timeFromMarks() && std::abs(measures.timeCorrection) <= limits.trustedCorrection;
-
+    // The hole's shape or a late search gives the key only roughly.
+    const bool roughKey =
+        measures.timeReferenceSearched &&
+        (measures.timeReferenceFromHole || !measures.timeReferenceFound ||
+         measures.timeReferenceAttempt >= limits.lateAttempt || measures.qualifyingCount < limits.fewLines);
+    // A correction is trusted where it cannot have taken the wrong period: a small one, one that the minute marks
+    // and the hour ticks both gave, or one of the hour ticks (which repeat every half hour) within the few minutes
+    // a clearly read key is sure to.
+    const bool trustedMarks =
+        measures.timeFromMarks() &&
+        (measures.correctionConfirmed || std::abs(measures.timeCorrection) <= limits.trustedCorrection ||
+         (measures.correctionFromTicks && !roughKey));
     if (measures.timeReferenceSearched) {
         if (measures.timeReferenceFromHole) {
             // The hole's shape gives the key to a few minutes; marks that agree, or that set the time within the
@@ -87,9 +97,12 @@ ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const Con
     } else if (measures.timeUnconfirmed) {
         raise(confidence, ConfidenceLevel::Check, ConfidenceReason::TimeUnconfirmed);
     } else if (measures.timeFromMarks()) {
-        // Said either way; only a correction that may have taken the wrong period asks for a look.
-        raise(confidence, trustedMarks ? ConfidenceLevel::Good : ConfidenceLevel::Check,
-              ConfidenceReason::TimeFromMarks);
+        // Said either way; only a correction that may have taken the wrong period asks for a look, and one of the
+        // hour ticks alone on a rough key is a guess.
+        const ConfidenceLevel level = trustedMarks                               ? ConfidenceLevel::Good
+                                      : measures.correctionFromTicks && roughKey ? ConfidenceLevel::Poor
+                                                                                 : ConfidenceLevel::Check;
+        raise(confidence, level, ConfidenceReason::TimeFromMarks);
     }
     // A zig-zag that faded reads as too few strokes: km far below what the driving time makes likely.
     const bool fewKm = measures.drivingRead >= limits.thinDrivingFrom &&

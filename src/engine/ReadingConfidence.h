@@ -66,8 +66,10 @@ struct ConfidenceMeasures {
     bool centreFromEdge = false;
     bool timeDisagrees = false;
     bool timeUnconfirmed = false;
-    int timeCorrection = 0;     // dial steps the printed marks moved the time reference by; 0 when they did not
-    bool timeConfirmed = false; // the printed marks agree with the time reference
+    int timeCorrection = 0;           // dial steps the printed marks moved the time reference by; 0 when they did not
+    bool correctionConfirmed = false; // the minute marks and the hour ticks both gave that correction
+    bool correctionFromTicks = false; // the hour ticks alone gave it
+    bool timeConfirmed = false;       // the printed marks agree with the time reference
     // Driving read (half-minutes) and distance read (km), for the thin-distance check.
     int drivingRead = 0;
     int kmRead = 0;
@@ -109,7 +111,7 @@ struct ConfidenceLimits {
     float weakCentre = 0.62f; // centre score below this: "check"
     // The marks see the time only modulo their period (10 dial steps): a correction of up to this many steps
     // lies well inside the half period, where the key cannot have been a whole period off; a larger one may be
-    // the wrong period: "check".
+    // the wrong period: "check", unless the hour ticks chose the period.
     int trustedCorrection = 3;
     // Driving of at least this many half-minutes with fewer km per hour of it than `thinKmPerHour`: "check".
     int thinDrivingFrom = 120;

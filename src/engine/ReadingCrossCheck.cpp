@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kHourTicks = 60; // dial steps between two hour or half-hour ticks
+constexpr int kSameRing = 12;  // pixels within which two rings found are one
 
 MarkRingSearch ringSearch(int period) {
     MarkRingSearch search;
@@ -39,31 +40,63 @@ CrossCheck CrossCheckReading(const TMemImage& scan, const DialTables& dial, Pixe
         check.centreDisagrees = check.edgeDistance > limits.centre;
     }
 
-    // The 5-minute marks first (the finer phase), then the hour and half-hour ticks.
-    struct Ring {
-        int period;
-        double tolerance;
+    // The 5-minute marks give the finer phase; the hour and half-hour ticks tell which of the marks' periods the
+    // time lies in, and stand in for marks that do not show.
+    MarkRing minutes = FindMarkRing(scan, dial, centre, ringSearch(10));
+    if (minutes.found && std::fabs(MarkPhaseError(minutes, offset, 10)) <= limits.minuteMarks) {
+        // Confirmed: the ticks cannot add to that (and are not searched, to keep the reading fast).
+        check.markPeriod = 10;
+        check.markError = MarkPhaseError(minutes, offset, 10);
+        check.timeConfirmed = true;
+        return check;
+    }
+    const MarkRing ticks = FindMarkRing(scan, dial, centre, ringSearch(kHourTicks));
+    // The ticks lie on the marks' steps too: where no minute marks show, the marks' search gathers on the ticks,
+    // and one ring must not confirm itself.
+    if (minutes.found && ticks.found && std::abs(minutes.radius - ticks.radius) <= kSameRing) {
+        minutes = MarkRing{};
+    }
+    const auto ticksError = [&](int correction) {
+        return std::fabs(MarkPhaseError(ticks, offset + correction, kHourTicks));
     };
-    for (const Ring ring : {Ring{10, limits.minuteMarks}, Ring{kHourTicks, limits.hourTicks}}) {
-        const MarkRing found = FindMarkRing(scan, dial, centre, ringSearch(ring.period));
-        if (!found.found) {
-            continue;
+    const MarkRing& ring = minutes.found ? minutes : ticks;
+    if (!ring.found) {
+        return check;
+    }
+    const int period = minutes.found ? 10 : kHourTicks;
+    check.markPeriod = period;
+    check.markError = MarkPhaseError(ring, offset, period);
+    check.timeConfirmed = std::fabs(check.markError) <= (minutes.found ? limits.minuteMarks : limits.hourTicks);
+    check.timeDisagrees = !check.timeConfirmed;
+    if (!check.timeDisagrees || ring.strength < limits.clearMarks) {
+        return check;
+    }
+    // The ring puts the time a whole number of its periods from the nearest correction. Clear rings set it where
+    // the ticks agree with a correction within their reach: the ticks tell a time hours off, and their ring only
+    // gathers around a centre right within a few pixels.
+    const int nearest = -static_cast<int>(std::lround(check.markError));
+    int best = 0;
+    double bestError = limits.hourTicks;
+    if (ticks.found) {
+        const int periods = limits.ticksReach / period;
+        for (int correction = nearest - periods * period; correction <= nearest + periods * period;
+             correction += period) {
+            const double error = ticksError(correction);
+            if (std::abs(correction) <= limits.ticksReach && correction != 0 && error <= bestError) {
+                best = correction;
+                bestError = error;
+            }
         }
-        check.markPeriod = ring.period;
-        check.markError = MarkPhaseError(found, offset, ring.period);
-        check.timeConfirmed = std::fabs(check.markError) <= ring.tolerance;
-        check.timeDisagrees = !check.timeConfirmed;
-        // Clear minute marks set the minutes where the centre is known right: by the disc's edge, or, where the lid
-        // hides the edge, by the hour ticks agreeing with the time they give (a ring only gathers around a centre
-        // right within a few pixels, and the ticks tell a time hours off).
-        const int correction = -static_cast<int>(std::lround(check.markError));
-        if (check.timeDisagrees && ring.period == 10 && found.strength >= limits.clearMarks &&
-            (check.edgeFound ? !check.centreDisagrees
-                             : HourTicksAgree(scan, dial, centre, offset + correction, limits))) {
-            check.correction = correction;
-            check.timeDisagrees = false;
-        }
-        break;
+    }
+    if (best != 0) {
+        check.correction = best;
+        check.correctionConfirmed = minutes.found;
+        check.correctionFromTicks = !minutes.found;
+        check.timeDisagrees = false;
+    } else if (minutes.found && check.edgeFound && !check.centreDisagrees) {
+        // Where the lid shows the disc's edge and it confirms the centre, the minute marks alone set the minutes.
+        check.correction = nearest;
+        check.timeDisagrees = false;
     }
     return check;
 }

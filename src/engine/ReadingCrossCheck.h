@@ -23,6 +23,10 @@ struct CrossCheck {
     // centre and clear minute marks put the time a few minutes off, the keyway line was read off by those
     // minutes (not by hours, which a right centre does not give), and the marks give the time. 0 otherwise.
     int correction = 0;
+    // The hour ticks agree with the corrected time: two printed rings give it, and the ticks chose the marks'
+    // period (a correction of more than half a period is then no guess).
+    bool correctionConfirmed = false;
+    bool correctionFromTicks = false; // no minute marks showed: the hour ticks alone set the time
 };
 
 struct CrossCheckLimits {
@@ -30,6 +34,7 @@ struct CrossCheckLimits {
     double minuteMarks = 1.6;  // dial steps off the 5-minute marks' phase beyond which the time disagrees
     double hourTicks = 3.0;    // ... off the hour ticks' phase
     double clearMarks = 100.0; // ring strength from which the minute marks may correct the time
+    int ticksReach = 20;       // dial steps (10 minutes) within which the hour ticks may set the time
 };
 
 // Runs the cues on the whole scan (ink set), around the centre and with the time at 9 o'clock the reading

@@ -96,6 +96,42 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               ConfidenceLevel::Check,
                               {ConfidenceReason::TimeReferenceFromHole, ConfidenceReason::TimeFromMarks}},
+                    // The hour ticks chose the marks' period: a move near half of it is trusted too.
+                    LevelCase{"FromTheHoleSetByMarksAndTicks",
+                              [](ConfidenceMeasures& m) {
+                                  m.timeReferenceFound = false;
+                                  m.timeReferenceFromHole = true;
+                                  m.timeCorrection = 5;
+                                  m.correctionConfirmed = true;
+                              },
+                              ConfidenceLevel::Good,
+                              {ConfidenceReason::TimeFromMarks}},
+                    // The hour ticks alone repeat every half hour: they set a clearly read key's minutes, but
+                    // moving a rough key by them is a guess.
+                    LevelCase{"ClearKeySetByTheTicks",
+                              [](ConfidenceMeasures& m) {
+                                  m.timeCorrection = -14;
+                                  m.correctionFromTicks = true;
+                              },
+                              ConfidenceLevel::Good,
+                              {ConfidenceReason::TimeFromMarks}},
+                    LevelCase{"LateKeySetByTheTicks",
+                              [](ConfidenceMeasures& m) {
+                                  m.timeReferenceAttempt = 4;
+                                  m.timeCorrection = 7;
+                                  m.correctionFromTicks = true;
+                              },
+                              ConfidenceLevel::Poor,
+                              {ConfidenceReason::TimeReferenceLate, ConfidenceReason::TimeFromMarks}},
+                    LevelCase{"HoleKeySetByTheTicks",
+                              [](ConfidenceMeasures& m) {
+                                  m.timeReferenceFound = false;
+                                  m.timeReferenceFromHole = true;
+                                  m.timeCorrection = -20;
+                                  m.correctionFromTicks = true;
+                              },
+                              ConfidenceLevel::Poor,
+                              {ConfidenceReason::TimeReferenceFromHole, ConfidenceReason::TimeFromMarks}},
                     LevelCase{"LateAttempt",
                               [](ConfidenceMeasures& m) { m.timeReferenceAttempt = 3; },
                               ConfidenceLevel::Check,

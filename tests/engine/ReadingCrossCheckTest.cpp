@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -42,8 +43,23 @@ struct Disc {
     bool darkLid = true;
     int offset = 0; // time at 9 o'clock, half-minutes
     bool marks = true;
+    std::optional<int> ticksOffset{}; // hour and half-hour ticks, printed as for this time at 9 o'clock
     int specks = 3000;
 };
+
+// Short radial lines every `period` dial steps between two radii, as printed for the time `offset` at 9 o'clock.
+void drawRing(TMemImage& image, const Disc& disc, int offset, int period, double inner, double outer) {
+    for (int t = 0; t < 2880; t += period) {
+        // Dial step i shows the time offset + i; step 0 lies at 9 o'clock and the steps run clockwise.
+        const double a = std::numbers::pi - (t - offset) * 2.0 * std::numbers::pi / 2880.0;
+        for (double r = inner; r <= outer; r += 0.5) {
+            for (double w = -0.8; w <= 0.8; w += 0.4) {
+                setInk(image, static_cast<int>(std::lround(disc.cx + r * std::cos(a) - w * std::sin(a))),
+                       static_cast<int>(std::lround(disc.cy - r * std::sin(a) - w * std::cos(a))));
+            }
+        }
+    }
+}
 
 // The disc: the lid beyond its edge (when dark), 5-minute marks between radii 600 and 612 and ink specks
 // scattered over the paper.
@@ -57,16 +73,10 @@ TMemImage drawDisc(const Disc& disc) {
         }
     }
     if (disc.marks) {
-        for (int t = 0; t < 2880; t += 10) {
-            // Dial step i shows the time offset + i; step 0 lies at 9 o'clock and the steps run clockwise.
-            const double a = std::numbers::pi - (t - disc.offset) * 2.0 * std::numbers::pi / 2880.0;
-            for (double r = 600; r <= 612; r += 0.5) {
-                for (double w = -0.8; w <= 0.8; w += 0.4) {
-                    setInk(image, static_cast<int>(std::lround(disc.cx + r * std::cos(a) - w * std::sin(a))),
-                           static_cast<int>(std::lround(disc.cy - r * std::sin(a) - w * std::cos(a))));
-                }
-            }
-        }
+        drawRing(image, disc, disc.offset, 10, 600, 612);
+    }
+    if (disc.ticksOffset) {
+        drawRing(image, disc, *disc.ticksOffset, 60, 640, 670);
     }
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> radius(100.0, disc.radius - 5);
@@ -184,5 +194,48 @@ TEST(CrossCheck, ConfirmsCorrectsOrFlags) {
     EXPECT_TRUE(lightLate.timeDisagrees);
     EXPECT_EQ(lightLate.correction, 0);
 }
+
+// On a light lid (no edge to confirm the centre), the hour ticks decide whether and by how much the time moves:
+// they choose which of the minute marks' periods it lies in, or set it alone where no minute marks show, within
+// ten minutes either way.
+struct TicksCase {
+    std::string name;
+    bool minuteMarks;
+    int ticksOffset; // the time the ticks are printed for (the minute marks, where shown, for 1000)
+    int readOffset;
+    int correction;
+    bool confirmed; // by both rings
+    bool fromTicks; // by the ticks alone
+    bool disagrees;
+};
+
+class HourTicks : public testing::TestWithParam<TicksCase> {};
+
+TEST_P(HourTicks, ChooseOrSetTheCorrection) {
+    static const DialTables dial;
+    const TicksCase& c = GetParam();
+    const TMemImage image =
+        drawDisc({.darkLid = false, .offset = 1000, .marks = c.minuteMarks, .ticksOffset = c.ticksOffset});
+    const CrossCheck check = CrossCheckReading(image, dial, {722, 730}, c.readOffset);
+    EXPECT_FALSE(check.edgeFound);
+    EXPECT_EQ(check.correction, c.correction);
+    EXPECT_EQ(check.correctionConfirmed, c.confirmed);
+    EXPECT_EQ(check.correctionFromTicks, c.fromTicks);
+    EXPECT_EQ(check.timeDisagrees, c.disagrees);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HourTicks,
+                         testing::Values(
+                             // The minute marks alone would move 1007 by +3; the ticks put it at -7.
+                             TicksCase{"MarksPeriodChosenByTicks", true, 1000, 1007, -7, true, false, false},
+                             TicksCase{"TwoPeriodsOff", true, 1000, 986, 14, true, false, false},
+                             // Both rings agree with no move within reach: the time stays flagged.
+                             TicksCase{"BeyondReach", true, 1000, 1025, 0, false, false, true},
+                             // Rings that tell different times set nothing.
+                             TicksCase{"RingsDisagree", true, 1006, 1003, 0, false, false, true},
+                             TicksCase{"TicksAlone", false, 1000, 1012, -12, false, true, false},
+                             TicksCase{"TicksAloneBeyondReach", false, 1000, 1035, 0, false, false, true},
+                             TicksCase{"TicksAloneConfirm", false, 1000, 1002, 0, false, false, false}),
+                         [](const testing::TestParamInfo<TicksCase>& param) { return param.param.name; });
 
 } // namespace

@@ -103,6 +103,42 @@ inline Comparison compare(const ChartTruth& truth, const TRecap& activities) {
     return c;
 }
 
+// The shift, in half-minutes within half a day either way, that brings the reading closest to the truth: how far
+// off the time reference put the day (0 where it is right or where the reading is no better shifted).
+inline int bestShift(const ChartTruth& truth, const TRecap& activities) {
+    constexpr int kDay = 2880;
+    std::array<char, kDay> expected{};
+    expected.fill('?');
+    for (const ChartActivity& a : truth.activities) {
+        for (int t = a.start; t < a.start + a.duration; ++t) {
+            expected[static_cast<std::size_t>(t % kDay)] = a.kind;
+        }
+    }
+    std::array<char, kDay> read{};
+    read.fill('?');
+    for (const TActivite* a : activities) {
+        for (int t = a->start(); t < a->start() + a->duration(); ++t) {
+            read[static_cast<std::size_t>(((t % kDay) + kDay) % kDay)] = a->kind();
+        }
+    }
+    int best = 0;
+    int bestMatches = -1;
+    for (int shift = -kDay / 2; shift < kDay / 2; ++shift) {
+        int matches = 0;
+        for (int t = 0; t < kDay; ++t) {
+            matches += expected[static_cast<std::size_t>(t)] ==
+                               read[static_cast<std::size_t>(((t + shift) % kDay + kDay) % kDay)]
+                           ? 1
+                           : 0;
+        }
+        if (matches > bestMatches || (matches == bestMatches && std::abs(shift) < std::abs(best))) {
+            best = shift;
+            bestMatches = matches;
+        }
+    }
+    return best;
+}
+
 // One generated scan written to a work folder, and an engine set up to read it.
 class Reading {
 public:
@@ -127,6 +163,7 @@ public:
     // Opens the scan as the client does; what the reading found (false when the load failed).
     ChartReading run() { return ReadNewImage(*state, host); }
     Comparison compare() { return generated::compare(m_truth, state->activityList(1)); }
+    int shift() { return generated::bestShift(m_truth, state->activityList(1)); }
 
     std::unique_ptr<EngineState> state = std::make_unique<EngineState>();
     HeadlessHost host;

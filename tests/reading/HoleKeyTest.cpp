@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "GeneratedChartReading.h"
 
 #include "engine/HoleKey.h"
@@ -86,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Scans, PearHole,
                                          PearCase{44, Background::White, 900, Difficulty::Noisy}));
 
 // On a black lid the search's last attempt, which accepts short runs, may take the pear's flank for the
-// keyway: the times are then wrong, and the reading says the reference was found late.
+// keyway: the times are then wrong, and the reading says the reference was found late. The hour ticks move
+// so rough a key by a guess: "poor".
 TEST(PearHole, LateFindOnTheFlankIsFlagged) {
     const ChartTruth truth = truthFor(41, HoleShape::Pear, Background::Black, 300, Difficulty::Clean);
     generated::Reading reading(truth, generated::workFolder("pear-late"));
@@ -96,8 +99,9 @@ TEST(PearHole, LateFindOnTheFlankIsFlagged) {
     ASSERT_TRUE(result.measures.timeReferenceFound);
     EXPECT_EQ(result.measures.timeReferenceAttempt, 6);
     EXPECT_FALSE(result.measures.timeReferenceFromHole);
-    EXPECT_EQ(result.confidence.level, ConfidenceLevel::Check);
-    EXPECT_EQ(result.confidence.reasons.front(), ConfidenceReason::TimeReferenceLate);
+    EXPECT_EQ(result.confidence.level, ConfidenceLevel::Poor);
+    EXPECT_EQ(result.confidence.reasons,
+              (std::vector{ConfidenceReason::TimeReferenceLate, ConfidenceReason::TimeFromMarks}));
 }
 
 // The time reference finds nothing and the hole shows no key: the chart reads, with the floor offset, but
