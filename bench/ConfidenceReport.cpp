@@ -129,13 +129,13 @@ int main(int argc, char** argv) {
                     reasons += std::string(reasons.empty() ? "" : ",") + reasonName(r);
                 }
                 std::printf("%-18s seed %4d  %6.2f%%  %-5s  ref %d/%d/%3d  centre %.3f  marks R%d J%d N%d  spans %zu  "
-                            "moved %d%s  faded %d/%d  %s\n",
+                            "moved %d%s  faded %d/%d  src %d  stretch %+.4f  %s\n",
                             name.c_str(), static_cast<int>(seed), 100.0 * share, levelName(confidence.level),
                             m.timeReferenceFound ? 1 : 0, m.timeReferenceAttempt, m.qualifyingCount,
                             static_cast<double>(m.centreScore), marksWith(m.doubts, doubt::kRestart),
                             marksWith(m.doubts, doubt::kRejected), marksWith(m.doubts, doubt::kNearLimit),
                             confidence.spans.size(), m.timeCorrection, m.correctionConfirmed ? "+" : "", m.fadedDriving,
-                            m.drivingSampled, reasons.c_str());
+                            m.drivingSampled, truth.traits.sourceDpi, truth.traits.stretchX, reasons.c_str());
             }
         }
         rows.emplace_back(name, row);

@@ -7,6 +7,7 @@
 #include "chartgen/ChartGeometry.h"
 #include "chartgen/ChartRenderer.h"
 #include "chartgen/DayPlanner.h"
+#include "chartgen/InkCanvas.h"
 
 #include "engine/BmpCodec.h"
 
@@ -264,4 +265,33 @@ TEST(RealTraits, OwnHoleSameDay) {
         EXPECT_TRUE(picture.at(real.centreX - inside, real.centreY)) << "seed " << seed;
         EXPECT_FALSE(picture.at(real.centreX - outside, real.centreY)) << "seed " << seed;
     }
+}
+
+// A scan made from a 90 dpi image loses its thin lines (the rest line, the distance zig-zag) before its thick
+// bars; a scanner that draws a little wider than high moves each point away from the centre column.
+TEST(RealTraits, LowResolutionAndStretch) {
+    InkCanvas canvas(400, 200);
+    canvas.fillCapsule(20, 50, 380, 50, 0.6);   // a thin line, about 1.5 px wide
+    canvas.fillCapsule(20, 120, 380, 120, 6.0); // a driving bar
+    const auto inkAlong = [](const InkCanvas& c, int y, int halfWidth) {
+        int rows = 0;
+        for (int x = 40; x < 360; ++x) {
+            bool any = false;
+            for (int dy = -halfWidth; dy <= halfWidth; ++dy) {
+                any = any || c.ink(x, y + dy);
+            }
+            rows += any ? 1 : 0;
+        }
+        return rows / 320.0;
+    };
+    const InkCanvas low = canvas.resampled(300, 90, 200, 0.0);
+    EXPECT_LT(inkAlong(low, 50, 2), 0.5);
+    EXPECT_GT(inkAlong(low, 120, 2), 0.99);
+
+    InkCanvas dot(400, 20);
+    dot.fillDisc(300.5, 10.5, 1.0);
+    const InkCanvas wide = dot.resampled(300, 0, 200, 0.01);
+    EXPECT_FALSE(wide.ink(300, 10));
+    EXPECT_TRUE(wide.ink(301, 10));
+    EXPECT_TRUE(canvas.resampled(300, 0, 200, 0.0).ink(200, 50)); // unstretched, unchanged
 }

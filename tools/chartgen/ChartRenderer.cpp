@@ -497,6 +497,9 @@ MonoBitmap ChartRenderer::renderFront(const ChartTruth& truth) {
     if (truth.background == Background::Black) {
         scatterSpecks(canvas, rng, noise.whiteSpecks, false, kDiscRadius + 4, kDiscRadius + 300, frame, truth);
     }
+    if (truth.traits.sourceDpi > 0 || truth.traits.stretchX != 0.0) {
+        return canvas.resampled(kDpi, truth.traits.sourceDpi, truth.centreX, truth.traits.stretchX).toBitmap(kDpi);
+    }
     return canvas.toBitmap(kDpi);
 }
 

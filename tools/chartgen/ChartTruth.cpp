@@ -116,6 +116,9 @@ std::string truthToJson(const ChartTruth& truth) {
     out << "  \"dpi\": 300,\n";
     out << "  \"rotation\": " << truth.rotation << ",\n";
     out << "  \"centre\": [" << truth.centreX << ", " << truth.centreY << "],\n";
+    if (truth.traits.sourceDpi > 0) {
+        out << "  \"sourceDpi\": " << truth.traits.sourceDpi << ",\n";
+    }
     out << "  \"hasConso\": " << (truth.hasConso ? "true" : "false") << ",\n";
     out << "  \"driver\": " << quoted(truth.driverName) << ",\n";
     out << "  \"date\": " << quoted(truth.date) << ",\n";

@@ -32,6 +32,8 @@ struct RealTraits {
     int bandSymbols = 0;      // printed symbols just outside the activity band
     int symbolsInBand = 0;    // printed symbols standing in the band's outer part
     double inkSpread = 0.0;   // added to every stroke's width: lighter (< 0) or darker ink
+    int sourceDpi = 0;        // made from an image of this resolution, enlarged to the scan's (0: scanned as it is)
+    double stretchX = 0.0;    // how much wider than high the scanner draws the disc (a slightly skewed scan)
 };
 
 // Everything a scan is made from. The activities are in time order from 00:00 and cover 2880 half-minutes.

@@ -247,6 +247,9 @@ ChartTruth DayPlanner::plan(const ChartRequest& request) {
         truth.traits.bandSymbols = traits.range(0, 6);
         truth.traits.inkSpread = traits.real(-0.4, 0.4);
         truth.traits.symbolsInBand = traits.range(0, 3);
+        // One scan in four comes from a 90 dpi image; every scanner draws a little wider or narrower than high.
+        truth.traits.sourceDpi = traits.range(0, 3) == 0 ? 90 : 0;
+        truth.traits.stretchX = traits.real(-0.0015, 0.0015);
     }
 
     truth.driverName = request.driverName.value_or(kNames[rng.range(0, int(kNames.size()) - 1)]);

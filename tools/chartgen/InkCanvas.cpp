@@ -62,3 +62,60 @@ MonoBitmap InkCanvas::toBitmap(int dpi) const {
     }
     return bitmap;
 }
+
+namespace {
+// Grey taken as ink from this share of dark, as scans are made line art (below grey 140 of 255).
+constexpr double kInkFrom = 0.45;
+} // namespace
+
+InkCanvas InkCanvas::resampled(int dpi, int sourceDpi, double centreX, double stretchX) const {
+    InkCanvas out(m_width, m_height);
+    const double scale = sourceDpi > 0 ? static_cast<double>(sourceDpi) / dpi : 1.0;
+    // The small image: each of its pixels the share of ink over the drawing's pixels whose centres it holds.
+    const int lowWidth = static_cast<int>(std::ceil(m_width * scale));
+    const int lowHeight = static_cast<int>(std::ceil(m_height * scale));
+    std::vector<double> grey(static_cast<std::size_t>(lowWidth) * lowHeight, 0.0);
+    std::vector<int> count(grey.size(), 0);
+    for (int y = 0; y < m_height; ++y) {
+        const int ly = std::min(lowHeight - 1, static_cast<int>((y + 0.5) * scale));
+        for (int x = 0; x < m_width; ++x) {
+            const int lx = std::min(lowWidth - 1, static_cast<int>((x + 0.5) * scale));
+            const std::size_t at = static_cast<std::size_t>(ly) * lowWidth + lx;
+            grey[at] += m_ink[static_cast<std::size_t>(y) * m_width + x];
+            ++count[at];
+        }
+    }
+    for (std::size_t i = 0; i < grey.size(); ++i) {
+        grey[i] = count[i] > 0 ? grey[i] / count[i] : 0.0;
+    }
+    const auto greyAt = [&](int x, int y) {
+        x = std::clamp(x, 0, lowWidth - 1);
+        y = std::clamp(y, 0, lowHeight - 1);
+        return grey[static_cast<std::size_t>(y) * lowWidth + x];
+    };
+    if (sourceDpi <= 0) {
+        // Scanned as it is: each pixel takes the drawing's pixel under it, so strokes keep their widths.
+        for (int y = 0; y < m_height; ++y) {
+            for (int x = 0; x < m_width; ++x) {
+                const auto sx = static_cast<int>(std::floor(centreX + (x + 0.5 - centreX) / (1.0 + stretchX)));
+                out.m_ink[static_cast<std::size_t>(y) * m_width + x] = ink(sx, y) ? 1 : 0;
+            }
+        }
+        return out;
+    }
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x) {
+            // Where the point drawn here lies in the small image, then its grey between the four pixels around it.
+            const double sx = (centreX + (x + 0.5 - centreX) / (1.0 + stretchX)) * scale - 0.5;
+            const double sy = (y + 0.5) * scale - 0.5;
+            const int x0 = static_cast<int>(std::floor(sx));
+            const int y0 = static_cast<int>(std::floor(sy));
+            const double fx = sx - x0;
+            const double fy = sy - y0;
+            const double value = (1 - fy) * ((1 - fx) * greyAt(x0, y0) + fx * greyAt(x0 + 1, y0)) +
+                                 fy * ((1 - fx) * greyAt(x0, y0 + 1) + fx * greyAt(x0 + 1, y0 + 1));
+            out.m_ink[static_cast<std::size_t>(y) * m_width + x] = value >= kInkFrom ? 1 : 0;
+        }
+    }
+    return out;
+}

@@ -22,6 +22,10 @@ public:
     // Pixels whose centre lies within `halfWidth` of the segment from (x0, y0) to (x1, y1).
     void fillCapsule(double x0, double y0, double x1, double y1, double halfWidth, bool ink = true);
 
+    // The drawing as a scanner that draws `stretchX` wider than high gives it around column `centreX`, made from
+    // an image of `sourceDpi` (0: none) enlarged to `dpi`: ink where the enlarged grey is dark enough.
+    InkCanvas resampled(int dpi, int sourceDpi, double centreX, double stretchX) const;
+
     // Row padding bits stay 0, as scanner drivers write them.
     MonoBitmap toBitmap(int dpi) const;
 
