@@ -608,7 +608,7 @@ void TFormDisk::AbortModification() {
 }
 
 bool TFormDisk::overlayKey(QKeyEvent* event) {
-    return IsInModificationMode() && m_editor != nullptr && m_editor->keyUp(event);
+    return IsInModificationMode() && m_editor != nullptr && m_editor->keyPress(event);
 }
 
 void TFormDisk::editedActivities(TRecap& target) const {

@@ -161,6 +161,55 @@ TEST_F(DriverHoursWindow, SpeaksTheLanguageOfItsTranslationFile) {
     }
 }
 
+// The debt of a reduced weekly rest is printed in the report's language, with the stretch without a chart
+// that keeps it open; without a translation file the lines are the engine's.
+TEST_F(DriverHoursWindow, PrintsTheDebtOfAReducedWeeklyRestInItsLanguage) {
+    // Monday 9 March: 12 h of driving to 18:00; Tuesday at rest; Wednesday from 06:00: a 36 h weekly rest.
+    ChartSaveInput rest;
+    rest.date = QStringLiteral("10/03/2026");
+    rest.driverKey = QStringLiteral("0");
+    rest.activities = {{'R', 0, 2880}};
+    for (const ChartSaveInput& chart :
+         {chartOf(QStringLiteral("09/03/2026"), 720), rest, chartOf(QStringLiteral("11/03/2026"), 240)}) {
+        ASSERT_TRUE(ChartExport::writeChartFiles(chart, masterData, account.chartDataDirectory).ok());
+    }
+    ChartArchive(account.archiveFile).importFolder(account.chartDataDirectory);
+    const auto printed = [this](TFormDriverHours& form) {
+        EXPECT_EQ(form.report().compensations.size(), 1u);
+        const QString pdf = tmp.filePath(QStringLiteral("debt.pdf"));
+        EXPECT_TRUE(form.saveAsPdf(pdf));
+        const PdfText text = readPdfText(pdf);
+        EXPECT_TRUE(text.error.isEmpty()) << text.error.toStdString();
+        QStringList words;
+        for (const PdfWord& w : text.words) {
+            words << w.text;
+        }
+        return words.join(QLatin1Char(' '));
+    };
+    TFormDriverHours plain(masterData, account, 0);
+    ASSERT_EQ(plain.report().from, hours::dayNumber(2026, 3, 9));
+    const QString english = printed(plain);
+    // (the words of the PDF's line, up to the stretch without a chart, which the line's end may cut)
+    const QString line = QString::fromStdString(hours::describe(plain.report().compensations.at(0)))
+                             .simplified()
+                             .section(QStringLiteral(" (no chart"), 0, 0);
+    ASSERT_TRUE(line.endsWith(QStringLiteral("still owed"))) << line.toStdString();
+    EXPECT_TRUE(english.contains(line)) << line.toStdString() << " in: " << english.toStdString();
+
+    TFormDriverHours form(masterData, account, 0);
+    form.translate(QStringLiteral(CORVANE_SOURCE_DIR "/data/LANG/ENG/BreviloxTrad.ini"));
+    EXPECT_TRUE(printed(form).contains(line)) << "the English file says what the engine says";
+
+    form.translate(QStringLiteral(CORVANE_SOURCE_DIR "/data/LANG/FRA/BreviloxTrad.ini"));
+    const QString french = printed(form);
+    EXPECT_TRUE(french.contains(QString::fromUtf8("2026-03-09 18:00 Repos hebdomadaire réduit 36:00, 9:00 à compenser "
+                                                  "avant le 2026-04-06 00:00 : encore dû")))
+        << french.toStdString();
+    for (const char* word : {"Reduced weekly rest", "owed", "no chart from"}) {
+        EXPECT_FALSE(french.contains(QString::fromLatin1(word))) << word << " in: " << french.toStdString();
+    }
+}
+
 TEST_F(DriverHoursWindow, OpensOnTheWeekOfTheDriversLatestChart) {
     ChartArchive(account.archiveFile).importFolder(account.chartDataDirectory);
     TFormDriverHours form(masterData, account, 0);
