@@ -202,19 +202,33 @@ struct PrintCase {
 
 const char* const IdlePrinter = R"sh(case "$1" in -p) echo "printer Office is idle.  enabled since now";; esac)sh";
 
+// A stand-in for one of the print system's commands: a shell script in the folder that is the whole PATH.
+void writeScript(const QTemporaryDir& bin, const QString& name, const QString& body) {
+    QFile file(bin.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
+
+// The print dialog on that one printer, with the messages it shows written down.
+struct DialogOnOffice {
+    Source source{20};
+    TFormImprim dialog{source.texts, source.source(), 300};
+    QStringList errors;
+    DialogOnOffice() {
+        dialog.setErrorBox([this](const QString& text) { errors << text; });
+        dialog.setPrintQueue(std::make_shared<OnePrinter>());
+    }
+};
+
 class PrintRefusalTest : public ::testing::TestWithParam<PrintCase> {};
 
 TEST_P(PrintRefusalTest, TheOperatorLearnsWhatThePrintSystemDidWithTheJob) {
     widgetApplication();
     const PrintCase& c = GetParam();
     QTemporaryDir bin;
-    const auto script = [&](const QString& name, const QString& body) {
-        QFile file(bin.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(("#!/bin/sh\n" + body + "\n").toUtf8());
-        file.close();
-        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-    };
+    const auto script = [&](const QString& name, const QString& body) { writeScript(bin, name, body); };
     if (*c.lp != '\0') {
         script(QStringLiteral("lp"), QStringLiteral("echo \"$@\" > '%1/lp.args'\n").arg(bin.path()) + c.lp);
     }
@@ -223,11 +237,9 @@ TEST_P(PrintRefusalTest, TheOperatorLearnsWhatThePrintSystemDidWithTheJob) {
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.path().toLocal8Bit());
 
-    Source source(20);
-    TFormImprim dialog(source.texts, source.source(), 300);
-    QStringList errors;
-    dialog.setErrorBox([&](const QString& text) { errors << text; });
-    dialog.setPrintQueue(std::make_shared<OnePrinter>());
+    DialogOnOffice on;
+    TFormImprim& dialog = on.dialog;
+    const QStringList& errors = on.errors;
     dialog.show();
     auto* ok = dialog.findChild<QPushButton*>("OKBtn");
     ASSERT_TRUE(ok->isEnabled());
@@ -301,13 +313,7 @@ TEST_P(PrintFollowTest, AJobThatFailsAfterThePrintSystemTookItIsTold) {
     widgetApplication();
     const FollowCase& c = GetParam();
     QTemporaryDir bin;
-    const auto script = [&](const QString& name, const QString& body) {
-        QFile file(bin.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(("#!/bin/sh\n" + body + "\n").toUtf8());
-        file.close();
-        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-    };
+    const auto script = [&](const QString& name, const QString& body) { writeScript(bin, name, body); };
     // Counts the questions of one kind in a file of the folder ($n), with the shell's own commands only.
     const auto counted = [](const char* kind, const std::string& body) {
         return QStringLiteral("n=0; [ -f \"${0%/*}/%1\" ] && read n < \"${0%/*}/%1\"; n=$((n+1)); "
@@ -322,11 +328,9 @@ TEST_P(PrintFollowTest, AJobThatFailsAfterThePrintSystemTookItIsTold) {
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.path().toLocal8Bit());
 
-    Source source(20);
-    TFormImprim dialog(source.texts, source.source(), 300);
-    QStringList errors;
-    dialog.setErrorBox([&](const QString& text) { errors << text; });
-    dialog.setPrintQueue(std::make_shared<OnePrinter>());
+    DialogOnOffice on;
+    TFormImprim& dialog = on.dialog;
+    const QStringList& errors = on.errors;
     dialog.setJobFollowing({20, 5});
     dialog.show();
     dialog.findChild<QPushButton*>("OKBtn")->click();
@@ -349,8 +353,11 @@ TEST_P(PrintFollowTest, AJobThatFailsAfterThePrintSystemTookItIsTold) {
             << errors.first().toStdString();
         EXPECT_TRUE(errors.first().contains(QString::fromUtf8(c.told))) << errors.first().toStdString();
     }
-    const bool withdrawn = QFileInfo::exists(bin.filePath(QStringLiteral("cancelled")));
-    EXPECT_EQ(withdrawn, std::string(c.name) == "PrinterStopsLater");
+    // The job is withdrawn without waiting for cancel to finish.
+    const bool stopped = std::string(c.name) == "PrinterStopsLater";
+    const bool withdrawn = QTest::qWaitFor([&] { return QFileInfo::exists(bin.filePath(QStringLiteral("cancelled"))); },
+                                           stopped ? 5000 : 0);
+    EXPECT_EQ(withdrawn, stopped);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -46,6 +46,19 @@ protected:
         }
     }
 
+    // The words of the report saved as PDF, in reading order, one space between them.
+    QString printedWords(TFormDriverHours& form) {
+        const QString pdf = tmp.filePath(QStringLiteral("report.pdf"));
+        EXPECT_TRUE(form.saveAsPdf(pdf));
+        const PdfText text = readPdfText(pdf);
+        EXPECT_TRUE(text.error.isEmpty()) << text.error.toStdString();
+        QStringList words;
+        for (const PdfWord& w : text.words) {
+            words << w.text;
+        }
+        return words.join(QLatin1Char(' '));
+    }
+
     template <typename T>
     T* child(QWidget& form, const char* name) {
         T* widget = form.findChild<T*>(QString::fromLatin1(name));
@@ -140,16 +153,7 @@ TEST_F(DriverHoursWindow, SpeaksTheLanguageOfItsTranslationFile) {
         << child<QLabel>(form, "LabelStatus")->text().toStdString();
 
     // The printed report speaks it too: heads, headings, header lines and the infringement's line.
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("hours.pdf"));
-    ASSERT_TRUE(form.saveAsPdf(pdf));
-    const PdfText text = readPdfText(pdf);
-    ASSERT_TRUE(text.error.isEmpty()) << text.error.toStdString();
-    QStringList words;
-    for (const PdfWord& w : text.words) {
-        words << w.text;
-    }
-    const QString all = words.join(QLatin1Char(' '));
+    const QString all = printedWords(form);
     for (const char* french : {"Chauffeur :", "lun. 2026-03-02", "Période : du 2026-03-02 au 2026-03-08", "Travail",
                                "Disponibilité", "Semaine du", "Jours sans disque", "Infractions",
                                "Conduite continue 5:00 sans pause", "2026-03-03 00:00 à 2026-03-04 00:00"}) {
@@ -176,15 +180,7 @@ TEST_F(DriverHoursWindow, PrintsTheDebtOfAReducedWeeklyRestInItsLanguage) {
     ChartArchive(account.archiveFile).importFolder(account.chartDataDirectory);
     const auto printed = [this](TFormDriverHours& form) {
         EXPECT_EQ(form.report().compensations.size(), 1u);
-        const QString pdf = tmp.filePath(QStringLiteral("debt.pdf"));
-        EXPECT_TRUE(form.saveAsPdf(pdf));
-        const PdfText text = readPdfText(pdf);
-        EXPECT_TRUE(text.error.isEmpty()) << text.error.toStdString();
-        QStringList words;
-        for (const PdfWord& w : text.words) {
-            words << w.text;
-        }
-        return words.join(QLatin1Char(' '));
+        return printedWords(form);
     };
     TFormDriverHours plain(masterData, account, 0);
     ASSERT_EQ(plain.report().from, hours::dayNumber(2026, 3, 9));
