@@ -347,6 +347,31 @@ TEST_F(StartupTest, TabReachesEveryButtonOfTheBarAndSpaceOrEnterRunsIt) {
     EXPECT_EQ(clicks, 3) << "Enter of the keypad";
 }
 
+// On a small screen (a 1080-line screen at twice the scale) the chart window is narrow: its toolbar's captions,
+// in English and in the longer French, fit their buttons (beside their pictures where there is room).
+TEST_F(StartupTest, OnASmallScreenTheChartToolbarCaptionsFit) {
+    for (const char* language : {"ENG", "FRA"}) {
+        if (QByteArray(language) == "FRA") {
+            editSettings("LANG=ENG", "LANG=FRA");
+        }
+        ClientStartup::Options o;
+        o.programDirectory = programDir();
+        o.appData = appData();
+        o.splash = false;
+        o.screenHeight = 540;
+        ClientStartup startup(o, m_messenger);
+        ASSERT_TRUE(startup.createWindows()) << m_messenger.texts().join(" | ").toStdString();
+        TFormDisk& disk = *startup.chartWindow();
+        for (int i = TFormDisk::Back; i < TFormDisk::ToolbarButtonCount; ++i) {
+            const QPushButton* b = disk.button(static_cast<TFormDisk::ToolbarButton>(i));
+            const int picture = b->icon().isNull() ? 0 : b->iconSize().width();
+            const int needed = b->fontMetrics().horizontalAdvance(b->text()) + picture + 8;
+            EXPECT_LE(needed, b->width()) << language << ": " << b->text().toStdString();
+            EXPECT_GE(b->font().pointSizeF(), disk.font().pointSizeF() * 0.6) << b->text().toStdString();
+        }
+    }
+}
+
 // On a screen too small for the form (a 1080-line screen at twice the scale), the window fits the screen and
 // scrolls: every field that takes the focus (by Tab or a letter) is brought into view. On a tall screen nothing
 // scrolls.
