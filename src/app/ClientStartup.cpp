@@ -15,6 +15,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLocale>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
@@ -144,6 +145,11 @@ bool ClientStartup::createWindows() {
     ButtonGlyphs::nameControls(m_disk.get());
     qApp->installEventFilter(&m_namer);
     m_disk->SetToolbarAccelerators();
+    // The chart window's width follows the screen's height: on a small or scaled screen its toolbar's captions
+    // are fitted to their buttons rather than cut.
+    for (int i = TFormDisk::Back; i < TFormDisk::ToolbarButtonCount; ++i) {
+        ButtonGlyphs::fitCaption(m_disk->button(static_cast<TFormDisk::ToolbarButton>(i)));
+    }
     m_lec->initialiseFirstChart();
     return true;
 }

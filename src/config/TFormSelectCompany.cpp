@@ -1,5 +1,6 @@
 #include "config/TFormSelectCompany.h"
 
+#include "config/DialogFolder.h"
 #include "config/FormLanguage.h"
 #include "config/Settings.h"
 
@@ -218,8 +219,7 @@ void TFormSelectCompany::BtnSelectDirectoryClick() {
     if (!a) {
         return;
     }
-    const QString start = a->chartImageDirectory.isEmpty() ? a->baseDirectory : a->chartImageDirectory;
-    const QString file = m_chooseFile(start);
+    const QString file = m_chooseFile(DialogStart({a->chartImageDirectory, a->baseDirectory}));
     if (file.isEmpty()) {
         return;
     }

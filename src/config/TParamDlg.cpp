@@ -1,5 +1,6 @@
 #include "config/TParamDlg.h"
 
+#include "config/DialogFolder.h"
 #include "config/FormLanguage.h"
 #include "config/Installation.h"
 #include "config/Settings.h"
@@ -416,8 +417,7 @@ void TParamDlg::reject() {
 // --- Scanner Software ---
 
 void TParamDlg::BtnSelectSoftwareClick() {
-    const QString start = m_directory->text().isEmpty() ? QDir::homePath() : m_directory->text();
-    const QString file = QFileDialog::getOpenFileName(this, QString(), start);
+    const QString file = QFileDialog::getOpenFileName(this, QString(), DialogStart({m_directory->text()}));
     if (file.isEmpty()) {
         return;
     }

@@ -82,7 +82,9 @@ std::vector<Line> linesOf(const hours::Report& report, const HoursReportTexts& t
         lines.push_back({Line::Kind::Text, {}, {}});
         lines.push_back({Line::Kind::Heading, {}, texts.compensationsHeading});
         for (const hours::Compensation& c : report.compensations) {
-            lines.push_back({Line::Kind::Text, {}, QString::fromStdString(hours::describe(c))});
+            lines.push_back({Line::Kind::Text,
+                             {},
+                             texts.compensation ? texts.compensation(c) : QString::fromStdString(hours::describe(c))});
         }
     }
     return lines;

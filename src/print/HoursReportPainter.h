@@ -29,6 +29,8 @@ struct HoursReportTexts {
     QString summary = QStringLiteral("Infringements: %1, days without a chart: %2");
     // An infringement's line; the engine's English description when not set.
     std::function<QString(const hours::Infringement&)> infringement;
+    // A reduced weekly rest's line; the engine's English description when not set.
+    std::function<QString(const hours::Compensation&)> compensation;
 };
 
 // The drivers' hours report on paper, in the chart report's look: the underlined title on every page, the

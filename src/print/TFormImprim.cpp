@@ -1,6 +1,7 @@
 #include "print/TFormImprim.h"
 
 #include "activities/TextSource.h"
+#include "config/DialogFolder.h"
 #include "print/ReportPdf.h"
 #include "print/TPreview.h"
 
@@ -40,10 +41,16 @@ TFormImprim::TFormImprim(const TextSource& texts, ReportSource source, int resol
     : QDialog(parent), m_texts(texts), m_source(std::move(source)),
       m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)), m_queue(std::make_shared<PrintQueue>()) {
     setObjectName(QStringLiteral("FormImprim"));
-    for (const auto& [name, english] : kTexts) {
+    const auto addText = [this](const char* name, const char* english) {
         auto* label = new QLabel(QString::fromLatin1(english), this);
         label->setObjectName(QString::fromLatin1(name));
         label->hide();
+    };
+    for (const auto& [name, english] : kTexts) {
+        addText(name, english);
+    }
+    for (const auto& [name, english] : kJobEndTexts) {
+        addText(name, english);
     }
     setWindowTitle(textOf(texts, 173));
     m_errorBox = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
@@ -229,6 +236,16 @@ bool TFormImprim::printReport(const ChartReport& report, const ReportPictures& p
         m_errorBox(text("LabNotPrinted").arg(m_printerName, outcome.reason));
         return false;
     }
+    // A job can still fail after the print system took it (a printer that stops, a job cancelled at the
+    // printer): it is followed, and the operator is told when it ends without printing.
+    if (!outcome.jobId.isEmpty()) {
+        auto* follower = new PrintJobFollower(m_printerName, outcome.jobId, m_following, this);
+        connect(follower, &PrintJobFollower::ended, this, [this, printer = m_printerName](const JobEnd& end) {
+            m_errorBox(
+                text("LabNotPrinted").arg(printer, DescribeJobEnd(end, [this](const char* key) { return text(key); })));
+        });
+        follower->start();
+    }
     return true;
 }
 
@@ -266,9 +283,9 @@ void TFormImprim::BtnPreviewClick() {
 }
 
 void TFormImprim::BtnPdfClick() {
-    QString path = m_chooseFile
-                       ? m_chooseFile()
-                       : QFileDialog::getSaveFileName(this, textOf(m_texts, 173), QString(), text("LabPdfFiles"));
+    QString path = m_chooseFile ? m_chooseFile()
+                                : QFileDialog::getSaveFileName(this, textOf(m_texts, 173), DialogStart({m_pdfFolder}),
+                                                               text("LabPdfFiles"));
     if (path.isEmpty()) {
         return;
     }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QCheckBox;
 class QLabel;
@@ -36,6 +37,10 @@ public:
     void setPdfTarget(std::function<QString()> chooseFile) { m_chooseFile = std::move(chooseFile); }
     // The print system the report is handed to; the system's printers and its lp command by default.
     void setPrintQueue(std::shared_ptr<const PrintQueue> queue);
+    // Where the PDF file dialog opens (the user's home when it is missing).
+    void setPdfFolder(QString folder) { m_pdfFolder = std::move(folder); }
+    // How often and how long a job the print system accepted is followed.
+    void setJobFollowing(PrintJobFollower::Timing timing) { m_following = timing; }
     // The message box of a failed PDF or print job; a warning box by default.
     void setErrorBox(std::function<void(const QString&)> box) { m_errorBox = std::move(box); }
 
@@ -72,7 +77,9 @@ private:
     QString m_printerName;
     std::unique_ptr<TPreview> m_preview;
     std::function<QString()> m_chooseFile;
+    QString m_pdfFolder;
     std::function<void(const QString&)> m_errorBox;
+    PrintJobFollower::Timing m_following;
     PictureSizes m_sizes;
     QFont m_font;
     bool m_hasPrinter = false;

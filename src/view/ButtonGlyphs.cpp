@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,8 +16,11 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPair>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <optional>
 
 namespace {
 
@@ -167,6 +171,44 @@ void apply(QAbstractButton* button, bool glyphOnly) {
         button->setText(QString());
         const int side = qMin(button->width(), button->height());
         button->setIconSize(QSize(side - 10, side - 10));
+    }
+}
+
+void fitCaption(QAbstractButton* button) {
+    const QString caption = button->text();
+    const QFont original = button->font();
+    if (caption.isEmpty() || original.pointSizeF() <= 0) {
+        return;
+    }
+    const QStyle* style = button->style();
+    const int frame = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                           style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+    // The largest size from the font's own down to `smallest` times it at which the caption takes no more than
+    // `room`; none when even that is too wide.
+    const auto fitting = [&](int room, double smallest) -> std::optional<QFont> {
+        QFont font = original;
+        for (double size = original.pointSizeF(); size >= original.pointSizeF() * smallest; size -= 0.25) {
+            font.setPointSizeF(size);
+            if (QFontMetrics(font).horizontalAdvance(caption) <= room) {
+                return font;
+            }
+        }
+        return std::nullopt;
+    };
+    const int width = button->width() - frame;
+    if (!button->icon().isNull()) {
+        if (const auto font = fitting(width - button->iconSize().width() - 4, 0.7)) {
+            button->setFont(*font);
+            return;
+        }
+        button->setIcon(QIcon());
+    }
+    if (const auto font = fitting(width, 0.6)) {
+        button->setFont(*font);
+    } else {
+        QFont smallest = original;
+        smallest.setPointSizeF(original.pointSizeF() * 0.6);
+        button->setFont(smallest);
     }
 }
 

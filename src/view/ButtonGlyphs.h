@@ -20,6 +20,11 @@ QIcon iconFor(const QString& objectName);
 // name and the button shows the picture alone (a small square button); otherwise the caption stays beside it.
 void apply(QAbstractButton* button, bool glyphOnly);
 
+// Fits the button's caption into its width (a large screen scaling, a long translation): its font is set
+// smaller, down to seven tenths; where that is not enough the picture goes, the caption's hint staying, and
+// the font goes down to three fifths. A caption that fits stays as it is.
+void fitCaption(QAbstractButton* button);
+
 // Gives every button, field and box under root (its dialogs included) an accessible name and description:
 // a button's name is its caption without the accelerator mark, or its hint when it shows a glyph alone; a
 // field takes the caption of the label that names it (its buddy, else the label laid out in front of it),

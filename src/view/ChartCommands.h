@@ -27,7 +27,7 @@ struct ToolbarLetters {
     QChar letter(QueueCommand command) const;
 };
 
-// What a key asks for (Help and the toolbar letters act on the press, the others on the release).
+// What a key asks for. Every command acts on the press.
 struct KeyCommand {
     enum class Kind {
         None,

@@ -196,7 +196,7 @@ void ModificationMode::abort() {
 }
 
 bool ModificationMode::key(QKeyEvent* event) {
-    return active() && m_editor != nullptr && m_editor->keyUp(event);
+    return active() && m_editor != nullptr && m_editor->keyPress(event);
 }
 
 void ModificationMode::editedActivities(TRecap& target) const {

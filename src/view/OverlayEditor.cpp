@@ -142,7 +142,7 @@ void OverlayEditor::mouseUp(Qt::MouseButton button, QPoint at) {
     }
 }
 
-bool OverlayEditor::keyUp(QKeyEvent* event) {
+bool OverlayEditor::keyPress(QKeyEvent* event) {
     if (m_ring == nullptr) {
         return false;
     }

@@ -69,8 +69,8 @@ public:
     void mouseDown(Qt::MouseButton button, QPoint at);
     void mouseMove(QPoint at);
     void mouseUp(Qt::MouseButton button, QPoint at);
-    // Left, Right, Delete, Ctrl+Z and Ctrl+Y; true when the key was used.
-    bool keyUp(QKeyEvent* event);
+    // A press of Left, Right, Delete, Ctrl+Z or Ctrl+Y; true when the key was used.
+    bool keyPress(QKeyEvent* event);
 
     // The "MultiSelect" box: on, or off (which clears the multi-selection).
     void setMultiSelect(bool on);

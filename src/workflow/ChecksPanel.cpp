@@ -66,7 +66,7 @@ ChecksPanel::ChecksPanel(QWidget* parent) : QWidget(parent) {
     m_level = new QLabel(this);
     m_level->setObjectName(QStringLiteral("LabelConfidence"));
     m_reason = smallLabel(this, "LabelConfidenceReason");
-    m_mark = new QCheckBox(QStringLiteral("Mark on disc"), this);
+    m_mark = new QCheckBox(QStringLiteral("Mar&k on disc"), this);
     m_mark->setObjectName(QStringLiteral("CheckMarkSpans"));
     m_mark->setToolTip(QStringLiteral("Marks the dial spans to check on the chart"));
     m_hours = smallLabel(this, "LabelDriversHours");
@@ -88,11 +88,10 @@ ChecksPanel::ChecksPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_reason);
     layout->addWidget(m_mark);
     layout->addWidget(m_hours, 1);
-    auto* report = new QPushButton(QStringLiteral("Driver report..."), this);
+    auto* report = new QPushButton(QStringLiteral("Driver &report..."), this);
     m_report = report;
     report->setObjectName(QStringLiteral("BtnDriverHours"));
     report->setToolTip(QStringLiteral("A driver's hours over days and weeks, from the account's chart archive"));
-    report->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(report);
     connect(report, &QPushButton::clicked, this, &ChecksPanel::driverReportWanted);
     connect(m_mark, &QCheckBox::toggled, this, &ChecksPanel::emitMarks);

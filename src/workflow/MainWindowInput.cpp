@@ -185,21 +185,32 @@ bool TFormLec::handleKey(QObject* target, QKeyEvent* event) {
         }
         return true;
     }
-    if (press) {
-        return false;
+    const int key = event->key();
+    if (!press) {
+        // The release of a key whose press acted is taken, so that nothing acts on it a second time.
+        return event->isAutoRepeat() ? m_keysActed.contains(key) : m_keysActed.remove(key);
     }
+    // Left and Right move the selection round the disc and repeat while held; the tab letters and the other
+    // editing keys act once however long they are held.
+    const bool repeats = command.kind == KeyCommand::Kind::Overlay && (key == Qt::Key_Left || key == Qt::Key_Right);
+    if (event->isAutoRepeat() && !repeats) {
+        return m_keysActed.contains(key);
+    }
+    bool used = false;
     switch (command.kind) {
     case KeyCommand::Kind::AltLetter:
-        return altShortcut(event->key());
-    case KeyCommand::Kind::Overlay: {
-        bool used = false;
+        used = altShortcut(key);
+        break;
+    case KeyCommand::Kind::Overlay:
         guarded([&] { used = m_disk->overlayKey(event); });
-        return used;
-    }
+        break;
     case KeyCommand::Kind::Help:
     case KeyCommand::Kind::Queue:
     case KeyCommand::Kind::None:
         break;
     }
-    return false;
+    if (used) {
+        m_keysActed.insert(key);
+    }
+    return used;
 }

@@ -2,12 +2,14 @@
 
 #include "archive/ChartArchive.h"
 #include "archive/DriverReport.h"
+#include "config/DialogFolder.h"
 #include "config/LocaliseForm.h"
 #include "print/HoursReportPainter.h"
 #include "print/PrintQueue.h"
 #include "workflow/checks/ChartChecks.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,6 +19,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -30,6 +34,11 @@ namespace {
 
 QString hm(std::int64_t minutes) {
     return QString::fromStdString(hours::hoursText(minutes));
+}
+
+// "YYYY-MM-DD hh:mm".
+QString when(hours::Minute minute) {
+    return QString::fromStdString(hours::isoMinute(minute)).replace(QLatin1Char('T'), QLatin1Char(' '));
 }
 
 QDate qdate(hours::Day day) {
@@ -70,6 +79,13 @@ constexpr std::pair<const char*, const char*> kTexts[] = {
     {"LabReportGaps", "Days without a chart (not counted as rest)"},
     {"LabReportInfringements", "Infringements"},
     {"LabReportCompensations", "Reduced weekly rests to make up"},
+    // A reduced weekly rest's debt: "%1" the rest's length, "%2" what it owes, "%3" by when, "%4" when it was
+    // taken.
+    {"LabCompensationPaid", "Reduced weekly rest %1, %2 owed by %3: taken %4"},
+    {"LabCompensationPaidLate", "Reduced weekly rest %1, %2 owed by %3: taken late, %4"},
+    {"LabCompensationUnpaid", "Reduced weekly rest %1, %2 owed by %3: not taken"},
+    {"LabCompensationOpen", "Reduced weekly rest %1, %2 owed by %3: still owed"},
+    {"LabNoChartBetween", "(no chart from %1 to %2)"},
 };
 
 constexpr hours::Rule kRules[] = {hours::Rule::ContinuousDriving, hours::Rule::DailyDriving,
@@ -109,6 +125,9 @@ TFormDriverHours::TFormDriverHours(const MasterData& masterData, Account account
     : QDialog(parent), m_masterData(masterData), m_account(std::move(account)) {
     setObjectName(QStringLiteral("TFormDriverHours"));
     for (const auto& [name, english] : kTexts) {
+        addText(name, QString::fromLatin1(english));
+    }
+    for (const auto& [name, english] : kJobEndTexts) {
         addText(name, QString::fromLatin1(english));
     }
     for (const hours::Rule rule : kRules) {
@@ -236,12 +255,45 @@ QString TFormDriverHours::infringementLine(const hours::Infringement& f) const {
     line.replace(QStringLiteral("%1"), hm(f.measured))
         .replace(QStringLiteral("%2"), hm(f.amount))
         .replace(QStringLiteral("%3"), hm(f.limit));
-    const std::string when = hours::isoMinute(f.at);
-    line = QString::fromStdString(when.substr(0, 10) + " " + when.substr(11) + "  ") + line;
+    line = when(f.at) + QStringLiteral("  ") + line + unseenNote(f.unseen);
     if (f.seriousness != hours::Seriousness::None) {
         line += QStringLiteral(" (%1)").arg(QString::fromLatin1(hours::seriousnessName(f.seriousness)));
     }
     return line;
+}
+
+QString TFormDriverHours::compensationLine(const hours::Compensation& c) const {
+    const char* key = "LabCompensationOpen";
+    switch (c.state) {
+    case hours::Compensation::State::Paid:
+        key = "LabCompensationPaid";
+        break;
+    case hours::Compensation::State::PaidLate:
+        key = "LabCompensationPaidLate";
+        break;
+    case hours::Compensation::State::Unpaid:
+        key = "LabCompensationUnpaid";
+        break;
+    case hours::Compensation::State::Open:
+        break;
+    }
+    QString line = text(QString::fromLatin1(key));
+    line.replace(QStringLiteral("%1"), hm(c.reducedTo - c.reducedFrom))
+        .replace(QStringLiteral("%2"), hm(c.owed))
+        .replace(QStringLiteral("%3"), when(c.due))
+        .replace(QStringLiteral("%4"), c.paidAt < 0 ? QString() : when(c.paidAt));
+    // A debt taken in time has no stretch without a chart to name.
+    const bool named = c.state != hours::Compensation::State::Paid;
+    return when(c.reducedFrom) + QStringLiteral("  ") + line + (named ? unseenNote(c.unseen) : QString());
+}
+
+QString TFormDriverHours::unseenNote(const hours::Gap& unseen) const {
+    if (unseen.empty()) {
+        return {};
+    }
+    return QLatin1Char(' ') + text(QStringLiteral("LabNoChartBetween"))
+                                  .replace(QStringLiteral("%1"), when(unseen.from))
+                                  .replace(QStringLiteral("%2"), when(unseen.to));
 }
 
 QStringList TFormDriverHours::dayHeads() const {
@@ -270,7 +322,13 @@ HoursReportTexts TFormDriverHours::reportTexts() const {
     texts.infringementsHeading = text(QStringLiteral("LabReportInfringements"));
     texts.compensationsHeading = text(QStringLiteral("LabReportCompensations"));
     texts.infringement = [this](const hours::Infringement& f) { return infringementLine(f); };
+    texts.compensation = [this](const hours::Compensation& c) { return compensationLine(c); };
     return texts;
+}
+
+QString TFormDriverHours::accountFolder() const {
+    // The archive lies in the account's folder.
+    return m_account.archiveFile.isEmpty() ? QString() : QFileInfo(m_account.archiveFile).absolutePath();
 }
 
 QString TFormDriverHours::driverName(int index) const {
@@ -366,8 +424,8 @@ QStringList TFormDriverHours::header() const {
 }
 
 void TFormDriverHours::BtnImportClick() {
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, text(QStringLiteral("LabImportTitle")), m_account.chartDataDirectory);
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, text(QStringLiteral("LabImportTitle")), DialogStart({m_account.chartDataDirectory, accountFolder()}));
     if (!folder.isEmpty()) {
         importFolder(folder);
     }
@@ -388,7 +446,8 @@ void TFormDriverHours::importFolder(const QString& folder) {
 
 void TFormDriverHours::BtnPdfClick() {
     const QString path = QFileDialog::getSaveFileName(this, text(QStringLiteral("LabPdfTitle")),
-                                                      QStringLiteral("hours.pdf"), QStringLiteral("PDF (*.pdf)"));
+                                                      DialogStart({accountFolder()}, QStringLiteral("hours.pdf")),
+                                                      QStringLiteral("PDF (*.pdf)"));
     if (!path.isEmpty()) {
         saveAsPdf(path);
     }
@@ -435,4 +494,31 @@ void TFormDriverHours::BtnPrintClick() {
     showStatus(outcome.accepted ? text(QStringLiteral("LabSentTo")).arg(job.printer)
                                 : text(QStringLiteral("LabNotPrinted")).arg(job.printer, outcome.reason),
                !outcome.accepted);
+    if (outcome.accepted && !outcome.jobId.isEmpty()) {
+        followJob(job.printer, outcome.jobId);
+    }
+}
+
+void TFormDriverHours::followJob(const QString& printer, const QString& jobId) {
+    // The window may be closed long before the job ends: the follower belongs to the window it was opened from
+    // and takes the texts it needs with it.
+    QObject* keeper = parent() != nullptr ? parent() : QCoreApplication::instance();
+    QHash<QString, QString> texts;
+    for (const auto& [name, english] : kJobEndTexts) {
+        texts.insert(QString::fromLatin1(name), text(QString::fromLatin1(name)));
+    }
+    const QString notPrinted = text(QStringLiteral("LabNotPrinted"));
+    const QString title = windowTitle();
+    const QPointer<TFormDriverHours> form(this);
+    const QPointer<QWidget> owner(parentWidget());
+    auto* follower = new PrintJobFollower(printer, jobId, {}, keeper);
+    connect(follower, &PrintJobFollower::ended, keeper, [=](const JobEnd& end) {
+        const QString message = notPrinted.arg(
+            printer, DescribeJobEnd(end, [&texts](const char* key) { return texts.value(QString::fromLatin1(key)); }));
+        if (form) {
+            form->showStatus(message, true);
+        }
+        QMessageBox::warning(form ? form.data() : owner.data(), title, message);
+    });
+    follower->start();
 }

@@ -51,7 +51,11 @@ private slots:
 private:
     void showReport();
     void showStatus(const QString& text, bool error);
+    // Tells the operator when a job the print system accepted ends without printing.
+    void followJob(const QString& printer, const QString& jobId);
     QString driverName(int index) const;
+    // The account's folder, where its reports are saved first.
+    QString accountFolder() const;
     QStringList header() const;
     // The heads of the day table (the week table's are the same without the last, "Week from" first).
     QStringList dayHeads() const;
@@ -62,6 +66,9 @@ private:
     QString text(const QString& name) const;
     void showTexts();
     QString infringementLine(const hours::Infringement& f) const;
+    QString compensationLine(const hours::Compensation& c) const;
+    // " (no chart from ... to ...)" after a line, or nothing when the stretch is empty.
+    QString unseenNote(const hours::Gap& unseen) const;
 
     const MasterData& m_masterData;
     Account m_account;

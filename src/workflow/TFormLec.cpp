@@ -453,6 +453,8 @@ void TFormLec::BtnGrapheClick() {
 void TFormLec::BtnImprimerClick() {
     guarded([this] {
         if (m_imprim) {
+            // A report saved as PDF goes to the account's folder first.
+            m_imprim->setPdfFolder(m_session.activeAccount().baseDirectory);
             m_imprim->exec();
         }
     });

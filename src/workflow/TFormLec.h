@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -162,6 +163,8 @@ private:
     AssignmentPanel* m_assignment = nullptr;
     TFormListFault* m_faults = nullptr;
     QHash<QChar, QWidget*> m_accelerators;
+    // The keys whose press acted, until their release (which is then taken).
+    QSet<int> m_keysActed;
 
     bool m_scannerLaunched = false;
     bool m_closing = false;

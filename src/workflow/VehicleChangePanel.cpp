@@ -96,6 +96,8 @@ void VehicleChangePanel::build() {
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrow keys move between the rows; Tab moves on to the next field, as in any other field.
+    m_grid->setTabKeyNavigation(false);
     m_grid->verticalHeader()->setDefaultSectionSize(18);
     m_grid->viewport()->installEventFilter(this);
     m_grid->installEventFilter(this);

@@ -8,13 +8,17 @@
 #include "view/TFormDecHor.h"
 #include "view/TFormGraph.h"
 #include "view/TFormTab.h"
+#include "workflow/MainWindowTexts.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
+#include <QKeyEvent>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -59,6 +63,84 @@ protected:
         return !writtenCharts().isEmpty();
     }
 };
+
+// A key as the system delivers it to the focused widget of the active window: a press alone (the release may
+// come much later), or one of the presses the system repeats while the key is held.
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool repeated = false) {
+    QWidget* target =
+        QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : QApplication::activeWindow();
+    ASSERT_NE(target, nullptr);
+    if (!repeated) {
+        QTest::keyPress(target, static_cast<Qt::Key>(key), modifiers);
+        return;
+    }
+    QKeyEvent held(QEvent::KeyPress, key, modifiers, QString(), true);
+    QApplication::sendEvent(target, &held);
+}
+
+// The main window's tab letters and the disc's editing keys act when pressed. Held down, Left and Right move
+// the selection on with every repeat; Delete, undo and the tab letters act once. The release does nothing more.
+TEST_F(ChartEditsWindowTest, KeysActWhenPressedAndOnlyMovingKeysRepeat) {
+    auto* tabs = m_lec->findChild<QTabWidget*>("PageCentreField");
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->currentIndex(), 0);
+    const QChar letter = acceleratorOf(tabs->tabText(1));
+    ASSERT_FALSE(letter.isNull()) << tabs->tabText(1).toStdString();
+    m_lec->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_lec));
+    const int key = QKeySequence(QString(letter))[0].key();
+    press(key, Qt::AltModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1) << "Alt+" << QString(letter).toStdString() << " pressed";
+    press(key, Qt::AltModifier, true);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    QTest::keyRelease(QApplication::focusWidget(), static_cast<Qt::Key>(key), Qt::AltModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    tabs->setCurrentIndex(0);
+
+    editOnTheDisc();
+    m_disk->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_disk));
+    TCamembert* ring = m_disk->overlayEditor()->ring();
+    ASSERT_GT(ring->count(), 5);
+    // The ring's activities, kind and start, to tell one edit from two.
+    const auto activities = [ring] {
+        std::string text;
+        for (int i = 0; i < ring->count(); ++i) {
+            text += std::string(1, ring->ring(i)->kind()) + std::to_string(ring->ring(i)->start()) + " ";
+        }
+        return text;
+    };
+    press(Qt::Key_Right);
+    EXPECT_EQ(ring->FirstSelected(), ring->ring(2)) << "Right pressed";
+    press(Qt::Key_Right, Qt::NoModifier, true);
+    press(Qt::Key_Right, Qt::NoModifier, true);
+    EXPECT_EQ(ring->FirstSelected(), ring->ring(4)) << "Right held";
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(ring->FirstSelected(), ring->ring(4)) << "Right released";
+    press(Qt::Key_Left);
+    EXPECT_EQ(ring->FirstSelected(), ring->ring(3)) << "Left pressed";
+
+    const std::string original = activities();
+    press(Qt::Key_Delete);
+    const std::string deleted = activities();
+    EXPECT_NE(deleted, original) << "Delete pressed";
+    for (int i = 0; i < 3; ++i) {
+        press(Qt::Key_Delete, Qt::NoModifier, true);
+    }
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(activities(), deleted) << "Delete held deletes once";
+
+    // A second deletion, then undo held: one step back only.
+    ring->SelectOnly(ring->ring(1));
+    press(Qt::Key_Delete);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Delete);
+    ASSERT_NE(activities(), deleted);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(activities(), deleted) << "Ctrl+Z pressed";
+    press(Qt::Key_Z, Qt::ControlModifier, true);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(activities(), deleted) << "Ctrl+Z held undoes once";
+}
 
 // The toolbar's Ctrl letters belong to the two windows: inside a modal dialog they do nothing.
 TEST_F(ChartEditsWindowTest, CtrlLettersInsideTheModifyDialogLeaveTheChart) {

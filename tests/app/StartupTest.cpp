@@ -201,9 +201,9 @@ TEST_F(StartupTest, DemoInstallationOpensOnTheFirstScanReadWithItsTotals) {
     help = lec.findChild<HelpWindow*>();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible()) << "F1 opens the help on the press";
-    QKeyEvent altY(QEvent::KeyRelease, Qt::Key_Y, Qt::AltModifier);
+    QKeyEvent altY(QEvent::KeyPress, Qt::Key_Y, Qt::AltModifier);
     lec.show();
-    EXPECT_TRUE(lec.handleKey(&lec, &altY)) << "Accurac&y";
+    EXPECT_TRUE(lec.handleKey(&lec, &altY)) << "Accurac&y acts on the press";
 }
 
 TEST_F(StartupTest, TheTachographBoxDrawsItsCirclesOnce) {
@@ -347,6 +347,31 @@ TEST_F(StartupTest, TabReachesEveryButtonOfTheBarAndSpaceOrEnterRunsIt) {
     EXPECT_EQ(clicks, 3) << "Enter of the keypad";
 }
 
+// On a small screen (a 1080-line screen at twice the scale) the chart window is narrow: its toolbar's captions,
+// in English and in the longer French, fit their buttons (beside their pictures where there is room).
+TEST_F(StartupTest, OnASmallScreenTheChartToolbarCaptionsFit) {
+    for (const char* language : {"ENG", "FRA"}) {
+        if (QByteArray(language) == "FRA") {
+            editSettings("LANG=ENG", "LANG=FRA");
+        }
+        ClientStartup::Options o;
+        o.programDirectory = programDir();
+        o.appData = appData();
+        o.splash = false;
+        o.screenHeight = 540;
+        ClientStartup startup(o, m_messenger);
+        ASSERT_TRUE(startup.createWindows()) << m_messenger.texts().join(" | ").toStdString();
+        TFormDisk& disk = *startup.chartWindow();
+        for (int i = TFormDisk::Back; i < TFormDisk::ToolbarButtonCount; ++i) {
+            const QPushButton* b = disk.button(static_cast<TFormDisk::ToolbarButton>(i));
+            const int picture = b->icon().isNull() ? 0 : b->iconSize().width();
+            const int needed = b->fontMetrics().horizontalAdvance(b->text()) + picture + 8;
+            EXPECT_LE(needed, b->width()) << language << ": " << b->text().toStdString();
+            EXPECT_GE(b->font().pointSizeF(), disk.font().pointSizeF() * 0.6) << b->text().toStdString();
+        }
+    }
+}
+
 // On a screen too small for the form (a 1080-line screen at twice the scale), the window fits the screen and
 // scrolls: every field that takes the focus (by Tab or a letter) is brought into view. On a tall screen nothing
 // scrolls.
@@ -487,6 +512,19 @@ TEST_F(StartupTest, DamagedMasterDataIsReportedWithTheImportReport) {
     EXPECT_FALSE(m_messenger.shown[1].text.isEmpty()) << "the import's error report";
 }
 
+// Closing the main window from the window manager ends the program as Quit does, once.
+TEST_F(StartupTest, ClosingTheMainWindowQuitsAsQuitDoes) {
+    auto startup = makeStartup();
+    ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
+    TFormLec& lec = *startup->mainWindow();
+    lec.session().FirstActivation();
+    QList<int> ends;
+    lec.setProgramEnd([&ends](int code) { ends << code; });
+    lec.show();
+    EXPECT_TRUE(lec.close());
+    EXPECT_EQ(ends, QList<int>{0});
+}
+
 TEST_F(StartupTest, UnexpectedErrorsShowText238AndSilentAbortsNothing) {
     auto startup = makeStartup();
     ASSERT_TRUE(startup->createWindows());
@@ -520,7 +558,7 @@ TEST_F(StartupTest, WindowsAreTranslatedIntoTheLanguageInUse) {
     TFormLec& lec = *startup->mainWindow();
     lec.session().FirstActivation();
     // (broken over lines where the panel is narrow)
-    EXPECT_EQ(lec.findChild<QCheckBox*>("CheckMarkSpans")->text().replace('\n', ' '), "Marquer sur le disque");
+    EXPECT_EQ(lec.findChild<QCheckBox*>("CheckMarkSpans")->text().replace('\n', ' '), "Marq&uer sur le disque");
     const QString hours = lec.findChild<QLabel*>("LabelDriversHours")->text();
     EXPECT_TRUE(hours.startsWith("Temps de conduite :")) << hours.toStdString();
     EXPECT_TRUE(lec.findChild<QLabel*>("LabelConfidence")->text().startsWith("Lecture :"));
@@ -711,10 +749,9 @@ TEST_P(ShippedLanguageTest, AcceleratorsAreUniqueAndTheToolbarMarkStartsAWord) {
     }
 
     // The built-in English captions are fixed as they are (there "Vehicle C&hanged" and the "Ve&hicle" page
-    // share H, the button winning); a translation chooses its letters so that they never clash.
-    if (QByteArray(GetParam()) == "ENG") {
-        return;
-    }
+    // share H, the button winning); a translation chooses its letters so that they never clash. The checks
+    // panel's box and button, which the language files caption in both languages, have letters of their own.
+    const bool english = QByteArray(GetParam()) == "ENG";
     // Every state of the assignment tabs: no two visible captions share an Alt letter.
     lec.show();
     auto* tabs = lec.findChild<QTabWidget*>("PageCentreField");
@@ -723,6 +760,18 @@ TEST_P(ShippedLanguageTest, AcceleratorsAreUniqueAndTheToolbarMarkStartsAWord) {
     ASSERT_NE(vehicleTabs, nullptr);
     const auto expectUnique = [&](const char* state) {
         const QMultiHash<QChar, QString> letters = visibleAltLetters(lec);
+        for (const char* name : {"CheckMarkSpans", "BtnDriverHours"}) {
+            const auto* b = lec.findChild<QAbstractButton*>(QLatin1String(name));
+            ASSERT_NE(b, nullptr) << name;
+            ASSERT_TRUE(b->isVisibleTo(&lec)) << name;
+            const QChar c = acceleratorOf(b->text());
+            ASSERT_FALSE(c.isNull()) << name << ": " << b->text().toStdString();
+            EXPECT_EQ(letters.count(c), 1) << state << ": " << name << " shares " << QString(c).toStdString()
+                                           << " with " << letters.values(c).join(", ").toStdString();
+        }
+        if (english) {
+            return;
+        }
         for (const QChar c : letters.uniqueKeys()) {
             EXPECT_EQ(letters.count(c), 1)
                 << state << ": " << QString(c).toStdString() << " in " << letters.values(c).join(", ").toStdString();
@@ -738,8 +787,10 @@ TEST_P(ShippedLanguageTest, AcceleratorsAreUniqueAndTheToolbarMarkStartsAWord) {
         vehicleTabs->setCurrentIndex(page);
         expectUnique(page == 0 ? "second tab, vehicle page" : "second tab, list page");
     }
-    EXPECT_EQ(tabs->tabText(0), "&Disque");
-    EXPECT_EQ(tabs->tabText(1), "C&hangement véh.");
+    if (!english) {
+        EXPECT_EQ(tabs->tabText(0), "&Disque");
+        EXPECT_EQ(tabs->tabText(1), "C&hangement véh.");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLanguageTest, ::testing::Values("ENG", "FRA"));

@@ -4,6 +4,7 @@
 #include "view/TFormDisk.h"
 #include "view/TFormImageRear.h"
 #include "workflow/ChartSession.h"
+#include "workflow/MainWindowTexts.h"
 #include "workflow/TFormDriverHours.h"
 #include "workflow/TFormLec.h"
 #include "workflow/VehicleChangePanel.h"
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -155,29 +157,56 @@ TEST_F(WiredWindowsTest, AccountButtonCancelLeavesTheSettingsAndReloads) {
     EXPECT_TRUE(lec.session().imageCurrent());
 }
 
-// The Results box's "Driver report..." opens the report window on the active account's drivers and archive.
+// The Results box's "Driver report..." opens the report window on the active account's drivers and archive,
+// from the keyboard too: its Alt letter, or Tab to it and Space.
 TEST_F(WiredWindowsTest, DriverReportButtonOpensTheReportOfTheAccount) {
     auto startup = open();
     TFormLec& lec = *startup->mainWindow();
     QString title;
     QString driver;
     QString status;
-    QTimer::singleShot(0, &lec, [&] {
+    int opened = 0;
+    // The window is modal: it is read and closed from a timer while it is open.
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* form = qobject_cast<TFormDriverHours*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
+        if (form == nullptr) {
+            return;
+        }
+        ++opened;
         title = form->windowTitle();
         driver = form->findChild<QComboBox*>("CBDriver")->currentText();
         status = form->findChild<QLabel*>("LabelStatus")->text();
         form->findChild<QPushButton*>("BtnClose")->click();
     });
+    poll.start();
     QPushButton* button = lec.findChild<QPushButton*>("BtnDriverHours");
     ASSERT_NE(button, nullptr);
     button->click();
+    EXPECT_EQ(opened, 1);
     EXPECT_TRUE(title.endsWith(QStringLiteral("PENNWAY01"))) << title.toStdString();
     EXPECT_EQ(driver, QStringLiteral("HAWKSBY Jonah"));
     // The demo has no archive until a chart is saved: the window says so.
     EXPECT_TRUE(status.contains(QStringLiteral("no chart archive"))) << status.toStdString();
     EXPECT_TRUE(status.contains(QStringLiteral("PENNWAY01"))) << status.toStdString();
+
+    lec.show();
+    lec.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lec));
+    const QChar letter = acceleratorOf(button->text());
+    ASSERT_FALSE(letter.isNull()) << button->text().toStdString();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &lec,
+                    QKeySequence(QString(letter))[0].key(), Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened == 2; }, 3000)) << "Alt+" << QString(letter).toStdString();
+    lec.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lec));
+    for (int i = 0; i < 200 && QApplication::focusWidget() != button; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &lec, Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), button) << "Tab reaches the button";
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened == 3; }, 3000)) << "Space on the focused button";
 }
 
 } // namespace

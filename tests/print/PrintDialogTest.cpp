@@ -202,19 +202,33 @@ struct PrintCase {
 
 const char* const IdlePrinter = R"sh(case "$1" in -p) echo "printer Office is idle.  enabled since now";; esac)sh";
 
+// A stand-in for one of the print system's commands: a shell script in the folder that is the whole PATH.
+void writeScript(const QTemporaryDir& bin, const QString& name, const QString& body) {
+    QFile file(bin.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
+
+// The print dialog on that one printer, with the messages it shows written down.
+struct DialogOnOffice {
+    Source source{20};
+    TFormImprim dialog{source.texts, source.source(), 300};
+    QStringList errors;
+    DialogOnOffice() {
+        dialog.setErrorBox([this](const QString& text) { errors << text; });
+        dialog.setPrintQueue(std::make_shared<OnePrinter>());
+    }
+};
+
 class PrintRefusalTest : public ::testing::TestWithParam<PrintCase> {};
 
 TEST_P(PrintRefusalTest, TheOperatorLearnsWhatThePrintSystemDidWithTheJob) {
     widgetApplication();
     const PrintCase& c = GetParam();
     QTemporaryDir bin;
-    const auto script = [&](const QString& name, const QString& body) {
-        QFile file(bin.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(("#!/bin/sh\n" + body + "\n").toUtf8());
-        file.close();
-        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-    };
+    const auto script = [&](const QString& name, const QString& body) { writeScript(bin, name, body); };
     if (*c.lp != '\0') {
         script(QStringLiteral("lp"), QStringLiteral("echo \"$@\" > '%1/lp.args'\n").arg(bin.path()) + c.lp);
     }
@@ -223,11 +237,9 @@ TEST_P(PrintRefusalTest, TheOperatorLearnsWhatThePrintSystemDidWithTheJob) {
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.path().toLocal8Bit());
 
-    Source source(20);
-    TFormImprim dialog(source.texts, source.source(), 300);
-    QStringList errors;
-    dialog.setErrorBox([&](const QString& text) { errors << text; });
-    dialog.setPrintQueue(std::make_shared<OnePrinter>());
+    DialogOnOffice on;
+    TFormImprim& dialog = on.dialog;
+    const QStringList& errors = on.errors;
     dialog.show();
     auto* ok = dialog.findChild<QPushButton*>("OKBtn");
     ASSERT_TRUE(ok->isEnabled());
@@ -271,5 +283,101 @@ INSTANTIATE_TEST_SUITE_P(
             false, "Filter failed"},
         PrintCase{"NoPrintCommand", "", IdlePrinter, false, "cups-client"}),
     [](const ::testing::TestParamInfo<PrintCase>& c) { return std::string(c.param.name); });
+
+} // namespace
+
+namespace {
+
+// A job lp accepted, then followed: lpstat's answers change from one question to the next, as the print system's
+// do while it works on the job. Each answer body sees $n, the number of the question of its kind.
+struct FollowCase {
+    const char* name;
+    std::string pending;  // answers lpstat -l -W not-completed -o Office
+    std::string ended;    // answers lpstat -l -W completed -o Office
+    std::string printer;  // answers lpstat -p Office
+    const char* told;     // in the message the operator gets; empty: no message
+    int pendingQuestions; // how many times the follower asked whether the job is still to print
+};
+
+// The job as the long list shows it, with its state reasons.
+std::string jobLines(const std::string& reasons) {
+    return "printf 'Office-7 operator 1024 now\\n\\tAlerts: " + reasons + "\\n\\tqueued for Office\\n'";
+}
+const std::string Pending = jobLines("job-printing");
+const std::string PendingTwice = "[ $n -lt 3 ] && " + Pending;
+const std::string PendingOnce = "[ $n -lt 2 ] && " + Pending;
+
+class PrintFollowTest : public ::testing::TestWithParam<FollowCase> {};
+
+TEST_P(PrintFollowTest, AJobThatFailsAfterThePrintSystemTookItIsTold) {
+    widgetApplication();
+    const FollowCase& c = GetParam();
+    QTemporaryDir bin;
+    const auto script = [&](const QString& name, const QString& body) { writeScript(bin, name, body); };
+    // Counts the questions of one kind in a file of the folder ($n), with the shell's own commands only.
+    const auto counted = [](const char* kind, const std::string& body) {
+        return QStringLiteral("n=0; [ -f \"${0%/*}/%1\" ] && read n < \"${0%/*}/%1\"; n=$((n+1)); "
+                              "echo $n > \"${0%/*}/%1\"; %2; exit 0")
+            .arg(QLatin1String(kind), QString::fromStdString(body));
+    };
+    script(QStringLiteral("lp"), QStringLiteral("echo \"request id is Office-7 (1 file(s))\""));
+    script(QStringLiteral("lpstat"),
+           QStringLiteral("case \"$1 $3\" in \"-p \"*) %1;; \"-l not-completed\") %2;; \"-l completed\") %3;; esac")
+               .arg(counted("printer", c.printer), counted("pending", c.pending), counted("ended", c.ended)));
+    script(QStringLiteral("cancel"), QStringLiteral("echo \"$@\" > \"${0%/*}/cancelled\""));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit());
+
+    DialogOnOffice on;
+    TFormImprim& dialog = on.dialog;
+    const QStringList& errors = on.errors;
+    dialog.setJobFollowing({20, 5});
+    dialog.show();
+    dialog.findChild<QPushButton*>("OKBtn")->click();
+    EXPECT_FALSE(dialog.isVisible()) << "the print system took the job";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    // The follower ends by itself; the window goes on meanwhile.
+    const auto questions = [&](const char* kind) {
+        QFile file(bin.filePath(QLatin1String(kind)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toInt() : 0;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.findChild<PrintJobFollower*>() == nullptr; }, 10000));
+    qputenv("PATH", path);
+    EXPECT_EQ(questions("pending"), c.pendingQuestions);
+    if (*c.told == '\0') {
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    } else {
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.first().startsWith(QStringLiteral("The report was not printed on Office.")))
+            << errors.first().toStdString();
+        EXPECT_TRUE(errors.first().contains(QString::fromUtf8(c.told))) << errors.first().toStdString();
+    }
+    // The job is withdrawn without waiting for cancel to finish.
+    const bool stopped = std::string(c.name) == "PrinterStopsLater";
+    const bool withdrawn = QTest::qWaitFor([&] { return QFileInfo::exists(bin.filePath(QStringLiteral("cancelled"))); },
+                                           stopped ? 5000 : 0);
+    EXPECT_EQ(withdrawn, stopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, PrintFollowTest,
+    ::testing::Values(
+        FollowCase{"Aborted", PendingTwice,
+                   "printf 'Office-7 operator 1024 now\\n\\tStatus: Filter failed\\n\\tAlerts: aborted-by-system\\n'",
+                   IdlePrinter, "The print system gave up the job Office-7.\nFilter failed", 3},
+        FollowCase{"Cancelled", PendingOnce, jobLines("job-canceled-at-device"), IdlePrinter,
+                   "The job Office-7 was cancelled", 2},
+        FollowCase{
+            "PrinterStopsLater", Pending, ":",
+            R"sh([ $n -lt 3 ] && echo "printer Office now printing Office-7.  enabled since now" || printf 'printer Office disabled since now -\n\tPaper jam\n')sh",
+            "The printer stopped with the job Office-7; the job was withdrawn.\nprinter Office disabled since now - "
+            "Paper jam",
+            2},
+        FollowCase{"Printed", PendingOnce, jobLines("job-completed-successfully"), IdlePrinter, "", 2},
+        // As this print system's lpstat lists every ended job, printed or not.
+        FollowCase{"EndedWithoutAReason", PendingOnce, jobLines("processing-to-stop-point"), IdlePrinter, "", 2},
+        FollowCase{"StillPrintingWhenTheFollowingEnds", Pending, ":", IdlePrinter, "", 5}),
+    [](const ::testing::TestParamInfo<FollowCase>& c) { return std::string(c.param.name); });
 
 } // namespace

@@ -104,8 +104,8 @@ protected:
         mouse(QEvent::MouseButtonRelease, at(t));
     }
     bool key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QKeyEvent e(QEvent::KeyRelease, k, mods);
-        return m_editor->keyUp(&e);
+        QKeyEvent e(QEvent::KeyPress, k, mods);
+        return m_editor->keyPress(&e);
     }
     std::string text() const {
         std::ostringstream out;

@@ -46,6 +46,19 @@ protected:
         }
     }
 
+    // The words of the report saved as PDF, in reading order, one space between them.
+    QString printedWords(TFormDriverHours& form) {
+        const QString pdf = tmp.filePath(QStringLiteral("report.pdf"));
+        EXPECT_TRUE(form.saveAsPdf(pdf));
+        const PdfText text = readPdfText(pdf);
+        EXPECT_TRUE(text.error.isEmpty()) << text.error.toStdString();
+        QStringList words;
+        for (const PdfWord& w : text.words) {
+            words << w.text;
+        }
+        return words.join(QLatin1Char(' '));
+    }
+
     template <typename T>
     T* child(QWidget& form, const char* name) {
         T* widget = form.findChild<T*>(QString::fromLatin1(name));
@@ -140,16 +153,7 @@ TEST_F(DriverHoursWindow, SpeaksTheLanguageOfItsTranslationFile) {
         << child<QLabel>(form, "LabelStatus")->text().toStdString();
 
     // The printed report speaks it too: heads, headings, header lines and the infringement's line.
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("hours.pdf"));
-    ASSERT_TRUE(form.saveAsPdf(pdf));
-    const PdfText text = readPdfText(pdf);
-    ASSERT_TRUE(text.error.isEmpty()) << text.error.toStdString();
-    QStringList words;
-    for (const PdfWord& w : text.words) {
-        words << w.text;
-    }
-    const QString all = words.join(QLatin1Char(' '));
+    const QString all = printedWords(form);
     for (const char* french : {"Chauffeur :", "lun. 2026-03-02", "Période : du 2026-03-02 au 2026-03-08", "Travail",
                                "Disponibilité", "Semaine du", "Jours sans disque", "Infractions",
                                "Conduite continue 5:00 sans pause", "2026-03-03 00:00 à 2026-03-04 00:00"}) {
@@ -158,6 +162,47 @@ TEST_F(DriverHoursWindow, SpeaksTheLanguageOfItsTranslationFile) {
     for (const char* word : {"Driver:", "Period:", "Driving", "Available", "Week from", "Days without", "Infringements",
                              "Continuous driving", " to ", "Mon ", "Disponibi\u2026"}) {
         EXPECT_FALSE(all.contains(QString::fromUtf8(word))) << word << " in: " << all.toStdString();
+    }
+}
+
+// The debt of a reduced weekly rest is printed in the report's language, with the stretch without a chart
+// that keeps it open; without a translation file the lines are the engine's.
+TEST_F(DriverHoursWindow, PrintsTheDebtOfAReducedWeeklyRestInItsLanguage) {
+    // Monday 9 March: 12 h of driving to 18:00; Tuesday at rest; Wednesday from 06:00: a 36 h weekly rest.
+    ChartSaveInput rest;
+    rest.date = QStringLiteral("10/03/2026");
+    rest.driverKey = QStringLiteral("0");
+    rest.activities = {{'R', 0, 2880}};
+    for (const ChartSaveInput& chart :
+         {chartOf(QStringLiteral("09/03/2026"), 720), rest, chartOf(QStringLiteral("11/03/2026"), 240)}) {
+        ASSERT_TRUE(ChartExport::writeChartFiles(chart, masterData, account.chartDataDirectory).ok());
+    }
+    ChartArchive(account.archiveFile).importFolder(account.chartDataDirectory);
+    const auto printed = [this](TFormDriverHours& form) {
+        EXPECT_EQ(form.report().compensations.size(), 1u);
+        return printedWords(form);
+    };
+    TFormDriverHours plain(masterData, account, 0);
+    ASSERT_EQ(plain.report().from, hours::dayNumber(2026, 3, 9));
+    const QString english = printed(plain);
+    // (the words of the PDF's line, up to the stretch without a chart, which the line's end may cut)
+    const QString line = QString::fromStdString(hours::describe(plain.report().compensations.at(0)))
+                             .simplified()
+                             .section(QStringLiteral(" (no chart"), 0, 0);
+    ASSERT_TRUE(line.endsWith(QStringLiteral("still owed"))) << line.toStdString();
+    EXPECT_TRUE(english.contains(line)) << line.toStdString() << " in: " << english.toStdString();
+
+    TFormDriverHours form(masterData, account, 0);
+    form.translate(QStringLiteral(CORVANE_SOURCE_DIR "/data/LANG/ENG/BreviloxTrad.ini"));
+    EXPECT_TRUE(printed(form).contains(line)) << "the English file says what the engine says";
+
+    form.translate(QStringLiteral(CORVANE_SOURCE_DIR "/data/LANG/FRA/BreviloxTrad.ini"));
+    const QString french = printed(form);
+    EXPECT_TRUE(french.contains(QString::fromUtf8("2026-03-09 18:00 Repos hebdomadaire réduit 36:00, 9:00 à compenser "
+                                                  "avant le 2026-04-06 00:00 : encore dû")))
+        << french.toStdString();
+    for (const char* word : {"Reduced weekly rest", "owed", "no chart from"}) {
+        EXPECT_FALSE(french.contains(QString::fromLatin1(word))) << word << " in: " << french.toStdString();
     }
 }
 

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -173,6 +174,28 @@ TEST_F(VehicleChangePanelTest, TwoVehiclesOverADemoChart) {
     m_panel.selectRows(4, 7);
     m_panel.BtnTouSelClick();
     EXPECT_EQ(m_panel.selectionCaption(), QStringLiteral("Activities[1..%1]: Activity Crossing").arg(n));
+}
+
+// In the modes list the arrows move between rows; Tab leaves it for the next field, Shift+Tab for the one
+// before, as in any other field.
+TEST_F(VehicleChangePanelTest, TabLeavesTheModesList) {
+    chart().vehicleKey = "0";
+    m_panel.FillModesGrid();
+    QTableWidget* grid = m_panel.grid();
+    ASSERT_GT(grid->rowCount(), 2);
+    m_panel.show();
+    m_panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_panel));
+    for (const Qt::KeyboardModifier modifier : {Qt::NoModifier, Qt::ShiftModifier}) {
+        grid->setFocus(Qt::TabFocusReason);
+        grid->setCurrentCell(1, 1);
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        QTest::keyClick(grid, modifier == Qt::NoModifier ? Qt::Key_Tab : Qt::Key_Backtab, modifier);
+        EXPECT_NE(QApplication::focusWidget(), grid) << "Shift: " << (modifier == Qt::ShiftModifier);
+    }
+    grid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->currentRow(), 2) << "the arrows still move between the rows";
 }
 
 TEST_F(VehicleChangePanelTest, TheRouteDialogShowsTheVehicleCodeAndTheSiteBoxStartsWithAll) {
