@@ -20,10 +20,15 @@
 // what an operator does in its windows and what Save and Next wrote.
 class ClientWindowFixture : public StartupFixture {
 protected:
+    // A test that opens the client itself, on the account it needs, passes false.
+    explicit ClientWindowFixture(bool openAtSetUp = true) : m_openAtSetUp(openAtSetUp) {}
+
     void SetUp() override {
         StartupFixture::SetUp();
-        open();
-        ASSERT_EQ(m_lec->session().queue().currentName(), QStringLiteral("SCAN0001.BMP"));
+        if (m_openAtSetUp) {
+            open();
+            ASSERT_EQ(m_lec->session().queue().currentName(), QStringLiteral("SCAN0001.BMP"));
+        }
     }
 
     // The client's windows shown on the account with this number, its first scan read as at a start.
@@ -146,4 +151,7 @@ protected:
     TFormLec* m_lec = nullptr;
     TFormDisk* m_disk = nullptr;
     int m_correctedStart = -1;
+
+private:
+    bool m_openAtSetUp;
 };

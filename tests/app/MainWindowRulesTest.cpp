@@ -46,7 +46,7 @@ namespace {
 // Each test opens the client on the account it needs.
 class MainWindowRulesTest : public ClientWindowFixture {
 protected:
-    void SetUp() override { StartupFixture::SetUp(); }
+    MainWindowRulesTest() : ClientWindowFixture(false) {}
 };
 
 // Closes whatever modal dialog a command opened, as an operator pressing Escape would.
