@@ -32,11 +32,6 @@ refuse_if_running
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)" --target CORVANESCANNERCLIENT Relance chartread lang_files
 
-if [ ! -d data/demo ]; then
-    echo "The demo installation (data/demo) is not part of this build yet; nothing to run." >&2
-    exit 1
-fi
-
 run="$top/demo-run"
 refuse_if_running # a client may have started while the programs were built
 rm -rf "$run"
@@ -44,23 +39,16 @@ bash scripts/copy-demo.sh "$run"
 export CORVANE_COMMON_APPDATA="$run/appdata"
 
 client="build/bin/CORVANESCANNERCLIENT"
-if [ -x "$client" ]; then
-    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-        cat >&2 <<MSG
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec "$client"
+fi
+cat >&2 <<MSG
 No display is available, so the client cannot open its windows here.
 Run it under a virtual display:   CORVANE_COMMON_APPDATA="$run/appdata" xvfb-run -a -s "-screen 0 1600x1000x24" $client
 or read the demo scans with the headless reader, as follows.
 MSG
-    else
-        exec "$client"
-    fi
-fi
 
 reader="build/bin/chartread"
-if [ ! -x "$reader" ]; then
-    echo "Neither the client nor the headless reader is built yet; the build above is all there is to run." >&2
-    exit 0
-fi
 echo "Reading the demo scans with the headless reader:"
 shopt -s nullglob
 # First account: every scan (the last two are the files the queue refuses, so they fail here too).

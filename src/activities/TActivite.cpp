@@ -3,7 +3,8 @@
 #include <stdexcept>
 
 #include "activities/ActivityGrid.h"
-#include "activities/TimeText.h"
+#include "activities/ActivityRow.h"
+#include "activities/HalfMinutes.h"
 
 TActivite::TActivite(char kind, std::int32_t start, std::int32_t duration, std::int32_t km, std::int32_t conso,
                      std::int32_t further1, std::int32_t further2, std::int32_t further3)
@@ -60,9 +61,11 @@ std::uint32_t TActivite::KindColour(const ActivityColours& colours, std::uint32_
 }
 
 void TActivite::FillGridRow(ActivityGrid& grid, int row, int column, const ActivityGridTexts& texts) const {
+    // The modes list shows the distance and consumption of every kind, not only of driving.
+    const ActivityRow cells = activityRow(*this, texts.timeSeparator, true);
     grid.setCell(row, column, texts.KindName(m_kind));
-    grid.setCell(row, column + 1, FormatMinutes(m_start / 2, texts.timeSeparator));
-    grid.setCell(row, column + 2, FormatMinutes(GetDuration() / 2, texts.timeSeparator));
+    grid.setCell(row, column + 1, cells.start);
+    grid.setCell(row, column + 2, cells.duration);
     grid.setCell(row, column + 3, std::to_string(m_km));
     grid.setCell(row, column + 4, std::to_string(m_conso));
 }
@@ -72,11 +75,4 @@ std::int32_t TActivite::further(int index) const {
         throw std::out_of_range("further value index must be 1 to 3");
     }
     return m_further[index - 1];
-}
-
-void TActivite::setFurther(int index, std::int32_t value) {
-    if (index < 1 || index > 3) {
-        throw std::out_of_range("further value index must be 1 to 3");
-    }
-    m_further[index - 1] = value;
 }

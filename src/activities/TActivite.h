@@ -60,7 +60,6 @@ public:
     void setDuration(std::int32_t duration) { m_duration = duration; }
     void setKm(std::int32_t km) { m_km = km; }
     void setConso(std::int32_t conso) { m_conso = conso; }
-    void setFurther(int index, std::int32_t value);
 
     bool isDriving() const { return m_kind == 'C'; }
     bool isRest() const { return m_kind == 'R'; }

@@ -71,15 +71,6 @@ int TRecap::remove(TActivite* a) {
     return index;
 }
 
-TActivite* TRecap::extract(int index) {
-    TActivite* a = at(index);
-    m_items.erase(m_items.begin() + index);
-    if (m_current == a) {
-        m_current = nullptr;
-    }
-    return a;
-}
-
 void TRecap::clear() {
     m_items.clear();
     m_current = nullptr;

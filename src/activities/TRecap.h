@@ -53,8 +53,6 @@ public:
     // Takes a out of the list without freeing it; returns its former index or -1. Clears the current
     // activity when it was a.
     int remove(TActivite* a);
-    // Takes the element at index out of the list without freeing it and returns it.
-    TActivite* extract(int index);
     // Empties the list without freeing; the current activity becomes none.
     void clear();
     void setCapacity(std::size_t capacity) { m_items.reserve(capacity); }

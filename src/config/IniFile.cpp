@@ -50,7 +50,7 @@ bool IniFile::load() {
     return true;
 }
 
-bool IniFile::save(QString* error) const {
+bool IniFile::save(QString* error, WriteFileSystem& fileSystem) const {
     // Saving what was read from a file that could not be read would replace it with the new keys alone.
     if (m_unreadable) {
         if (error)
@@ -76,7 +76,7 @@ bool IniFile::save(QString* error) const {
     std::string reason;
     if (!writeFileAtomically(QFile::encodeName(m_path).toStdString(),
                              std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size()),
-                             &reason)) {
+                             fileSystem, &reason)) {
         if (error)
             *error = QString::fromStdString(reason);
         return false;

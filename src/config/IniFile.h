@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "engine/AtomicFile.h"
+
 #include <optional>
 #include <vector>
 
@@ -24,7 +26,7 @@ public:
     // Writes the content to the file through a temporary file and a rename; false (with a reason) on failure.
     // A value written with characters the file's code page cannot hold is never saved as question marks:
     // the save fails and names them.
-    bool save(QString* error = nullptr) const;
+    bool save(QString* error = nullptr, WriteFileSystem& fileSystem = diskFileSystem()) const;
 
     void setContent(const QByteArray& bytes);
     QByteArray content() const;

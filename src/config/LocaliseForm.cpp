@@ -127,3 +127,21 @@ void LocaliseForm(QWidget* window, const TFineIniFile& translations) {
 void LocaliseForm(QWidget* window, const QString& translationFile) {
     LocaliseForm(window, TFineIniFile(translationFile));
 }
+
+QLabel* addHiddenLabel(QWidget* window, const char* name, const QString& text) {
+    auto* label = new QLabel(text, window);
+    label->setObjectName(QString::fromLatin1(name));
+    label->hide();
+    return label;
+}
+
+void addHiddenLabels(QWidget* window, std::span<const char* const[2]> labels) {
+    for (const auto& label : labels) {
+        addHiddenLabel(window, label[0], QString::fromUtf8(label[1]));
+    }
+}
+
+QString hiddenText(const QWidget* window, const QString& name) {
+    const auto* label = window->findChild<QLabel*>(name);
+    return label != nullptr ? label->text() : QString();
+}

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <span>
+
+class QLabel;
 class QObject;
 class QWidget;
 
@@ -18,3 +21,11 @@ void LocaliseForm(QWidget* window, const QString& translationFile);
 
 // True for the classes that are never localised.
 bool isNeverLocalised(const QObject* object);
+
+// A label that is never shown: a text the window puts into its messages and lists, kept as a label so that
+// the translation file changes it like any caption.
+QLabel* addHiddenLabel(QWidget* window, const char* name, const QString& text);
+// One hidden label for each {objectName, English text} pair.
+void addHiddenLabels(QWidget* window, std::span<const char* const[2]> labels);
+// The text of the window's label of this name; empty when it has none.
+QString hiddenText(const QWidget* window, const QString& name);

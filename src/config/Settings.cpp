@@ -58,7 +58,7 @@ ConfigMessage writeFailure(const QString& file, const QString& reason) {
 }
 } // namespace
 
-Settings::Settings() {
+Settings::Settings(WriteFileSystem& fileSystem) : m_fileSystem(fileSystem) {
     setProgramDirectory(QDir::currentPath());
 }
 
@@ -235,12 +235,6 @@ int Settings::ReadLength(const QString& section, const QString& key, int default
     return lengthIn(openSettings(), section, key, defaultValue);
 }
 
-ConfigResult Settings::WriteLength(const QString& section, const QString& key, int pixels) const {
-    IniFile ini = openSettings();
-    putLength(ini, section, key, pixels);
-    return saveSettings(ini);
-}
-
 bool Settings::readYesNo(const IniFile& ini, const QString& section, const QString& key, bool defaultValue,
                          bool upper) const {
     QString value = ini.readString(section, key, yesNoText(defaultValue));
@@ -262,7 +256,7 @@ IniFile Settings::openSettings() const {
 
 ConfigResult Settings::saveSettings(const IniFile& ini) const {
     QString reason;
-    if (ini.save(&reason))
+    if (ini.save(&reason, m_fileSystem))
         return ConfigResult::success();
     return ConfigResult::failure(writeFailure(m_settingsFile, reason));
 }

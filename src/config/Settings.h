@@ -20,7 +20,8 @@ class Settings {
 public:
     static constexpr int kGeneralSectionText = 26;
 
-    Settings();
+    // Writes of the settings file go through the file system given (the disk unless a test breaks it).
+    explicit Settings(WriteFileSystem& fileSystem = diskFileSystem());
     // The resolution pointer may refer to the object's own member: no copies.
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
@@ -92,7 +93,6 @@ public:
     // Pixels to a settings length: the nearest integer to p x 2.54 / resolution x 1000, halves to even.
     static int pixelsToLength(int pixels, int resolution);
     int ReadLength(const QString& section, const QString& key, int defaultValue) const;
-    ConfigResult WriteLength(const QString& section, const QString& key, int pixels) const;
     int lengthIn(const IniFile& ini, const QString& section, const QString& key, int defaultValue) const;
     void putLength(IniFile& ini, const QString& section, const QString& key, int pixels) const;
     // A yes/no value means yes when it holds the yes letter (after upper-casing for the "upper" keys).
@@ -142,6 +142,7 @@ public:
     ConfigResult WriteLanguageSetting(const QString& code);
 
 private:
+    WriteFileSystem& m_fileSystem;
     QString m_programDir;
     QString m_languageFile;
     QString m_helpDir;

@@ -4,6 +4,8 @@
 #include "config/FormLanguage.h"
 #include "config/Settings.h"
 
+#include "config/LocaliseForm.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -132,11 +134,7 @@ void TFormSelectCompany::build() {
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
 
-    for (const auto& hidden : kHidden) {
-        auto* l = new QLabel(QString::fromUtf8(hidden[1]), this);
-        l->setObjectName(QString::fromLatin1(hidden[0]));
-        l->hide();
-    }
+    addHiddenLabels(this, kHidden);
 
     connect(m_account, &QComboBox::activated, this, &TFormSelectCompany::ComboAccountChange);
     connect(m_select, &QPushButton::clicked, this, &TFormSelectCompany::BtnSelectDirectoryClick);
@@ -146,11 +144,6 @@ void TFormSelectCompany::build() {
     connect(m_sequence, &QComboBox::activated, this, &TFormSelectCompany::ComboSequenceChange);
     connect(m_ok, &QPushButton::clicked, this, &TFormSelectCompany::BtnOkClick);
     connect(m_cancel, &QPushButton::clicked, this, &TFormSelectCompany::BtnCancelClick);
-}
-
-QString TFormSelectCompany::hiddenText(const QString& name) const {
-    const auto* l = findChild<QLabel*>(name);
-    return l ? l->text() : QString();
 }
 
 AccountSettings* TFormSelectCompany::shownRecord() {
@@ -173,13 +166,16 @@ void TFormSelectCompany::FormShow() {
         m_account->addItem(a.identifier);
     }
     m_background->clear();
-    m_background->addItems({hiddenText(QStringLiteral("LabelBlack")), hiddenText(QStringLiteral("LabelWhite"))});
+    m_background->addItems(
+        {hiddenText(this, QStringLiteral("LabelBlack")), hiddenText(this, QStringLiteral("LabelWhite"))});
     m_sort->clear();
-    m_sort->addItems({hiddenText(QStringLiteral("LabelSortName")), hiddenText(QStringLiteral("LabelSortDate"))});
+    m_sort->addItems(
+        {hiddenText(this, QStringLiteral("LabelSortName")), hiddenText(this, QStringLiteral("LabelSortDate"))});
     m_rear->clear();
-    m_rear->addItems({hiddenText(QStringLiteral("LabelFalse")), hiddenText(QStringLiteral("LabelTrue"))});
+    m_rear->addItems({hiddenText(this, QStringLiteral("LabelFalse")), hiddenText(this, QStringLiteral("LabelTrue"))});
     m_sequence->clear();
-    m_sequence->addItems({hiddenText(QStringLiteral("LabelFont")), hiddenText(QStringLiteral("LabelRear"))});
+    m_sequence->addItems(
+        {hiddenText(this, QStringLiteral("LabelFont")), hiddenText(this, QStringLiteral("LabelRear"))});
     setControlsEnabled(true);
     showAccount(m_settings.selectedAccount());
 }
@@ -261,7 +257,7 @@ void TFormSelectCompany::BtnOkClick() {
         m_settings.currentScanner() = *a;
     }
     const ConfigResult result = m_settings.WriteAccountSettings();
-    m_inform(result.ok || !result.message ? hiddenText(QStringLiteral("LabelConfirmOK")) : result.message->text);
+    m_inform(result.ok || !result.message ? hiddenText(this, QStringLiteral("LabelConfirmOK")) : result.message->text);
     emit navigationHintsChanged();
     emit accountReloadRequested();
     setControlsEnabled(true);
@@ -279,7 +275,7 @@ void TFormSelectCompany::reject() {
     if (const AccountSettings* a = shownRecord()) {
         m_settings.currentScanner() = *a;
     }
-    m_inform(hiddenText(QStringLiteral("LabelConfirmCancel")));
+    m_inform(hiddenText(this, QStringLiteral("LabelConfirmCancel")));
     emit navigationHintsChanged();
     emit accountReloadRequested();
     QDialog::reject();

@@ -25,7 +25,6 @@ public:
     void setInformer(std::function<void(const QString&)> inform) { m_inform = std::move(inform); }
     // The directory dialog of "Select the directory" (start directory in, chosen file out; empty: cancelled).
     void setFileChooser(std::function<QString(const QString&)> choose) { m_chooseFile = std::move(choose); }
-    QString hiddenText(const QString& name) const;
     int shownAccount() const { return m_shown; }
 
     // Fills the list and shows the selected account (also run when the dialog is shown).

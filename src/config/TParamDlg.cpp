@@ -6,6 +6,8 @@
 #include "config/Settings.h"
 #include "config/TachographSettings.h"
 
+#include "config/LocaliseForm.h"
+
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
@@ -230,11 +232,7 @@ void TParamDlg::build() {
     bottom->addWidget(version);
     layout->addLayout(bottom);
 
-    for (const auto& hidden : kHidden) {
-        auto* l = new QLabel(QString::fromUtf8(hidden[1]), this);
-        l->setObjectName(QString::fromLatin1(hidden[0]));
-        l->hide();
-    }
+    addHiddenLabels(this, kHidden);
 
     connect(m_language, &QComboBox::activated, this, &TParamDlg::ComboLanguageChange);
     connect(okGeneral, &QPushButton::clicked, this, &TParamDlg::BtnOkGeneralClick);
@@ -250,13 +248,8 @@ void TParamDlg::build() {
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-QString TParamDlg::hiddenText(const QString& name) const {
-    const auto* l = findChild<QLabel*>(name);
-    return l ? l->text() : QString();
-}
-
 void TParamDlg::inform(const QString& labelName) {
-    m_inform(hiddenText(labelName));
+    m_inform(hiddenText(this, labelName));
 }
 
 bool TParamDlg::written(const Outcome& result) {
@@ -340,8 +333,8 @@ void TParamDlg::fillAnalysis() {
     m_chartType->addItems(m_installation.tachographs().chartTypeNames());
     m_chartType->setCurrentIndex(g.currentChartType);
     m_conso->clear();
-    m_conso->addItems({hiddenText(QStringLiteral("LabNone")), hiddenText(QStringLiteral("Lab2L")),
-                       hiddenText(QStringLiteral("Lab5L"))});
+    m_conso->addItems({hiddenText(this, QStringLiteral("LabNone")), hiddenText(this, QStringLiteral("Lab2L")),
+                       hiddenText(this, QStringLiteral("Lab5L"))});
     m_conso->setCurrentIndex(static_cast<int>(s.consumptionChoice()));
 }
 

@@ -47,7 +47,6 @@ public:
         int available = 0;
     };
     const std::vector<TachographEntry>& params() const { return m_params; }
-    QString hiddenText(const QString& name) const;
 
     // Fills every tab from the values in use (also run when the dialog is shown).
     void FormShow();

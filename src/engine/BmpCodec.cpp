@@ -51,36 +51,6 @@ void putColour(std::vector<std::uint8_t>& out, std::uint32_t rgb) {
 
 } // namespace
 
-const char* bmpErrorName(BmpError error) {
-    switch (error) {
-    case BmpError::None:
-        return "no error";
-    case BmpError::NotFound:
-        return "file not found";
-    case BmpError::Unreadable:
-        return "file unreadable";
-    case BmpError::TooLarge:
-        return "file too large";
-    case BmpError::NotBmp:
-        return "not a BMP file";
-    case BmpError::UnsupportedHeader:
-        return "unsupported BMP header";
-    case BmpError::UnsupportedDepth:
-        return "not a 1-bit bitmap";
-    case BmpError::Compressed:
-        return "compressed bitmap";
-    case BmpError::BadPalette:
-        return "bad palette";
-    case BmpError::BadDimensions:
-        return "bad dimensions";
-    case BmpError::Truncated:
-        return "truncated bitmap";
-    case BmpError::WriteFailed:
-        return "write failed";
-    }
-    return "unknown error";
-}
-
 BmpResult decodeBmp(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < kFileHeaderSize + 4 || bytes[0] != 'B' || bytes[1] != 'M') {
         return failure(BmpError::NotBmp, "no BMP signature");

@@ -39,9 +39,6 @@ struct BmpResult {
     bool ok() const { return error == BmpError::None; }
 };
 
-// Short English name of an error kind.
-const char* bmpErrorName(BmpError error);
-
 // Decodes a whole BMP file held in memory. Top-down files are stored bottom row first like every other
 // bitmap, so the rows always come out in the usual BMP order. This is also the fuzzing entry point.
 BmpResult decodeBmp(std::span<const std::uint8_t> bytes);

@@ -2,6 +2,7 @@
 
 #include "hours/DriversHours.h"
 
+#include "activities/ActivityRow.h"
 #include "activities/DayTotals.h"
 #include "activities/TRecap.h"
 #include "activities/TextSource.h"
@@ -121,13 +122,18 @@ ChartReport FillChartReport(const TDisque& chart, const DayTotals& totals, const
     if (parts.table) {
         std::vector<ReportRow> rows;
         rows.reserve(static_cast<std::size_t>(activities.count()));
+        // An empty cell of the printed table holds one space.
+        const auto printed = [](const std::string& cell) {
+            return cell.empty() ? QStringLiteral(" ") : QString::fromStdString(cell);
+        };
         for (const TActivite* a : activities) {
+            const ActivityRow cells = activityRow(*a, separator, chart.hasConso);
             ReportRow row;
-            row.start = time(a->start());
-            row.duration = time(a->duration());
+            row.start = QString::fromStdString(cells.start);
+            row.duration = QString::fromStdString(cells.duration);
             row.activity = activityName(a->kind(), texts);
-            row.km = a->isDriving() ? QString::number(a->km()) : QStringLiteral(" ");
-            row.conso = a->isDriving() && chart.hasConso ? QString::number(a->conso()) : QStringLiteral(" ");
+            row.km = printed(cells.km);
+            row.conso = printed(cells.conso);
             rows.push_back(row);
         }
         std::size_t next = 0;

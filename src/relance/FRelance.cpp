@@ -6,12 +6,12 @@
 
 #include <utility>
 
-TFormRelance::TFormRelance(QStringList arguments, QObject* parent)
+TFormRelance::TFormRelance(QStringList arguments, std::chrono::milliseconds pause, QObject* parent)
     : QObject(parent), m_arguments(std::move(arguments)) {
     setObjectName(QStringLiteral("FormRelance"));
     m_timer1.setObjectName(QStringLiteral("Timer1"));
     m_timer1.setSingleShot(true);
-    m_timer1.setInterval(1000);
+    m_timer1.setInterval(pause);
     // A coarse timer may fire up to 5 % early; the pause is there for the lock, so it must not be shorter.
     m_timer1.setTimerType(Qt::PreciseTimer);
     connect(&m_timer1, &QTimer::timeout, this, &TFormRelance::Timer1Timer);

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <chrono>
+
 // The relauncher. The client starts it with its own directory, file name and title, then ends; one second
 // later this starts the client again, detached, in its directory, and ends too. It has no window and prints
 // nothing: the pause gives the ending client time to release its single-instance lock.
@@ -15,8 +17,11 @@ public:
     // Nobody reads the exit code in normal use; it tells scripts and tests what happened.
     enum ExitCode { Started = 0, StartFailed = 1, BadArguments = 2 };
 
+    // The pause before the start: long enough for the ending client to release its lock.
+    static constexpr std::chrono::milliseconds kPause{1000};
+
     // arguments: the command line without the program's own name.
-    explicit TFormRelance(QStringList arguments, QObject* parent = nullptr);
+    explicit TFormRelance(QStringList arguments, std::chrono::milliseconds pause = kPause, QObject* parent = nullptr);
 
     // Starts file in directory with the parameters text split into words (double quotes group blanks),
     // without waiting for it and never through a shell, so nothing in the text is expanded or run.

@@ -2,11 +2,15 @@
 
 #include "activities/TextSource.h"
 #include "view/ImageCanvas.h"
+#include "view/edits/ActivityEditRules.h"
 
 #include <QButtonGroup>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -87,4 +91,59 @@ void KindGroup::colourSwatches(const ActivityColours& colours) {
         p.setColor(QPalette::Window, ImageCanvas::toQColor(values[i]));
         m_swatches[i]->setPalette(p);
     }
+}
+
+DrivingGroup::DrivingGroup(const TextSource* texts, QWidget* parent)
+    : QGroupBox(dialogText(texts, 6, "Conduite"), parent) {
+    setObjectName(QStringLiteral("GroupCond"));
+    const auto numberField = [this](const char* name) {
+        auto* edit = new QLineEdit(QStringLiteral("0"), this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setInputMask(QStringLiteral("999; "));
+        edit->setFixedWidth(50);
+        return edit;
+    };
+    m_labelKm = new QLabel(dialogText(texts, 163, "Km"), this);
+    m_labelKm->setObjectName(QStringLiteral("LabelKm"));
+    m_km = numberField("EKm");
+    m_labelConso = new QLabel(dialogText(texts, 226, "Conso"), this);
+    m_labelConso->setObjectName(QStringLiteral("LabelConso"));
+    m_conso = numberField("EConso");
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_labelKm);
+    layout->addWidget(m_km);
+    layout->addWidget(m_labelConso);
+    layout->addWidget(m_conso);
+    layout->addStretch();
+}
+
+void DrivingGroup::prepare(const ActivityDialogSetup& setup, int kindIndex, std::int32_t km, std::int32_t conso) {
+    const DrivingFields f = drivingFields(kindIndex, setup.kmEntry, setup.hasConso);
+    m_km->setVisible(f.km);
+    m_labelKm->setVisible(f.km);
+    m_conso->setVisible(f.conso);
+    m_labelConso->setVisible(f.conso);
+    m_km->setText(QString::number(km));
+    m_conso->setText(QString::number(conso));
+    setVisible(f.group);
+}
+
+void DrivingGroup::followKind(int kindIndex, const ActivityDialogSetup& setup) {
+    setVisible(drivingFields(kindIndex, setup.kmEntry, setup.hasConso).group);
+}
+
+bool DrivingGroup::kmShown() const {
+    return m_km->isVisibleTo(parentWidget());
+}
+
+bool DrivingGroup::consoShown() const {
+    return m_conso->isVisibleTo(parentWidget());
+}
+
+std::string DrivingGroup::kmText() const {
+    return m_km->text().toStdString();
+}
+
+std::string DrivingGroup::consoText() const {
+    return m_conso->text().toStdString();
 }

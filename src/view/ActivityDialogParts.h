@@ -2,14 +2,18 @@
 
 #include "activities/ActivityColours.h"
 
+#include <QGroupBox>
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
 class QButtonGroup;
 class QFrame;
-class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QRadioButton;
 class TextSource;
 
@@ -57,4 +61,26 @@ private:
     QButtonGroup* m_group;
     QRadioButton* m_items[4] = {};
     QFrame* m_swatches[4] = {};
+};
+
+// The group "GroupCond" of the insert and modify dialogs: the distance field as the km-entry setting allows,
+// the consumption field where the chart records it; the group itself only while driving is chosen.
+class DrivingGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    DrivingGroup(const TextSource* texts, QWidget* parent);
+    // Shows the fields the setup allows, filled with the activity's values, and the group for the kind item.
+    void prepare(const ActivityDialogSetup& setup, int kindIndex, std::int32_t km, std::int32_t conso);
+    // Shows or hides the group for the chosen kind item.
+    void followKind(int kindIndex, const ActivityDialogSetup& setup);
+    bool kmShown() const;
+    bool consoShown() const;
+    std::string kmText() const;
+    std::string consoText() const;
+
+private:
+    QLabel* m_labelKm;
+    QLabel* m_labelConso;
+    QLineEdit* m_km;
+    QLineEdit* m_conso;
 };

@@ -70,24 +70,8 @@ TFormActIns::TFormActIns(const ActivityDialogSetup& setup, QWidget* parent) : QD
     top->addWidget(m_kinds);
     connect(m_kinds, &KindGroup::clicked, this, &TFormActIns::ActiGroupClick);
 
-    m_groupCond = new QGroupBox(dialogText(t, 6, "Conduite"), this);
-    m_groupCond->setObjectName(QStringLiteral("GroupCond"));
-    auto* cond = new QHBoxLayout(m_groupCond);
-    m_labelKm = new QLabel(dialogText(t, 163, "Km"), m_groupCond);
-    m_labelKm->setObjectName(QStringLiteral("LabelKm"));
-    m_km = new QLineEdit(QStringLiteral("0"), m_groupCond);
-    m_km->setObjectName(QStringLiteral("EKm"));
-    m_km->setInputMask(QStringLiteral("999; "));
-    m_labelConso = new QLabel(dialogText(t, 226, "Conso"), m_groupCond);
-    m_labelConso->setObjectName(QStringLiteral("LabelConso"));
-    m_conso = new QLineEdit(QStringLiteral("0"), m_groupCond);
-    m_conso->setObjectName(QStringLiteral("EConso"));
-    m_conso->setInputMask(QStringLiteral("999; "));
-    cond->addWidget(m_labelKm);
-    cond->addWidget(m_km);
-    cond->addWidget(m_labelConso);
-    cond->addWidget(m_conso);
-    layout->addWidget(m_groupCond);
+    m_driving = new DrivingGroup(t, this);
+    layout->addWidget(m_driving);
 
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
@@ -114,14 +98,8 @@ void TFormActIns::prepare(TRecap& list) {
     m_duration->setText(QString::fromStdString(FormatHalfMinutes(c->duration(), m_separator)));
     const int index = c->kind() == 'R' ? 0 : c->kind() == 'D' ? 1 : c->kind() == 'T' ? 2 : 3;
     m_kinds->setIndex(index);
-    m_km->setVisible(m_setup.kmEntry);
-    m_labelKm->setVisible(m_setup.kmEntry);
-    m_conso->setVisible(m_setup.hasConso);
-    m_labelConso->setVisible(m_setup.hasConso);
-    m_km->setText(QString::number(c->km()));
-    m_conso->setText(QString::number(c->conso()));
+    m_driving->prepare(m_setup, index, c->km(), c->conso());
     m_kinds->colourSwatches(m_setup.colours);
-    ActiGroupClick();
     adjustSize();
 }
 
@@ -134,7 +112,7 @@ int TFormActIns::showFor(TRecap& list) {
 }
 
 void TFormActIns::ActiGroupClick() {
-    m_groupCond->setVisible(drivingFields(m_kinds->index(), m_setup.kmEntry, m_setup.hasConso).group);
+    m_driving->followKind(m_kinds->index(), m_setup);
 }
 
 void TFormActIns::OKBtnClick() {
@@ -154,8 +132,8 @@ void TFormActIns::OKBtnClick() {
         return;
     }
     const char kind = KindOfIndex(m_kinds->index());
-    const std::int32_t km = kind == 'C' && m_setup.kmEntry ? fieldNumber(m_km->text().toStdString()) : 0;
-    const std::int32_t conso = kind == 'C' && m_setup.hasConso ? fieldNumber(m_conso->text().toStdString()) : 0;
+    const std::int32_t km = kind == 'C' && m_setup.kmEntry ? fieldNumber(m_driving->kmText()) : 0;
+    const std::int32_t conso = kind == 'C' && m_setup.hasConso ? fieldNumber(m_driving->consoText()) : 0;
     const InsertRefusal refusal = checkInsert(c->start(), c->duration(), s, d, m_separator);
     if (refusal.refused()) {
         if (m_setup.warn) {

@@ -4,8 +4,6 @@
 
 #include <QDialog>
 
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class TRecap;
 
@@ -33,11 +31,7 @@ private:
     char m_separator = ':';
 
     class KindGroup* m_kinds;
-    QGroupBox* m_groupCond;
-    QLabel* m_labelKm;
-    QLabel* m_labelConso;
-    QLineEdit* m_km;
-    QLineEdit* m_conso;
+    DrivingGroup* m_driving;
     QLineEdit* m_start;
     QLineEdit* m_duration;
 };

@@ -24,14 +24,6 @@ QLineEdit* timeField(const char* name, QWidget* parent, char separator) {
     return edit;
 }
 
-QLineEdit* numberField(const char* name, QWidget* parent) {
-    auto* edit = new QLineEdit(QStringLiteral("0"), parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setInputMask(QStringLiteral("999; "));
-    edit->setFixedWidth(50);
-    return edit;
-}
-
 } // namespace
 
 TFormActParm::TFormActParm(const ActivityDialogSetup& setup, QWidget* parent) : QDialog(parent), m_setup(setup) {
@@ -81,21 +73,8 @@ TFormActParm::TFormActParm(const ActivityDialogSetup& setup, QWidget* parent) : 
     top->addWidget(m_kinds);
     connect(m_kinds, &KindGroup::clicked, this, &TFormActParm::ActiGroupClick);
 
-    m_groupCond = new QGroupBox(dialogText(t, 6, "Conduite"), this);
-    m_groupCond->setObjectName(QStringLiteral("GroupCond"));
-    auto* cond = new QHBoxLayout(m_groupCond);
-    m_labelKm = new QLabel(dialogText(t, 163, "Km"), m_groupCond);
-    m_labelKm->setObjectName(QStringLiteral("LabelKm"));
-    m_km = numberField("EKm", m_groupCond);
-    m_labelConso = new QLabel(dialogText(t, 226, "Conso"), m_groupCond);
-    m_labelConso->setObjectName(QStringLiteral("LabelConso"));
-    m_conso = numberField("EConso", m_groupCond);
-    cond->addWidget(m_labelKm);
-    cond->addWidget(m_km);
-    cond->addWidget(m_labelConso);
-    cond->addWidget(m_conso);
-    cond->addStretch();
-    layout->addWidget(m_groupCond);
+    m_driving = new DrivingGroup(t, this);
+    layout->addWidget(m_driving);
 
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
@@ -126,18 +105,7 @@ void TFormActParm::prepare(TActivite& activity, int lower, int upper, int mode) 
         m_kinds->setIndex(IndexOfKind(activity.kind()));
     }
     showTimes();
-    const DrivingFields f = drivingFields(m_kinds->index(), m_setup.kmEntry, m_setup.hasConso);
-    m_km->setVisible(f.km);
-    m_labelKm->setVisible(f.km);
-    m_conso->setVisible(f.conso);
-    m_labelConso->setVisible(f.conso);
-    if (f.km) {
-        m_km->setText(QString::number(activity.km()));
-    }
-    if (f.conso) {
-        m_conso->setText(QString::number(activity.conso()));
-    }
-    m_groupCond->setVisible(f.group);
+    m_driving->prepare(m_setup, m_kinds->index(), activity.km(), activity.conso());
     m_kinds->colourSwatches(m_setup.colours);
     adjustSize();
 }
@@ -154,7 +122,7 @@ void TFormActParm::showTimes() {
 }
 
 void TFormActParm::ActiGroupClick() {
-    m_groupCond->setVisible(drivingFields(m_kinds->index(), m_setup.kmEntry, m_setup.hasConso).group);
+    m_driving->followKind(m_kinds->index(), m_setup);
 }
 
 void TFormActParm::OKBtnClick() {
@@ -162,11 +130,11 @@ void TFormActParm::OKBtnClick() {
         return;
     }
     DrivingFields shown;
-    shown.km = m_km->isVisibleTo(this);
-    shown.conso = m_conso->isVisibleTo(this);
+    shown.km = m_driving->kmShown();
+    shown.conso = m_driving->consoShown();
     const ActivityValues v = modifyResult(m_kinds->index(), ParseHalfMinutes(m_start->text().toStdString()),
                                           ParseHalfMinutes(m_duration->text().toStdString()), shown,
-                                          m_km->text().toStdString(), m_conso->text().toStdString());
+                                          m_driving->kmText(), m_driving->consoText());
     m_activity->SetKind(v.kind);
     m_activity->setStart(v.start);
     m_activity->setDuration(v.duration);

@@ -7,8 +7,6 @@
 
 #include <optional>
 
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class TActivite;
@@ -42,11 +40,7 @@ private:
     char m_separator = ':';
 
     KindGroup* m_kinds;
-    QGroupBox* m_groupCond;
-    QLabel* m_labelKm;
-    QLabel* m_labelConso;
-    QLineEdit* m_km;
-    QLineEdit* m_conso;
+    DrivingGroup* m_driving;
     QLineEdit* m_start;
     QLineEdit* m_duration;
     QLineEdit* m_end;

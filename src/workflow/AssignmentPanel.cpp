@@ -1,5 +1,7 @@
 #include "workflow/AssignmentPanel.h"
 
+#include "config/LocaliseForm.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -187,9 +189,7 @@ QLabel* AssignmentPanel::addLabel(QGroupBox* group, const char* name, const QStr
 }
 
 void AssignmentPanel::addHidden(const char* name, const QString& caption) {
-    auto* label = new QLabel(caption, this);
-    label->setObjectName(QString::fromLatin1(name));
-    label->hide();
+    QLabel* label = addHiddenLabel(this, name, caption);
     m_hidden[label->objectName()] = label;
 }
 

@@ -23,7 +23,8 @@ std::filesystem::path toPath(const QString& text) {
 
 namespace {
 
-MoveResult moveEntry(const QString& directory, const QString& folder, const std::filesystem::path& name) {
+MoveResult moveEntry(const QString& directory, const QString& folder, const std::filesystem::path& name,
+                     WriteFileSystem& fileSystem) {
     const std::filesystem::path from = toPath(directory) / name;
     std::error_code ec;
     // The entry itself counts, not what it points to: a dangling link or a pipe under a scan's name is moved
@@ -38,10 +39,10 @@ MoveResult moveEntry(const QString& directory, const QString& folder, const std:
     const std::filesystem::path to = toPath(targetDir) / name;
     // A rename replaces the old copy at once and never leaves the file half way. Both folders are synced, so
     // that a power cut leaves the file in one of them.
-    std::filesystem::rename(from, to, ec);
-    if (!ec) {
-        syncFolder(to.parent_path());
-        syncFolder(from.parent_path());
+    std::string reason;
+    if (fileSystem.rename(from, to, true, reason)) {
+        fileSystem.syncFolder(to.parent_path(), reason);
+        fileSystem.syncFolder(from.parent_path(), reason);
         return MoveResult::Moved;
     }
     // Another file system: copy beside the target, put the copy in place, and only then delete the original.
@@ -55,16 +56,13 @@ MoveResult moveEntry(const QString& directory, const QString& folder, const std:
     if (!ec && !syncFile(partial)) {
         ec = std::make_error_code(std::errc::io_error);
     }
-    if (!ec) {
-        std::filesystem::rename(partial, to, ec);
-    }
-    if (ec || !syncFolder(to.parent_path())) {
+    if (ec || !fileSystem.rename(partial, to, true, reason) || !fileSystem.syncFolder(to.parent_path(), reason)) {
         std::error_code ignored;
         std::filesystem::remove(partial, ignored);
         return MoveResult::Failed;
     }
     std::filesystem::remove(from, ec);
-    syncFolder(from.parent_path());
+    fileSystem.syncFolder(from.parent_path(), reason);
     return ec ? MoveResult::Failed : MoveResult::Moved;
 }
 
@@ -76,8 +74,9 @@ bool validUtf8(const std::string& bytes) {
 
 } // namespace
 
-MoveResult MoveBitmapToFolder(const QString& directory, const QString& folder, const QString& name) {
-    return moveEntry(directory, folder, toPath(name));
+MoveResult MoveBitmapToFolder(const QString& directory, const QString& folder, const QString& name,
+                              WriteFileSystem& fileSystem) {
+    return moveEntry(directory, folder, toPath(name), fileSystem);
 }
 
 QList<QByteArray> undecodableBitmapNames(const QString& directory) {
@@ -95,7 +94,7 @@ QList<QByteArray> undecodableBitmapNames(const QString& directory) {
 }
 
 MoveResult MoveUndecodableToFolder(const QString& directory, const QString& folder, const QByteArray& name) {
-    return moveEntry(directory, folder, std::filesystem::path(name.toStdString()));
+    return moveEntry(directory, folder, std::filesystem::path(name.toStdString()), diskFileSystem());
 }
 
 } // namespace BitmapFolder

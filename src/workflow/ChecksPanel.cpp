@@ -1,5 +1,7 @@
 #include "workflow/ChecksPanel.h"
 
+#include "config/LocaliseForm.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -72,10 +74,7 @@ ChecksPanel::ChecksPanel(QWidget* parent) : QWidget(parent) {
     m_hours = smallLabel(this, "LabelDriversHours");
     // The texts the panel puts together: captions of labels never shown, translated with the window.
     const auto hidden = [this](const char* name, const char* text) {
-        auto* l = new QLabel(QString::fromLatin1(text), this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->hide();
-        return l;
+        return addHiddenLabel(this, name, QString::fromLatin1(text));
     };
     m_readingCaption = hidden("LabReadingCaption", "Reading:");
     m_hoursCaption = hidden("LabHoursCaption", "Hours:");

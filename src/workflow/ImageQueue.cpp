@@ -23,11 +23,6 @@ QString ImageQueue::currentName() const {
     return m_pos >= 0 && m_pos < m_queue.size() ? m_queue.at(m_pos) : QString();
 }
 
-QString ImageQueue::neighbourName(int offset) const {
-    const int index = m_pos + offset;
-    return m_pos >= 0 && index >= 0 && index < m_queue.size() ? m_queue.at(index) : QString();
-}
-
 bool ImageQueue::fileExists(int index) const {
     return index >= 0 && index < m_queue.size() && QFileInfo(QDir(m_directory).filePath(m_queue.at(index))).isFile();
 }
@@ -226,6 +221,19 @@ void ImageQueue::noMoreAfterNext() {
     m_host.clearDrawingState();
 }
 
+ImageQueue::Walk ImageQueue::walk(int from, int direction) const {
+    const int s = step();
+    const int count = static_cast<int>(m_queue.size());
+    for (int sel = from;; sel += direction * s) {
+        if (fileExists(sel)) {
+            return {sel, true};
+        }
+        if (direction > 0 ? sel >= count - s : sel < s) {
+            return {sel, false};
+        }
+    }
+}
+
 // What Next and Back do before they move: the image of the new position is read from scratch.
 void ImageQueue::prepareMove() {
     m_directory = m_host.chartImageDirectory();
@@ -267,51 +275,33 @@ void ImageQueue::BtnNextClick() {
 
     Buttons b = m_buttons;
     if (pos < count - s || m_beforeStart) {
-        int sel = m_beforeStart ? pos : pos + s;
+        const Walk w = walk(m_beforeStart ? pos : pos + s, +1);
         m_beforeStart = false;
-        bool runPast = false;
-        for (;;) {
-            m_pos = sel >= 0 && sel < count ? sel : -1;
-            if (fileExists(sel) && !runPast) {
-                b.accept = b.deleteNext = true;
-                b.back = sel > 0;
-                b.next = sel < count - 1;
-                changeButtons(b);
-                m_host.readSelectedImage();
-                if (dialWasShown) {
-                    m_host.toggleClockFlags();
-                    m_host.clockClick();
-                }
-                m_pastEnd = false;
-                m_host.clearDrawingState();
-                return;
+        m_pos = w.pos >= 0 && w.pos < count ? w.pos : -1;
+        if (w.found) {
+            b.accept = b.deleteNext = true;
+            b.back = w.pos > 0;
+            b.next = w.pos < count - 1;
+            changeButtons(b);
+            m_host.readSelectedImage();
+            if (dialWasShown) {
+                m_host.toggleClockFlags();
+                m_host.clockClick();
             }
-            if (runPast) {
-                m_host.setImageCurrent(false);
-                b.accept = b.deleteNext = b.next = false;
-                b.back = m_pos > 0;
-                changeButtons(b);
-                noMoreAfterNext();
-                return;
-            }
-            if (sel >= count - s) {
-                m_host.setImageCurrent(false);
-                b.accept = b.deleteNext = b.next = false;
-                changeButtons(b);
-                if (sel > count - s) {
-                    m_host.showMessage(m_texts.noNext);
-                }
-                m_host.readSelectedImage();
-                m_pastEnd = true;
-                m_host.clearDrawingState();
-                return;
-            }
-            if (sel + s > count - 1) {
-                runPast = true;
-            } else {
-                sel += s;
-            }
+            m_pastEnd = false;
+            m_host.clearDrawingState();
+            return;
         }
+        m_host.setImageCurrent(false);
+        b.accept = b.deleteNext = b.next = false;
+        changeButtons(b);
+        if (w.pos > count - s) {
+            m_host.showMessage(m_texts.noNext);
+        }
+        m_host.readSelectedImage();
+        m_pastEnd = true;
+        m_host.clearDrawingState();
+        return;
     }
 
     if (pos >= 0 && pos < count) {
@@ -358,36 +348,25 @@ void ImageQueue::BtnBackClick() {
     };
 
     if (m_pos >= s || m_pastEnd) {
-        int sel = m_pastEnd ? m_pos : m_pos - s;
+        const Walk w = walk(m_pastEnd ? m_pos : m_pos - s, -1);
         m_pastEnd = false;
-        bool runPast = false;
-        for (;;) {
-            m_pos = sel >= 0 && sel < count ? sel : -1;
-            if (fileExists(sel) && !runPast) {
-                b.accept = b.deleteNext = true;
-                b.back = sel > 0;
-                b.next = sel < count - s || (m_options.rearScanned && m_options.rearSequence == 0 && sel <= count - s);
-                changeButtons(b);
-                m_host.readSelectedImage();
-                m_beforeStart = false;
-                m_host.clearDrawingState();
-                disposePending();
-                clearPending();
-                return;
-            }
-            if (runPast) {
-                offStart(m_texts.noMore, true);
-                return;
-            }
-            if (sel == s - 1) {
-                offStart(m_texts.noPrevious, false);
-                return;
-            }
-            if (sel < s) {
-                runPast = true;
-            } else {
-                sel -= s;
-            }
+        m_pos = w.pos >= 0 && w.pos < count ? w.pos : -1;
+        if (w.found) {
+            b.accept = b.deleteNext = true;
+            b.back = w.pos > 0;
+            b.next = w.pos < count - s || (m_options.rearScanned && m_options.rearSequence == 0 && w.pos <= count - s);
+            changeButtons(b);
+            m_host.readSelectedImage();
+            m_beforeStart = false;
+            m_host.clearDrawingState();
+            disposePending();
+            clearPending();
+            return;
+        }
+        // The walk ended on the queue's first chart, which is gone: there is none before it.
+        if (w.pos == s - 1) {
+            offStart(m_texts.noPrevious, false);
+            return;
         }
     }
     offStart(m_texts.noMore, true);

@@ -61,8 +61,6 @@ public:
     int position() const { return m_pos; }
     // The selected file name, or empty.
     QString currentName() const;
-    // The file name of the neighbour (offset -1 or +1), or empty.
-    QString neighbourName(int offset) const;
     const Buttons& buttons() const { return m_buttons; }
     void setButtons(const Buttons& buttons) { m_buttons = buttons; }
     bool beforeStart() const { return m_beforeStart; }
@@ -76,6 +74,14 @@ private:
     int step() const;
     void prepareMove();
     bool fileExists(int index) const;
+    // Where a walk from a position, a chart (one or two scans) at a time forwards (+1) or backwards (-1),
+    // stopped: on the first scan still on disk (found), else on the last chart of the queue (forwards) or
+    // its first (backwards).
+    struct Walk {
+        int pos;
+        bool found;
+    };
+    Walk walk(int from, int direction) const;
     void setPendingPair(const QString& folder);
     void disposePending();
     void clearPending();

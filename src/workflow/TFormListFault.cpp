@@ -1,5 +1,7 @@
 #include "workflow/TFormListFault.h"
 
+#include "config/LocaliseForm.h"
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -24,13 +26,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;
-}
-
-QLabel* hidden(QWidget* parent, const char* name, const QString& caption) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->hide();
-    return label;
 }
 
 } // namespace
@@ -135,13 +130,13 @@ TFormListFault::TFormListFault(Messenger& messenger, QWidget* parent) : QDialog(
     QPushButton* close = button(this, "BtnClose", QStringLiteral("&Close"));
     outer->addWidget(close, 0, Qt::AlignRight);
 
-    m_labelCode = hidden(this, "LabelCode", QStringLiteral("Code"));
-    m_labelAbb = hidden(this, "LabelAbb", QStringLiteral("Abb"));
-    m_labelDescription = hidden(this, "LabelDescription", QStringLiteral("Description"));
-    m_labelError1 = hidden(this, "LabelError1",
-                           QStringLiteral("Port Operation must be between start time and end time of the chart"));
-    m_labelError2 =
-        hidden(this, "LabelError2", QStringLiteral("First Port Operation must be earlier than second Port Operation"));
+    m_labelCode = addHiddenLabel(this, "LabelCode", QStringLiteral("Code"));
+    m_labelAbb = addHiddenLabel(this, "LabelAbb", QStringLiteral("Abb"));
+    m_labelDescription = addHiddenLabel(this, "LabelDescription", QStringLiteral("Description"));
+    m_labelError1 = addHiddenLabel(
+        this, "LabelError1", QStringLiteral("Port Operation must be between start time and end time of the chart"));
+    m_labelError2 = addHiddenLabel(this, "LabelError2",
+                                   QStringLiteral("First Port Operation must be earlier than second Port Operation"));
 
     connect(ok, &QPushButton::clicked, this, &TFormListFault::BtnOKClick);
     connect(cancel, &QPushButton::clicked, this, &TFormListFault::BtnCancelClick);

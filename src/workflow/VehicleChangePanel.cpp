@@ -6,6 +6,8 @@
 #include "exchange/MasterData.h"
 #include "workflow/TTrnDA.h"
 
+#include "config/LocaliseForm.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -161,11 +163,7 @@ void VehicleChangePanel::build() {
     right->addLayout(buttons);
     layout->addLayout(right);
 
-    for (const auto& hidden : kHidden) {
-        auto* l = new QLabel(QString::fromUtf8(hidden[1]), this);
-        l->setObjectName(QString::fromLatin1(hidden[0]));
-        l->hide();
-    }
+    addHiddenLabels(this, kHidden);
 
     connect(m_selectAll, &QPushButton::clicked, this, &VehicleChangePanel::BtnTouSelClick);
     connect(m_valid, &QPushButton::clicked, this, &VehicleChangePanel::BtnValidClick);
@@ -182,25 +180,20 @@ void VehicleChangePanel::build() {
     connect(m_site, &QComboBox::activated, this, &VehicleChangePanel::ComboSExit);
 }
 
-QString VehicleChangePanel::hiddenText(const QString& name) const {
-    const auto* l = findChild<QLabel*>(name);
-    return l ? l->text() : QString();
-}
-
 void VehicleChangePanel::takeTexts() {
     RouteTexts t;
-    t.routeAbbrev = hiddenText(QStringLiteral("LabelLibAbrvTourn")).toStdString();
-    t.vehicleAbbrev = hiddenText(QStringLiteral("LabelLibAbrvVehic")).toStdString();
-    t.activity = hiddenText(QStringLiteral("LabelLibActiv")).toStdString();
-    t.activities = hiddenText(QStringLiteral("LabelLibActivs")).toStdString();
-    t.selectionOk = hiddenText(QStringLiteral("LabelLibSelTRnOK")).toStdString();
-    t.selectionCrossing = hiddenText(QStringLiteral("LabelLibSelTRnKo")).toStdString();
-    t.errorIndex = hiddenText(QStringLiteral("LabelErrorIndex")).toStdString();
+    t.routeAbbrev = hiddenText(this, QStringLiteral("LabelLibAbrvTourn")).toStdString();
+    t.vehicleAbbrev = hiddenText(this, QStringLiteral("LabelLibAbrvVehic")).toStdString();
+    t.activity = hiddenText(this, QStringLiteral("LabelLibActiv")).toStdString();
+    t.activities = hiddenText(this, QStringLiteral("LabelLibActivs")).toStdString();
+    t.selectionOk = hiddenText(this, QStringLiteral("LabelLibSelTRnOK")).toStdString();
+    t.selectionCrossing = hiddenText(this, QStringLiteral("LabelLibSelTRnKo")).toStdString();
+    t.errorIndex = hiddenText(this, QStringLiteral("LabelErrorIndex")).toStdString();
     m_routes->setTexts(std::move(t));
     m_grid->setHorizontalHeaderLabels(
-        {hiddenText(QStringLiteral("LabelGridActivity")), hiddenText(QStringLiteral("LabelGridStart")),
-         hiddenText(QStringLiteral("LabelGridDur")), hiddenText(QStringLiteral("LabelGridKm")),
-         hiddenText(QStringLiteral("LabelGridLitre"))});
+        {hiddenText(this, QStringLiteral("LabelGridActivity")), hiddenText(this, QStringLiteral("LabelGridStart")),
+         hiddenText(this, QStringLiteral("LabelGridDur")), hiddenText(this, QStringLiteral("LabelGridKm")),
+         hiddenText(this, QStringLiteral("LabelGridLitre"))});
 }
 
 void VehicleChangePanel::setMarker(std::function<void(int, int)> draw, std::function<void()> clear) {
@@ -539,7 +532,7 @@ void VehicleChangePanel::ListTournDblClick() {
 void VehicleChangePanel::BtnValidClick() {
     m_routes->setCarried(0, {});
     if (m_registration->currentText().isEmpty()) {
-        m_message(hiddenText(QStringLiteral("LabelSelectVehicle")));
+        m_message(hiddenText(this, QStringLiteral("LabelSelectVehicle")));
         return;
     }
     m_changed = true;

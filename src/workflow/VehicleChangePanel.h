@@ -53,7 +53,6 @@ public:
     QTableWidget* grid() const { return m_grid; }
     QListWidget* routeList() const { return m_list; }
     QComboBox* registrationBox() const { return m_registration; }
-    QString hiddenText(const QString& name) const;
     QString selectionCaption() const;
 
     // Fills the modes list, makes sure the chart has a route and shows the selection.

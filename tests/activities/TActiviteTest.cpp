@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "TestGrid.h"
+#include "activities/ActivityRow.h"
 #include "activities/TActivite.h"
 
 namespace {
@@ -87,6 +88,30 @@ TEST(Activity, KindColourComesFromTheSettingsOrTheFallback) {
     EXPECT_EQ(TActivite('T', 0, 1).KindColour(colours, 99), 3u);
     EXPECT_EQ(TActivite('C', 0, 1).KindColour(colours, 99), 4u);
     EXPECT_EQ(TActivite('X', 0, 1).KindColour(colours, 99), 99u);
+}
+
+// The row every activity list shows: times at midnight, at 24:00, on odd half-minutes and across midnight;
+// distance and consumption for driving only, the consumption where the chart records it.
+TEST(Activity, RowTextsOfEveryList) {
+    struct Case {
+        TActivite activity;
+        char separator;
+        bool hasConso;
+        ActivityRow row;
+    };
+    const Case cases[] = {
+        {TActivite('R', 0, 2880), ':', true, {"00:00", "24:00", "", ""}},
+        {TActivite('C', 2879, 1, 4, 2), ':', true, {"23:59", "00:00", "4", "2"}},
+        {TActivite('C', 2760, 240, 87, 12), '.', false, {"23.00", "02.00", "87", ""}},
+        {TActivite('T', 961, 241, 87, 12), ':', true, {"08:00", "02:00", "", ""}},
+        {TActivite('C', 2880, 0, 0, 0), ':', true, {"24:00", "00:00", "0", "0"}},
+    };
+    for (const Case& c : cases) {
+        const ActivityRow row = activityRow(c.activity, c.separator, c.hasConso);
+        const std::vector<std::string> got{row.start, row.duration, row.km, row.conso};
+        EXPECT_EQ(got, (std::vector<std::string>{c.row.start, c.row.duration, c.row.km, c.row.conso}))
+            << c.activity.kind() << ' ' << c.activity.start() << '+' << c.activity.duration();
+    }
 }
 
 TEST(Activity, FillGridRowWritesFiveCellsFromTheColumn) {

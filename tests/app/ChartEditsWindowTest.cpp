@@ -26,7 +26,6 @@ class ChartEditsWindowTest : public ClientWindowFixture {
 protected:
     void SetUp() override {
         ClientWindowFixture::SetUp();
-        m_disk->show();
         pick("CBNomChauf", QStringLiteral("HAWKSBY,Jonah"));
     }
     // Modification mode with the second activity of the ring selected.

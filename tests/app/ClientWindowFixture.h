@@ -13,23 +13,39 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTest>
 
 // The client on a copy of the demo installation, opened on its first scan (PENNWAY01, SCAN0001.BMP), with
 // what an operator does in its windows and what Save and Next wrote.
 class ClientWindowFixture : public StartupFixture {
 protected:
+    // A test that opens the client itself, on the account it needs, passes false.
+    explicit ClientWindowFixture(bool openAtSetUp = true) : m_openAtSetUp(openAtSetUp) {}
+
     void SetUp() override {
         StartupFixture::SetUp();
+        if (m_openAtSetUp) {
+            open();
+            ASSERT_EQ(m_lec->session().queue().currentName(), QStringLiteral("SCAN0001.BMP"));
+        }
+    }
+
+    // The client's windows shown on the account with this number, its first scan read as at a start.
+    void open(int account = 1) {
+        if (account != 1) {
+            editSettings("Account Number=1", "Account Number=" + QByteArray::number(account));
+        }
         m_startup = makeStartup();
         ASSERT_TRUE(m_startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
         m_lec = m_startup->mainWindow();
         m_disk = m_startup->chartWindow();
+        m_lec->setProgramEnd([](int) {});
         m_lec->show();
+        m_disk->show();
         m_lec->session().FirstActivation();
         m_messenger.shown.clear(); // the demo's unreadable scans were reported
         ASSERT_TRUE(m_lec->session().imageCurrent());
-        ASSERT_EQ(m_lec->session().queue().currentName(), QStringLiteral("SCAN0001.BMP"));
     }
 
     template <class T>
@@ -45,14 +61,20 @@ protected:
         combo->setCurrentIndex(index);
         emit combo->activated(index);
     }
-    // Typed key by key, then left.
-    void retype(const char* field, const QString& text) {
+    // Typed key by key, then left, or ended with Enter, which runs the field's exit too.
+    enum class Leave { ByFocus, ByEnter };
+    void retype(const char* field, const QString& text, Leave leave = Leave::ByFocus) {
         auto* edit = find<QLineEdit>(m_lec, field);
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, text);
-        leaveField();
+        if (leave == Leave::ByEnter) {
+            QTest::keyClick(edit, Qt::Key_Return);
+            QApplication::processEvents();
+        } else {
+            leaveField();
+        }
     }
     // Any text, accented letters too, as an input method enters it; then left.
     void enter(const char* field, const QString& text) {
@@ -67,6 +89,7 @@ protected:
         QApplication::processEvents();
     }
     QString fieldText(const char* field) { return find<QLineEdit>(m_lec, field)->text(); }
+    QTabWidget* pages() { return find<QTabWidget>(m_lec, "PageCentreField"); }
     QString scans() const { return demoDir() + "/accounts/PENNWAY01/Scans"; }
     QString chartData(const char* account = "PENNWAY01") const {
         return demoDir() + "/accounts/" + QLatin1String(account) + "/Chart Data";
@@ -128,4 +151,7 @@ protected:
     TFormLec* m_lec = nullptr;
     TFormDisk* m_disk = nullptr;
     int m_correctedStart = -1;
+
+private:
+    bool m_openAtSetUp;
 };

@@ -2,7 +2,7 @@
 // view, what Mode Modification and the accuracy spinner do in the chart window's modes, the assignment panel's
 // page when a command leaves it, the fault list's modality and the fields shown after Save and Next.
 
-#include "StartupFixture.h"
+#include "ClientWindowFixture.h"
 
 #include "config/TFormSelectCompany.h"
 #include "config/TParamDlg.h"
@@ -43,52 +43,10 @@
 
 namespace {
 
-class MainWindowRulesTest : public StartupFixture {
+// Each test opens the client on the account it needs.
+class MainWindowRulesTest : public ClientWindowFixture {
 protected:
-    void open(int account = 1) {
-        if (account != 1) {
-            editSettings("Account Number=1", "Account Number=" + QByteArray::number(account));
-        }
-        m_startup = makeStartup();
-        ASSERT_TRUE(m_startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
-        m_lec = m_startup->mainWindow();
-        m_disk = m_startup->chartWindow();
-        m_lec->setProgramEnd([](int) {});
-        m_lec->show();
-        m_disk->show();
-        m_lec->session().FirstActivation();
-        m_messenger.shown.clear();
-        ASSERT_TRUE(m_lec->session().imageCurrent());
-    }
-
-    template <class T>
-    T* find(QWidget* window, const char* name) {
-        T* w = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    void pick(const char* box, const QString& text) {
-        auto* combo = find<QComboBox>(m_lec, box);
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-    void retype(const char* field, const QString& text) {
-        auto* edit = find<QLineEdit>(m_lec, field);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return); // Enter runs the field's exit
-        QApplication::processEvents();
-    }
-    QString fieldText(const char* field) { return find<QLineEdit>(m_lec, field)->text(); }
-    QTabWidget* pages() { return find<QTabWidget>(m_lec, "PageCentreField"); }
-
-    std::unique_ptr<ClientStartup> m_startup;
-    TFormLec* m_lec = nullptr;
-    TFormDisk* m_disk = nullptr;
+    MainWindowRulesTest() : ClientWindowFixture(false) {}
 };
 
 // Closes whatever modal dialog a command opened, as an operator pressing Escape would.
@@ -209,8 +167,8 @@ TEST_F(MainWindowRulesTest, AfterSaveAndNextTheDistanceIsNotNegative) {
     find<QDateEdit>(m_lec, "MskPickerDate")->setDate(QDate(2026, 11, 9));
     pick("CBNomChauf", QStringLiteral("HAWKSBY,Jonah"));
     pick("CBNomVehic", QStringLiteral("PN21 WFD"));
-    retype("EditKmDep", QStringLiteral("182400"));
-    retype("EditKmArr", QStringLiteral("182655"));
+    retype("EditKmDep", QStringLiteral("182400"), Leave::ByEnter);
+    retype("EditKmArr", QStringLiteral("182655"), Leave::ByEnter);
     EXPECT_EQ(fieldText("EdDistance"), QStringLiteral("255"));
     m_disk->button(TFormDisk::Accept)->click();
     ASSERT_EQ(m_lec->session().queue().currentName(), QStringLiteral("SCAN0002.BMP"))
@@ -219,7 +177,7 @@ TEST_F(MainWindowRulesTest, AfterSaveAndNextTheDistanceIsNotNegative) {
     // The start reading is carried and no end is entered yet.
     EXPECT_EQ(fieldText("EditKmDep"), QStringLiteral("182655"));
     EXPECT_EQ(fieldText("EdDistance"), QStringLiteral("0"));
-    retype("EditKmArr", QStringLiteral("182700"));
+    retype("EditKmArr", QStringLiteral("182700"), Leave::ByEnter);
     EXPECT_EQ(fieldText("EdDistance"), QStringLiteral("45"));
 }
 

@@ -37,12 +37,7 @@ protected:
             ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_BIN_DIR "/") + program, target)) << program;
             QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
-        QFile f(settingsFile());
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        QByteArray ini = f.readAll();
-        f.close();
-        ini.replace("LANG=ENG", "LANG=");
-        writeFile(settingsFile(), ini);
+        editSettings("LANG=ENG", "LANG=");
     }
 
     void TearDown() override {

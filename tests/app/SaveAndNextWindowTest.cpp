@@ -24,7 +24,6 @@ namespace {
 
 class SaveAndNextWindowTest : public ClientWindowFixture {
 protected:
-    QTabWidget* pages() { return find<QTabWidget>(m_lec, "PageCentreField"); }
     VehicleChangePanel& routesPage() { return *m_lec->vehicleChangePanel(); }
     // On the VehicleChange page: rows first..last selected, the vehicle chosen, "Vehicle Changed".
     void giveRows(int first, int last, const QString& registration) {

@@ -61,13 +61,7 @@ protected:
 
     // Replaces a piece of the settings file's text, as an operator editing it would.
     void editSettings(const QByteArray& before, const QByteArray& after) {
-        QFile f(settingsFile());
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        QByteArray ini = f.readAll();
-        f.close();
-        ASSERT_TRUE(ini.contains(before)) << before.toStdString();
-        ini.replace(before, after);
-        writeFile(settingsFile(), ini);
+        ASSERT_TRUE(test_support::DemoInstallation::replaceText(settingsFile(), before, after)) << before.toStdString();
     }
 
     void writeFile(const QString& path, const QByteArray& data) {

@@ -38,14 +38,7 @@ protected:
         QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(dir).filePath(name + ".png"));
     }
 
-    void selectAccount(int number) {
-        QFile f(settingsFile());
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        QByteArray ini = f.readAll();
-        f.close();
-        ini.replace("Account Number=1", "Account Number=" + QByteArray::number(number));
-        writeFile(settingsFile(), ini);
-    }
+    void selectAccount(int number) { editSettings("Account Number=1", "Account Number=" + QByteArray::number(number)); }
 
     std::unique_ptr<ClientStartup> open() {
         auto startup = makeStartup();

@@ -38,15 +38,8 @@ protected:
         return path(QStringLiteral("accounts/PENNWAY01/Master Data/CXDF_PENNWAY01_MasterData.xml"));
     }
     // Replaces text in a file of the copy.
-    void edit(const QString& file, const QByteArray& from, const QByteArray& to) const {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        QByteArray text = f.readAll();
-        f.close();
-        ASSERT_TRUE(text.contains(from)) << from.toStdString();
-        text.replace(from, to);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
+    static void edit(const QString& file, const QByteArray& from, const QByteArray& to) {
+        ASSERT_TRUE(test_support::DemoInstallation::replaceText(file, from, to)) << from.toStdString();
     }
 
     struct Run {
@@ -54,9 +47,11 @@ protected:
         QList<QByteArray> lines;
         QByteArray errors;
     };
+    // The program run on the copy's application data; the option follows a leading subcommand ("hours").
     Run chartread(QStringList arguments) const {
-        arguments.prepend(path(QStringLiteral("appdata")));
-        arguments.prepend(QStringLiteral("--appdata"));
+        const qsizetype at = !arguments.isEmpty() && arguments.first() == QStringLiteral("hours") ? 1 : 0;
+        arguments.insert(at, path(QStringLiteral("appdata")));
+        arguments.insert(at, QStringLiteral("--appdata"));
         QProcess process;
         process.start(kBin + QStringLiteral("/chartread"), arguments);
         EXPECT_TRUE(process.waitForFinished(120000));
@@ -419,18 +414,9 @@ TEST_F(DemoInstallation, HoursReportsTheArchivedChartsOfADriver) {
     ASSERT_EQ(files.size(), 5);
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("accounts/PENNWAY01/ChartArchive.sqlite"))));
 
-    const auto hours = [&](QStringList arguments) {
-        arguments.prepend(path(QStringLiteral("appdata")));
-        arguments.prepend(QStringLiteral("--appdata"));
+    const auto hours = [this](QStringList arguments) {
         arguments.prepend(QStringLiteral("hours"));
-        QProcess process;
-        process.start(kBin + QStringLiteral("/chartread"), arguments);
-        EXPECT_TRUE(process.waitForFinished(120000));
-        Run run;
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.lines = process.readAllStandardOutput().split('\n');
-        run.errors = process.readAllStandardError();
-        return run;
+        return chartread(arguments);
     };
     const QStringList week{QStringLiteral("--account"), QStringLiteral("1"),         QStringLiteral("--driver"),
                            QStringLiteral("0"),         QStringLiteral("--from"),    QStringLiteral("2026-03-02"),

@@ -55,6 +55,22 @@ public:
         }
     }
 
+    // Replaces text in a file, as an operator editing it would. False when the file cannot be read or
+    // written, or does not hold `from`.
+    static bool replaceText(const QString& file, const QByteArray& from, const QByteArray& to) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        QByteArray text = f.readAll();
+        f.close();
+        if (!text.contains(from)) {
+            return false;
+        }
+        text.replace(from, to);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
+    }
+
     QString programDir() const { return m_tmp.filePath("program"); }
     QString demoDir() const { return m_tmp.filePath("demo"); }
     QString appData() const { return demoDir() + "/appdata"; }

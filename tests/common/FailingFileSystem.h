@@ -2,7 +2,8 @@
 
 // A file system that breaks where a full or failing disk does, for the checked write path: the writes
 // of a file stop being accepted after a number of bytes (as a full disk gives ENOSPC), or the flush, the
-// sync, the close, the rename or the folder's sync fails. Everything it lets through goes to the real disk, and
+// sync, the close, the rename or the folder's sync fails; or its folders refuse new entries as a read-only
+// folder does, for root too. Everything it lets through goes to the real disk, and
 // every step is logged in order, so a test can see what reached the disk before a file was published.
 
 #include "engine/AtomicFile.h"
@@ -17,12 +18,16 @@ namespace test_support {
 
 class FailingFileSystem final : public WriteFileSystem {
 public:
-    enum class Step { None, Write, Flush, Sync, Close, Rename, SyncFolder };
+    enum class Step { None, Write, Flush, Sync, Close, Rename, SyncFolder, ReadOnlyFolder };
 
     // Fails at `step`; for Write, once more than `bytesAccepted` bytes were written to the file.
     explicit FailingFileSystem(Step step, std::size_t bytesAccepted = 0) : m_step(step), m_accepted(bytesAccepted) {}
 
     std::unique_ptr<FileSink> create(const std::filesystem::path& path, std::string& error) override {
+        if (m_step == Step::ReadOnlyFolder) {
+            error = "cannot create " + path.string() + ": Permission denied";
+            return nullptr;
+        }
         std::unique_ptr<FileSink> real = diskFileSystem().create(path, error);
         if (!real) {
             return nullptr;
@@ -33,8 +38,9 @@ public:
     }
     bool rename(const std::filesystem::path& from, const std::filesystem::path& to, bool replace,
                 std::string& error) override {
-        if (m_step == Step::Rename) {
-            error = "cannot replace " + to.string() + ": Input/output error";
+        if (m_step == Step::Rename || m_step == Step::ReadOnlyFolder) {
+            error = "cannot replace " + to.string() +
+                    (m_step == Step::Rename ? ": Input/output error" : ": Permission denied");
             return false;
         }
         log.push_back("rename " + to.filename().string());

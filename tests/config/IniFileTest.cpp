@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 IniFile fromBytes(const QByteArray& bytes) {
@@ -177,23 +181,23 @@ TEST(IniFile, NeverSavesOverAFileItCouldNotRead) {
     EXPECT_EQ(QFileInfo(path).symLinkTarget(), target); // the link is still there, not replaced by a file
     EXPECT_TRUE(QDir(target).isEmpty());
 
-    if (geteuid() != 0) {
-        ASSERT_TRUE(QFile::remove(path));
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("[A]\r\nX=1\r\n");
-        }
-        QFile::setPermissions(path, QFileDevice::WriteOwner);
-        IniFile unreadable(path);
-        ASSERT_FALSE(unreadable.load());
-        unreadable.writeInteger("A", "Y", 2);
-        EXPECT_FALSE(unreadable.save());
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), QByteArray("[A]\r\nX=1\r\n"));
-    }
+    // A socket under the name: no one can open it for reading, root included.
+    ASSERT_TRUE(QFile::remove(path));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_LT(static_cast<std::size_t>(name.size()), sizeof(address.sun_path));
+    std::copy(name.begin(), name.end(), address.sun_path);
+    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    IniFile unreadable(path);
+    ASSERT_FALSE(unreadable.load());
+    unreadable.writeInteger("A", "Y", 2);
+    EXPECT_FALSE(unreadable.save());
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_FALSE(QFileInfo(path).isFile()); // still the socket, not a new file
+    ::close(socket);
 }
 
 TEST(TFineIniFile, SplitsFieldsAtTheA4Byte) {

@@ -1,7 +1,7 @@
 // The settings file under write faults: a full disk, a folder that cannot take the file and a folder
 // removed under the program. Each write fails with the settings message, the file stays as it was, no
 // temporary file is left, and once the fault is gone the next write works.
-#include "../common/ReadOnlyFolder.h"
+#include "../common/FailingFileSystem.h"
 #include "../common/SmallDisk.h"
 #include "config/Settings.h"
 
@@ -70,9 +70,10 @@ TEST_F(SettingsFaults, FolderRemovedUnderTheProgram) {
 
 TEST_F(SettingsFaults, FolderThatCannotTakeTheFile) {
     {
-        const ReadOnlyFolder readOnly(m_settings.dataDirectory());
-        ASSERT_TRUE(readOnly.works());
-        expectSettingsMessage(m_settings.WriteLanguageSetting("FRA"));
+        test_support::FailingFileSystem readOnly(test_support::FailingFileSystem::Step::ReadOnlyFolder);
+        Settings settings(readOnly);
+        settings.setDataDirectories(m_dir.filePath("appdata"));
+        expectSettingsMessage(settings.WriteLanguageSetting("FRA"));
     }
     EXPECT_EQ(readFile(m_settings.settingsFile()), kOriginal);
     EXPECT_EQ(folderFiles(), QStringList{"BREVILOX.INI"});

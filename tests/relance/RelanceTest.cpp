@@ -43,11 +43,15 @@ protected:
         return directory;
     }
 
-    // Runs Relance from a folder that is not the program folder and waits for it to end.
-    RelanceRun runRelance(const QStringList& arguments, const QString& probeHoldMs = {}) {
+    // Runs Relance from a folder that is not the program folder and waits for it to end. Without its one-second
+    // pause unless a test asks for it.
+    RelanceRun runRelance(const QStringList& arguments, const QString& probeHoldMs = {}, bool pause = false) {
         QProcess relance;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("CORVANE_PROBE_OUT", m_log.path());
+        if (!pause) {
+            environment.insert("CORVANE_RELANCE_PAUSE_MS", "0");
+        }
         if (!probeHoldMs.isEmpty()) {
             environment.insert("CORVANE_PROBE_HOLD_MS", probeHoldMs);
         }
@@ -79,7 +83,7 @@ void PrintTo(const StartCase& c, std::ostream* os) {
 
 class RelanceStartTest : public RelanceTest, public ::testing::WithParamInterface<StartCase> {};
 
-TEST_P(RelanceStartTest, StartsTheProgramOnceAfterOneSecondInItsDirectory) {
+TEST_P(RelanceStartTest, StartsTheProgramOnceInItsDirectory) {
     const StartCase& c = GetParam();
     const QString directory = programDirectory(c.directory);
     const RelanceRun run =
@@ -94,8 +98,6 @@ TEST_P(RelanceStartTest, StartsTheProgramOnceAfterOneSecondInItsDirectory) {
     const ProbeRun& probe = runs.first();
     EXPECT_EQ(probe.cwd, LaunchProbeLog::canonical(directory));
     EXPECT_EQ(probe.arguments, c.expectedArguments);
-    EXPECT_GE(probe.startedMs - run.startedMs, minDelayMs);
-    EXPECT_LT(probe.startedMs - run.startedMs, maxDelayMs);
 
     // Relance has ended; nothing may start after it.
     QThread::msleep(700);
@@ -115,6 +117,18 @@ INSTANTIATE_TEST_SUITE_P(
                           {R"(--scan "two words" ;touch pwned $(touch subst) `id` >out """q""")"},
                           {"--scan", "two words", ";touch", "pwned", "$(touch", "subst)", "`id`", ">out", "\"q\""}}),
     [](const ::testing::TestParamInfo<StartCase>& param) { return std::string(param.param.name); });
+
+// The pause gives the ending client time to release its lock.
+TEST_F(RelanceTest, StartsTheProgramOneSecondAfterItStarts) {
+    const QString directory = programDirectory("prog");
+    const RelanceRun run = runRelance({directory, "CORVANESCANNERCLIENT", "Corvane Scanner Client"}, {}, true);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, relanceStarted);
+    const QList<ProbeRun> runs = m_log.waitForRuns(1, 10000);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_GE(runs.first().startedMs - run.startedMs, minDelayMs);
+    EXPECT_LT(runs.first().startedMs - run.startedMs, maxDelayMs);
+}
 
 TEST_F(RelanceTest, EndsWithoutWaitingForTheStartedProgram) {
     const QString directory = programDirectory("program dir with blanks");

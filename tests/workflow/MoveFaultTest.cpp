@@ -1,6 +1,6 @@
 // Moving scans into "NON_READABLE", "DELETED" and "EVALUATED" when the folder cannot be made or the chart
 // image directory was removed under the program: the move reports it, and the scan stays whole where it was.
-#include "common/ReadOnlyFolder.h"
+#include "common/FailingFileSystem.h"
 #include "workflow/BitmapFolder.h"
 #include "workflow/ImageQueue.h"
 
@@ -62,12 +62,9 @@ TEST(MoveFaults, AReadOnlyFolderKeepsTheScan) {
     ASSERT_TRUE(writeFile(dir.filePath("SCAN0001.BMP"), kScan));
     const QString folder = dir.filePath(ImageQueue::kDeleted);
     ASSERT_TRUE(QDir().mkpath(folder));
-    {
-        const ReadOnlyFolder readOnly(folder);
-        ASSERT_TRUE(readOnly.works());
-        EXPECT_EQ(BitmapFolder::MoveBitmapToFolder(dir.path(), ImageQueue::kDeleted, "SCAN0001.BMP"),
-                  BitmapFolder::MoveResult::Failed);
-    }
+    test_support::FailingFileSystem readOnly(test_support::FailingFileSystem::Step::ReadOnlyFolder);
+    EXPECT_EQ(BitmapFolder::MoveBitmapToFolder(dir.path(), ImageQueue::kDeleted, "SCAN0001.BMP", readOnly),
+              BitmapFolder::MoveResult::Failed);
     EXPECT_EQ(readFile(dir.filePath("SCAN0001.BMP")), kScan);
     EXPECT_TRUE(QDir(folder).isEmpty());
 }

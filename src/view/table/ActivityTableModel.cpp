@@ -1,8 +1,8 @@
 #include "view/table/ActivityTableModel.h"
 
+#include "activities/ActivityRow.h"
 #include "activities/TRecap.h"
 #include "activities/TextSource.h"
-#include "activities/TimeText.h"
 
 ActivityTableModel::ActivityTableModel(const TextSource& texts, QObject* parent)
     : QAbstractTableModel(parent), m_texts(texts) {}
@@ -52,18 +52,19 @@ QString ActivityTableModel::kindLetter(char kind, const TextSource& texts) {
 }
 
 QString ActivityTableModel::cell(const TActivite& a, int column) const {
-    const char separator = m_texts.timeSeparator();
+    if (column == Kind) {
+        return kindLetter(a.kind(), m_texts);
+    }
+    const ActivityRow row = activityRow(a, m_texts.timeSeparator(), m_hasConso);
     switch (column) {
     case Start:
-        return QString::fromStdString(FormatHalfMinutes(a.start(), separator));
+        return QString::fromStdString(row.start);
     case Duration:
-        return QString::fromStdString(FormatHalfMinutes(a.duration(), separator));
-    case Kind:
-        return kindLetter(a.kind(), m_texts);
+        return QString::fromStdString(row.duration);
     case Km:
-        return a.isDriving() ? QString::number(a.km()) : QString();
+        return QString::fromStdString(row.km);
     case Conso:
-        return a.isDriving() && m_hasConso ? QString::number(a.conso()) : QString();
+        return QString::fromStdString(row.conso);
     default:
         return {};
     }

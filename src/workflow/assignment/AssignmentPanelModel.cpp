@@ -76,11 +76,6 @@ SelectionBox& AssignmentPanelModel::box(Box which) {
     return vehicleName;
 }
 
-void AssignmentPanelModel::ResetAssignmentPanel() {
-    valid = true;
-    changed = false;
-}
-
 void AssignmentPanelModel::fillSites(SelectionBox& box) {
     box.clear();
     box.add(m_texts.all, QString());

@@ -95,7 +95,6 @@ public:
     QString homeSite;
 
     // --- handlers ---
-    void ResetAssignmentPanel();
     // "SiteChauf", "SiteVehic", "Chauf", "Vehic" or "ALL".
     void FillSelectionLists(const QString& kind);
     // "Chauf" or "Vehic": the boxes keep the entries of the site with this RefID.
