@@ -94,6 +94,9 @@ struct Act {
     int duration;
     int km = 0;
     int conso = 0;
+    std::int32_t further1 = 0;
+    std::int32_t further2 = 0;
+    std::int32_t further3 = 0;
 };
 
 // A ring on a 944-pixel chart at scale 1, drawn, with its host and canvas.
@@ -106,7 +109,7 @@ public:
         m_geometry.timeOffset = static_cast<std::uint16_t>(timeOffset);
         TRecap list;
         for (const Act& a : acts) {
-            list.add(TActivite::create(a.kind, a.start, a.duration, a.km, a.conso));
+            list.add(TActivite::create(a.kind, a.start, a.duration, a.km, a.conso, a.further1, a.further2, a.further3));
         }
         TCamembert::Options options;
         options.multiActivityChange = multiActivityChange;

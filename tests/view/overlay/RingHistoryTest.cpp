@@ -77,10 +77,7 @@ TEST(RingHistory, NestedOpensBelongToTheFirstAndUndoRedoSwapStates) {
 
 // The further values ride along every copy: an undone deletion brings them back with the activity.
 TEST(RingHistory, UndoKeepsTheFurtherValues) {
-    RingTest r({{'R', 0, 100}, {'C', 100, 100, 40, 3}, {'T', 200, 100}});
-    r.ring->ring(1)->setFurther(1, 11);
-    r.ring->ring(1)->setFurther(2, 22);
-    r.ring->ring(1)->setFurther(3, 33);
+    RingTest r({{'R', 0, 100}, {'C', 100, 100, 40, 3, 11, 22, 33}, {'T', 200, 100}});
     r.click(150);
     r.ring->DeleteSelected();
     ASSERT_EQ(r.text(), "R0 T100 R300");
