@@ -133,6 +133,11 @@ function(corvane_precompile_headers)
         endif()
         if(headers)
             target_precompile_headers(${t} PRIVATE ${headers})
+            # Without its time stamps, a clang header set taken from the compiler cache into another clone
+            # still loads (the headers' times differ there); the build rebuilds it when a header changes.
+            if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+                target_compile_options(${t} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+            endif()
         endif()
     endforeach()
 endfunction()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: format check, the full build's tests, clang-tidy over every
-# source, then every test again under AddressSanitizer and UBSan, and chartread's tests under
+# Builds everything and runs every test: format check, layer check, the full build's tests, every test
+# again under AddressSanitizer and UBSan, clang-tidy over every source, and chartread's tests under
 # ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,18 +27,22 @@ step "format check" bash scripts/check-format.sh
 # No include reaches up a layer (the layer table is in the script).
 step "layer check" bash scripts/check-layers.sh
 
-# The benchmarks are configured (clang-tidy reads their sources) but not compiled: the tests never run them.
+# The benchmarks are configured but not compiled: the tests never run them.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_BUILD_BENCH=OFF "${launcher[@]}"
 step "build" cmake --build build -j"$jobs"
 step "tests" ctest --test-dir build --output-on-failure -j"$jobs"
-# clang-tidy over every source (about 13 minutes on two cores; while working on a change,
-# scripts/tidy.sh --changed checks only the sources changed from main).
-step "clang-tidy" bash scripts/tidy.sh
 
 # Every test again under AddressSanitizer and UBSan (Debug, with leak detection; the window tests on the
-# offscreen platform). scripts/lsan.supp names the leaks of system libraries that Qt never frees.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_STD_ONLY=OFF -DCORVANE_MODULES= -DCORVANE_SANITIZE=ON "${launcher[@]}"
+# offscreen platform), built with clang and its precompiled headers: clang-tidy reads that build's compile
+# commands next, and so loads the Qt and GoogleTest headers from those instead of parsing them for each
+# source. The benchmarks are configured there (clang-tidy checks their sources) but not compiled.
+# scripts/lsan.supp names the leaks of system libraries that Qt never frees.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 -DCORVANE_STD_ONLY=OFF \
+    -DCORVANE_MODULES= -DCORVANE_SANITIZE=ON -DCORVANE_BUILD_BENCH=OFF "${launcher[@]}"
 step "sanitizer build" cmake --build build-asan -j"$jobs"
+# clang-tidy over every source (while working on a change, scripts/tidy.sh --changed checks only the
+# sources changed from main).
+CORVANE_TIDY_BUILD=build-asan step "clang-tidy" bash scripts/tidy.sh
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" QT_QPA_PLATFORM=offscreen \
     step "sanitizer tests" ctest --test-dir build-asan --output-on-failure -j"$jobs"
@@ -47,4 +51,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # only that test program is built there.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_MODULES= -DCORVANE_TSAN=ON "${launcher[@]}"
 step "thread sanitizer build" cmake --build build-tsan -j"$jobs" --target chartread_tests
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^chartread_tests$'
+TSAN_OPTIONS=halt_on_error=1 step "thread sanitizer tests" \
+    ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^chartread_tests$'

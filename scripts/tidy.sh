@@ -28,14 +28,19 @@ if [ ${#files[@]} -eq 0 ]; then
     exit 0
 fi
 echo "tidy: ${#files[@]} sources"
-# The build's precompiled headers are GCC's, which clang cannot load: clang-tidy reads the same commands
-# without them (each source includes what it uses).
+# A clang build's precompiled headers (the Qt and GoogleTest headers) are read by clang-tidy as they are,
+# which saves it parsing them for every source. GCC's cannot be loaded by clang, nor can a clang one that
+# is not built yet: clang-tidy then reads those commands without them (each source includes what it uses).
 database=$(mktemp -d)
 python3 - "$build/compile_commands.json" "$database/compile_commands.json" <<'PY'
-import json, re, sys
+import json, os, re, sys
 entries = [e for e in json.load(open(sys.argv[1])) if not e["file"].endswith("cmake_pch.hxx.cxx")]
 for e in entries:
-    e["command"] = re.sub(r" -include \S*cmake_pch\.hxx| -Winvalid-pch", "", e["command"])
+    pch = re.search(r"-Xclang -include-pch -Xclang (\S+)", e["command"])
+    if pch and os.path.isfile(pch.group(1)):
+        continue
+    e["command"] = re.sub(r" -Xclang -include-pch -Xclang \S+| -Xclang -include -Xclang \S*cmake_pch\.hxx"
+                          r"| -include \S*cmake_pch\.hxx| -Winvalid-pch", "", e["command"])
 json.dump(entries, open(sys.argv[2], "w"))
 PY
 log=$(mktemp)

@@ -422,7 +422,11 @@ void drawBlotches(InkCanvas& canvas, const ChartTruth& truth, const DiscFrame& f
         double y = 0;
         frame.dialPoint(t, kRings[ring] + rng.real(-0.5, 0.5), x, y);
         canvas.fillDisc(x, y, kSizes[ring] * rng.real(0.6, 1.0));
-        canvas.fillDisc(x + rng.real(-1.5, 1.5), y + rng.real(-1.5, 1.5), kSizes[ring] * 0.5);
+        // One draw a statement: the order of a call's arguments is the compiler's choice, and the scans
+        // must come out the same from every compiler.
+        const double dy = rng.real(-1.5, 1.5);
+        const double dx = rng.real(-1.5, 1.5);
+        canvas.fillDisc(x + dx, y + dy, kSizes[ring] * 0.5);
     }
 }
 
