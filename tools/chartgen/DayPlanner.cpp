@@ -256,16 +256,25 @@ ChartTruth DayPlanner::plan(const ChartRequest& request) {
     if (request.date) {
         truth.date = *request.date;
     } else {
+        // One draw a statement, so that every compiler draws them in this order (the last field first).
+        const int month = rng.range(1, 12);
+        const int day = rng.range(1, 28);
         char text[16];
-        std::snprintf(text, sizeof text, "%02d/%02d/2026", rng.range(1, 28), rng.range(1, 12));
+        std::snprintf(text, sizeof text, "%02d/%02d/2026", day, month);
         truth.date = text;
     }
     if (request.registration) {
         truth.registration = *request.registration;
     } else {
+        // Drawn from the last character to the first, one a statement (see the date).
+        const char f = static_cast<char>('A' + rng.range(0, 25));
+        const char e = static_cast<char>('A' + rng.range(0, 25));
+        const char d = static_cast<char>('A' + rng.range(0, 25));
+        const int age = rng.range(10, 74);
+        const char b = static_cast<char>('A' + rng.range(0, 25));
+        const char a = static_cast<char>('A' + rng.range(0, 25));
         char text[16];
-        std::snprintf(text, sizeof text, "%c%c%02d %c%c%c", 'A' + rng.range(0, 25), 'A' + rng.range(0, 25),
-                      rng.range(10, 74), 'A' + rng.range(0, 25), 'A' + rng.range(0, 25), 'A' + rng.range(0, 25));
+        std::snprintf(text, sizeof text, "%c%c%02d %c%c%c", a, b, age, d, e, f);
         truth.registration = text;
     }
     truth.odometerStart = rng.range(40000, 890000);
