@@ -46,7 +46,13 @@ bool IniFile::load() {
         m_unreadable = file.exists();
         return false;
     }
-    setContent(file.readAll());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        // Cut short by a read error: saving what was read would lose the rest.
+        m_unreadable = true;
+        return false;
+    }
+    setContent(bytes);
     return true;
 }
 

@@ -198,6 +198,15 @@ TEST(IniFile, NeverSavesOverAFileItCouldNotRead) {
     EXPECT_EQ(QFileInfo(path).size(), 0);
     EXPECT_FALSE(QFileInfo(path).isFile()); // still the socket, not a new file
     ::close(socket);
+
+    // A file that opens but fails partway through reading (here at its first byte) was not read: what was
+    // read is not saved over it.
+    IniFile failing(QStringLiteral("/proc/self/mem"));
+    EXPECT_FALSE(failing.load());
+    failing.writeInteger("A", "Y", 2);
+    QString failingReason;
+    EXPECT_FALSE(failing.save(&failingReason));
+    EXPECT_EQ(failingReason, "the file exists but cannot be read");
 }
 
 TEST(TFineIniFile, SplitsFieldsAtTheA4Byte) {
