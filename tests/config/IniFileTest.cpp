@@ -201,7 +201,9 @@ TEST(IniFile, NeverSavesOverAFileItCouldNotRead) {
 
     // A file that opens but fails partway through reading (here at its first byte) was not read: what was
     // read is not saved over it.
-    IniFile failing(QStringLiteral("/proc/self/mem"));
+    const QString memory = QStringLiteral("/proc/self/mem");
+    ASSERT_TRUE(QFileInfo::exists(memory));
+    IniFile failing(memory);
     EXPECT_FALSE(failing.load());
     failing.writeInteger("A", "Y", 2);
     QString failingReason;
