@@ -660,9 +660,13 @@ void SearchAgainFromTheEdge(EngineState& state, EngineHost& host) {
     // A key found there stands only where both the minute marks and the hour ticks agree with it: a second
     // search that lands on something else is as likely hours off as the first.
     const bool minutesAgree = again.timeConfirmed || again.correction != 0;
-    if (!found || !minutesAgree ||
-        !HourTicksAgree(state.workingImage, state.dial, state.timeSearchCentre,
-                        state.timeReference.preparedOffset + again.correction)) {
+    // A correction the hour ticks chose already agrees with them: they are searched again only otherwise.
+    const auto ticksAgree = [&] {
+        return again.correctionConfirmed || again.correctionFromTicks ||
+               HourTicksAgree(state.workingImage, state.dial, state.timeSearchCentre,
+                              state.timeReference.preparedOffset + again.correction);
+    };
+    if (!found || !minutesAgree || !ticksAgree()) {
         state.timeSearchCentre = holeCentre;
         state.timeReference = first;
         return;

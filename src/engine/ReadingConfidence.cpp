@@ -51,11 +51,11 @@ int collectSpans(const std::vector<std::uint8_t>& doubts, std::uint8_t bit, Conf
 ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const ConfidenceLimits& limits) {
     ReadingConfidence confidence;
     confidence.assessed = true;
+    const bool lateKey =
+        measures.timeReferenceAttempt >= limits.lateAttempt || measures.qualifyingCount < limits.fewLines;
     // The hole's shape or a late search gives the key only roughly.
     const bool roughKey =
-        measures.timeReferenceSearched &&
-        (measures.timeReferenceFromHole || !measures.timeReferenceFound ||
-         measures.timeReferenceAttempt >= limits.lateAttempt || measures.qualifyingCount < limits.fewLines);
+        measures.timeReferenceSearched && (measures.timeReferenceFromHole || !measures.timeReferenceFound || lateKey);
     // A correction is trusted where it cannot have taken the wrong period: a small one, one that the minute marks
     // and the hour ticks both gave, or one of the hour ticks (which repeat every half hour) within the few minutes
     // a clearly read key is sure to.
@@ -72,7 +72,7 @@ ReadingConfidence AssessConfidence(const ConfidenceMeasures& measures, const Con
             }
         } else if (!measures.timeReferenceFound) {
             raise(confidence, ConfidenceLevel::Poor, ConfidenceReason::TimeReferenceNotFound);
-        } else if (measures.timeReferenceAttempt >= limits.lateAttempt || measures.qualifyingCount < limits.fewLines) {
+        } else if (lateKey) {
             raise(confidence, ConfidenceLevel::Check, ConfidenceReason::TimeReferenceLate);
         }
     }

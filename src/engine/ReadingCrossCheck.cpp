@@ -43,10 +43,11 @@ CrossCheck CrossCheckReading(const TMemImage& scan, const DialTables& dial, Pixe
     // The 5-minute marks give the finer phase; the hour and half-hour ticks tell which of the marks' periods the
     // time lies in, and stand in for marks that do not show.
     MarkRing minutes = FindMarkRing(scan, dial, centre, ringSearch(10));
-    if (minutes.found && std::fabs(MarkPhaseError(minutes, offset, 10)) <= limits.minuteMarks) {
+    if (const double error = MarkPhaseError(minutes, offset, 10);
+        minutes.found && std::fabs(error) <= limits.minuteMarks) {
         // Confirmed: the ticks cannot add to that (and are not searched, to keep the reading fast).
         check.markPeriod = 10;
-        check.markError = MarkPhaseError(minutes, offset, 10);
+        check.markError = error;
         check.timeConfirmed = true;
         return check;
     }

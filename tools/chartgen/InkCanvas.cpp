@@ -70,7 +70,17 @@ constexpr double kInkFrom = 0.45;
 
 InkCanvas InkCanvas::resampled(int dpi, int sourceDpi, double centreX, double stretchX) const {
     InkCanvas out(m_width, m_height);
-    const double scale = sourceDpi > 0 ? static_cast<double>(sourceDpi) / dpi : 1.0;
+    if (sourceDpi <= 0) {
+        // Scanned as it is: each pixel takes the drawing's pixel under it, so strokes keep their widths.
+        for (int y = 0; y < m_height; ++y) {
+            for (int x = 0; x < m_width; ++x) {
+                const auto sx = static_cast<int>(std::floor(centreX + (x + 0.5 - centreX) / (1.0 + stretchX)));
+                out.m_ink[static_cast<std::size_t>(y) * m_width + x] = ink(sx, y) ? 1 : 0;
+            }
+        }
+        return out;
+    }
+    const double scale = static_cast<double>(sourceDpi) / dpi;
     // The small image: each of its pixels the share of ink over the drawing's pixels whose centres it holds.
     const int lowWidth = static_cast<int>(std::ceil(m_width * scale));
     const int lowHeight = static_cast<int>(std::ceil(m_height * scale));
@@ -93,16 +103,6 @@ InkCanvas InkCanvas::resampled(int dpi, int sourceDpi, double centreX, double st
         y = std::clamp(y, 0, lowHeight - 1);
         return grey[static_cast<std::size_t>(y) * lowWidth + x];
     };
-    if (sourceDpi <= 0) {
-        // Scanned as it is: each pixel takes the drawing's pixel under it, so strokes keep their widths.
-        for (int y = 0; y < m_height; ++y) {
-            for (int x = 0; x < m_width; ++x) {
-                const auto sx = static_cast<int>(std::floor(centreX + (x + 0.5 - centreX) / (1.0 + stretchX)));
-                out.m_ink[static_cast<std::size_t>(y) * m_width + x] = ink(sx, y) ? 1 : 0;
-            }
-        }
-        return out;
-    }
     for (int y = 0; y < m_height; ++y) {
         for (int x = 0; x < m_width; ++x) {
             // Where the point drawn here lies in the small image, then its grey between the four pixels around it.
