@@ -30,10 +30,16 @@ cat >"$work/inside.sh" <<INSIDE
 set -u
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 launcher=\$!
+# xvfb-run says the display is ready when its server says so; wait for the socket too, so that a slow
+# start on a loaded machine is not taken for the client's fault.
+for _ in \$(seq 100); do
+    [ -S "/tmp/.X11-unix/X\${DISPLAY#:}" ] && break
+    sleep 0.2
+done
 env -u QT_QPA_PLATFORM QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_RUNTIME_DIR="$work/runtime" \
     CORVANE_COMMON_APPDATA="$work/demo/appdata" "$client" >"$work/client.log" 2>&1 &
 pid=\$!
-/usr/bin/python3 "$here/accessibility_tree.py"
+CLIENT_PID=\$pid /usr/bin/python3 "$here/accessibility_tree.py"
 status=\$?
 if [ \$status -ne 0 ]; then
     if kill -0 \$pid 2>/dev/null; then
@@ -42,6 +48,8 @@ if [ \$status -ne 0 ]; then
         [ \$status -eq 2 ] && status=3
     else
         echo "the client has ended"
+        # A display that refused the client is the virtual display's fault, not the client's (exit 3).
+        grep -q "could not connect to display" "$work/client.log" && status=3
     fi
     echo "--- the client's output:"
     tail -n 40 "$work/client.log"
@@ -51,7 +59,8 @@ wait \$pid 2>/dev/null
 exit \$status
 INSIDE
 chmod +x "$work/inside.sh"
-# Once more on a fresh display and bus when the running client never appeared on the bus.
+# Once more on a fresh display and bus when the running client never appeared on the bus, or the display
+# refused it.
 for attempt in 1 2; do
     status=0
     xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session -- "$work/inside.sh" || status=$?

@@ -4,6 +4,7 @@ Waits for the client on the bus, closes the message boxes of the start by pressi
 both windows and prints every control with its role, name and description. Exit status 1 when a button, field,
 box or choice has no name or is named by its object name; 2 when the client never appears on the bus.
 """
+import os
 import re
 import sys
 import time
@@ -65,10 +66,16 @@ def press_ok_in_alerts(app):
     return pressed
 
 
+def client_ended():
+    # The script that starts the client gives its process number; a client that has ended will not appear.
+    pid = os.environ.get("CLIENT_PID")
+    return pid is not None and not os.path.exists(f"/proc/{pid}")
+
+
 def main():
     app = None
     deadline = time.time() + 90
-    while time.time() < deadline:
+    while time.time() < deadline and not client_ended():
         app = client_app()
         if app is not None and app.childCount >= 2:
             break
