@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build make pkg-config git ccache
-    clang-format clang clang-14 clang-tidy libclang-rt-14-dev
+    clang-format clang clang-14 clang-tidy clang-tidy-22 libclang-rt-14-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libgl-dev libqt6sql6-sqlite
     xvfb xauth x11-apps imagemagick fonts-dejavu-core xdotool

@@ -33,9 +33,8 @@ step "build" cmake --build build -j"$jobs"
 step "tests" ctest --test-dir build --output-on-failure -j"$jobs"
 
 # Every test again under AddressSanitizer and UBSan (Debug, with leak detection; the window tests on the
-# offscreen platform), built with clang and its precompiled headers: clang-tidy reads that build's compile
-# commands next, and so loads the Qt and GoogleTest headers from those instead of parsing them for each
-# source. The benchmarks are configured there (clang-tidy checks their sources) but not compiled.
+# offscreen platform), built with clang and its precompiled headers; clang-tidy reads that build's compile
+# commands next. The benchmarks are configured there (clang-tidy checks their sources) but not compiled.
 # scripts/lsan.supp names the leaks of system libraries that Qt never frees.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 -DCORVANE_STD_ONLY=OFF \
     -DCORVANE_MODULES= -DCORVANE_SANITIZE=ON -DCORVANE_BUILD_BENCH=OFF "${launcher[@]}"

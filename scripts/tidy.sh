@@ -27,25 +27,33 @@ if [ ${#files[@]} -eq 0 ]; then
     echo "tidy: no sources to check"
     exit 0
 fi
-echo "tidy: ${#files[@]} sources"
-# A clang build's precompiled headers (the Qt and GoogleTest headers) are read by clang-tidy as they are,
-# which saves it parsing them for every source. GCC's cannot be loaded by clang, nor can a clang one that
-# is not built yet: clang-tidy then reads those commands without them (each source includes what it uses).
+# clang-tidy 22 where it is installed: it no longer runs the checks over the system headers' code (Qt, the
+# C++ library), which more than halves its time. The checks themselves are pinned by .clang-tidy, so the
+# distribution's default clang-tidy runs the same ones.
+# Its newer front end also warns inside the C++ library of the system (std::stable_sort's temporary buffer) and
+# on Google Benchmark's registration macro (__COUNTER__); the builds' own compilers check the warnings.
+tidy=clang-tidy
+runner=run-clang-tidy
+extra=()
+if command -v clang-tidy-22 >/dev/null && command -v run-clang-tidy-22 >/dev/null; then
+    tidy=clang-tidy-22 runner=run-clang-tidy-22
+    extra=(-extra-arg=-Wno-deprecated-declarations -extra-arg=-Wno-c2y-extensions)
+fi
+echo "tidy: ${#files[@]} sources ($tidy)"
+# Precompiled headers are left out of the commands clang-tidy reads: one made by another clang release cannot
+# be loaded, and each source includes what it uses.
 database=$(mktemp -d)
 python3 - "$build/compile_commands.json" "$database/compile_commands.json" <<'PY'
-import json, os, re, sys
+import json, re, sys
 entries = [e for e in json.load(open(sys.argv[1])) if not e["file"].endswith("cmake_pch.hxx.cxx")]
 for e in entries:
-    pch = re.search(r"-Xclang -include-pch -Xclang (\S+)", e["command"])
-    if pch and os.path.isfile(pch.group(1)):
-        continue
     e["command"] = re.sub(r" -Xclang -include-pch -Xclang \S+| -Xclang -include -Xclang \S*cmake_pch\.hxx"
                           r"| -include \S*cmake_pch\.hxx| -Winvalid-pch", "", e["command"])
 json.dump(entries, open(sys.argv[2], "w"))
 PY
 log=$(mktemp)
 status=0
-run-clang-tidy -quiet -p "$database" -j "$(nproc)" "${files[@]/#/$PWD/}" >"$log" 2>&1 || status=$?
-grep -v -E '^(clang-tidy|[0-9]+ warnings? generated|Suppressed [0-9]+ warnings|Use -header-filter)' "$log" || true
+"$runner" -clang-tidy-binary "$(command -v "$tidy")" "${extra[@]}" -quiet -p "$database" -j "$(nproc)" "${files[@]/#/$PWD/}" >"$log" 2>&1 || status=$?
+grep -v -E '^(clang-tidy|Running clang-tidy|\[[0-9]+/[0-9]+\]|[0-9]+ warnings? generated|Suppressed [0-9]+ warnings|Use -header-filter)' "$log" || true
 rm -rf "$log" "$database"
 exit $status

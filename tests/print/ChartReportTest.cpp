@@ -10,6 +10,7 @@ namespace {
 
 std::vector<std::size_t> rowsPerPage(const ChartReport& report) {
     std::vector<std::size_t> rows;
+    rows.reserve(report.tablePages.size());
     for (const ReportTablePage& page : report.tablePages) {
         rows.push_back(page.rows.size());
     }

@@ -52,6 +52,7 @@ std::string VehicleChange::RouteCaption(const TTournee& route) const {
 
 std::vector<std::string> VehicleChange::routeCaptions() const {
     std::vector<std::string> captions;
+    captions.reserve(m_chart.routes.size());
     for (const auto& route : m_chart.routes) {
         captions.push_back(RouteCaption(*route));
     }

@@ -96,6 +96,7 @@ protected:
 
     std::vector<Span> spans() const {
         std::vector<Span> out;
+        out.reserve(m_chart.routes.size());
         for (const auto& r : m_chart.routes) {
             out.push_back({r->vehicleKey, r->firstRow, r->lastRow});
         }
