@@ -239,7 +239,7 @@ bool TFormImprim::printReport(const ChartReport& report, const ReportPictures& p
     // A job can still fail after the print system took it (a printer that stops, a job cancelled at the
     // printer): it is followed, and the operator is told when it ends without printing.
     if (!outcome.jobId.isEmpty()) {
-        auto* follower = new PrintJobFollower(m_printerName, outcome.jobId, m_following, this);
+        auto* follower = new PrintJobFollower(m_queue, m_printerName, outcome.jobId, m_following, this);
         connect(follower, &PrintJobFollower::ended, this, [this, printer = m_printerName](const JobEnd& end) {
             m_errorBox(
                 text("LabNotPrinted").arg(printer, DescribeJobEnd(end, [this](const char* key) { return text(key); })));

@@ -511,7 +511,7 @@ void TFormDriverHours::followJob(const QString& printer, const QString& jobId) {
     const QString title = windowTitle();
     const QPointer<TFormDriverHours> form(this);
     const QPointer<QWidget> owner(parentWidget());
-    auto* follower = new PrintJobFollower(printer, jobId, {}, keeper);
+    auto* follower = new PrintJobFollower(std::make_shared<PrintQueue>(), printer, jobId, {}, keeper);
     connect(follower, &PrintJobFollower::ended, keeper, [=](const JobEnd& end) {
         const QString message = notPrinted.arg(
             printer, DescribeJobEnd(end, [&texts](const char* key) { return texts.value(QString::fromLatin1(key)); }));
