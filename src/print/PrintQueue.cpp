@@ -202,6 +202,7 @@ PrintOutcome PrintQueue::submit(const PrintJob& job) const {
     if (const QString stopped = stoppedPrinter(job.printer); !stopped.isEmpty()) {
         if (!outcome.jobId.isEmpty()) {
             runCommand(QStringLiteral("cancel"), {outcome.jobId}, true);
+            outcome.end = JobEnd{JobEnd::Kind::PrinterStopped, outcome.jobId, stopped};
         }
         outcome.reason = QStringLiteral("The printer is stopped and the job was withdrawn: %1").arg(stopped);
         return outcome;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 // One finished document handed to the print system.
@@ -37,11 +38,27 @@ struct JobState {
     QString printerMessage; // the printer's state message when it is stopped
 };
 
+// How an accepted job ended without being printed.
+struct JobEnd {
+    enum class Kind {
+        Cancelled,      // cancelled by someone or by the printer
+        Aborted,        // given up by the print system, or stopped unprinted and then withdrawn (a filter or the
+                        // device failed)
+        PrinterStopped, // its printer stopped with it; the job was then withdrawn
+    };
+    Kind kind = Kind::Aborted;
+    QString jobId;
+    QString detail; // what the print system said, when it said something
+};
+
 // What became of a job: printed (accepted by a printer that is not stopped), or the print system's reason.
 struct PrintOutcome {
     bool accepted = false;
     QString jobId;
     QString reason;
+    // Set when the print system took the job but its printer was found stopped, so the job was withdrawn at once:
+    // the end to tell in the operator's language (`reason` says it in English).
+    std::optional<JobEnd> end;
 };
 
 // The print system: its printers and the submission of a finished document. The submission runs the
@@ -65,19 +82,6 @@ public:
 // it; the temporary file is gone afterwards.
 PrintOutcome PrintThroughQueue(const PrintQueue& queue, PrintJob job,
                                const std::function<QString(const QString& pdfPath)>& render);
-
-// How an accepted job ended without being printed.
-struct JobEnd {
-    enum class Kind {
-        Cancelled,      // cancelled by someone or by the printer
-        Aborted,        // given up by the print system, or stopped unprinted and then withdrawn (a filter or the
-                        // device failed)
-        PrinterStopped, // its printer stopped with it; the job was then withdrawn
-    };
-    Kind kind = Kind::Aborted;
-    QString jobId;
-    QString detail; // what the print system said, when it said something
-};
 
 // The texts of a job's end, by the key a language file gives them under, in English.
 inline constexpr std::pair<const char*, const char*> kJobEndTexts[] = {

@@ -491,8 +491,12 @@ void TFormDriverHours::BtnPrintClick() {
     job.copies = printer.copyCount();
     job.duplex = printer.duplex() != QPrinter::DuplexNone;
     const PrintOutcome outcome = PrintThroughQueue(PrintQueue(), job, render);
+    // A job taken and withdrawn at once (its printer is stopped) is told in the window's language.
+    const QString why =
+        outcome.end ? DescribeJobEnd(*outcome.end, [this](const char* key) { return text(QString::fromLatin1(key)); })
+                    : outcome.reason;
     showStatus(outcome.accepted ? text(QStringLiteral("LabSentTo")).arg(job.printer)
-                                : text(QStringLiteral("LabNotPrinted")).arg(job.printer, outcome.reason),
+                                : text(QStringLiteral("LabNotPrinted")).arg(job.printer, why),
                !outcome.accepted);
     if (outcome.accepted && !outcome.jobId.isEmpty()) {
         followJob(job.printer, outcome.jobId);

@@ -283,7 +283,9 @@ INSTANTIATE_TEST_SUITE_P(
         PrintCase{
             "Stopped", R"sh(echo "request id is Office-7 (1 file(s))")sh",
             R"sh(case "$1" in -p) printf 'printer Office disabled since now -\n\tFilter failed\n';; -W) echo "Office-7 operator 1024 now";; esac)sh",
-            false, "Filter failed"},
+            false,
+            "The printer stopped with the job Office-7; the job was withdrawn.\nprinter Office disabled since now - "
+            "Filter failed"},
         PrintCase{"NoPrintCommand", "", IdlePrinter, false, "cups-client"}),
     [](const ::testing::TestParamInfo<PrintCase>& c) { return std::string(c.param.name); });
 
@@ -303,7 +305,12 @@ struct FollowCase {
 // Takes every job as Office-7, then answers from its script.
 struct ScriptedQueue : OnePrinter {
     explicit ScriptedQueue(std::vector<JobState> script) : answers(std::move(script)) {}
-    PrintOutcome submit(const PrintJob& /*job*/) const override { return {true, QStringLiteral("Office-7"), {}}; }
+    PrintOutcome submit(const PrintJob& /*job*/) const override {
+        PrintOutcome taken;
+        taken.accepted = true;
+        taken.jobId = QStringLiteral("Office-7");
+        return taken;
+    }
     JobState jobState(const QString& printer, const QString& jobId) const override {
         const std::lock_guard lock(mutex);
         asked << printer + QLatin1Char(' ') + jobId;

@@ -171,9 +171,10 @@ TEST_F(PrintSystemTest, AStoppedQueueIsToldAndItsJobsWithdrawn) {
     print.file = pdf;
     const PrintOutcome outcome = PrintQueue().submit(print);
     EXPECT_FALSE(outcome.accepted);
-    EXPECT_TRUE(outcome.reason.contains(QStringLiteral("stopped"))) << outcome.reason.toStdString();
-    EXPECT_TRUE(outcome.reason.contains(QStringLiteral("Out of paper"))) << outcome.reason.toStdString();
-    ASSERT_FALSE(outcome.jobId.isEmpty());
+    ASSERT_TRUE(outcome.end.has_value()) << outcome.reason.toStdString();
+    EXPECT_EQ(outcome.end->kind, JobEnd::Kind::PrinterStopped);
+    EXPECT_EQ(outcome.end->jobId, outcome.jobId);
+    EXPECT_TRUE(outcome.end->detail.contains(QStringLiteral("Out of paper"))) << outcome.end->detail.toStdString();
     EXPECT_EQ(finalState(queue, outcome.jobId), JobState::Kind::Cancelled);
 }
 
