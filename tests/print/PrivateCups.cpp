@@ -26,7 +26,7 @@ PrivateCups::~PrivateCups() {
 }
 
 QString PrivateCups::writeFile(const QString& name, const QByteArray& content) const {
-    const QString path = m_folder.filePath(name);
+    QString path = m_folder.filePath(name);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(content);
