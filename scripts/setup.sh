@@ -13,6 +13,7 @@ packages=(
     dpkg-dev desktop-file-utils groff-base
     poppler-utils fonts-liberation2
     sane-utils lintian file qt6-translations-l10n
+    cups-client cups-daemon libcups2-dev
 )
 
 missing=()

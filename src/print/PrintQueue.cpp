@@ -6,9 +6,15 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cups/cups.h>
 
 #include <algorithm>
-#include <optional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -79,40 +85,86 @@ QString stoppedPrinter(const QString& printer) {
     return state.ran ? stoppedIn(state.output) : QString();
 }
 
-// A job as the long job list of lpstat (`lpstat -l -W all -o PRINTER`) shows it: its line, then indented lines
-// with its status message and its state reasons.
-struct ListedJob {
-    bool listed = false;
-    QString status;
-    QStringList reasons;
+// A request to the print server and its answer; an answer is none when the server could not be asked.
+struct IppDeleter {
+    void operator()(ipp_t* message) const { ippDelete(message); }
 };
+using IppMessage = std::unique_ptr<ipp_t, IppDeleter>;
 
-ListedJob findJob(const QString& list, const QString& jobId) {
-    ListedJob job;
-    bool inside = false;
-    for (const QString& line : list.split(QLatin1Char('\n'))) {
-        const bool detail = line.startsWith(QLatin1Char('\t')) || line.startsWith(QLatin1Char(' '));
-        if (!detail) {
-            inside = line.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty) == jobId;
-            job.listed = job.listed || inside;
-            continue;
-        }
-        if (!inside) {
-            continue;
-        }
-        const QString text = line.trimmed();
-        if (text.startsWith(QLatin1String("Status:"))) {
-            job.status = text.mid(7).trimmed();
-        } else if (text.startsWith(QLatin1String("Alerts:"))) {
-            job.reasons = text.mid(7).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        }
-    }
-    return job;
+// The server's address of a printer, its name escaped as a path.
+QByteArray printerUri(const QString& printer) {
+    return QByteArrayLiteral("ipp://localhost/printers/") + QUrl::toPercentEncoding(printer);
 }
 
-bool anyReasonContains(const QStringList& reasons, const char* word) {
-    return std::any_of(reasons.begin(), reasons.end(),
-                       [word](const QString& r) { return r.contains(QLatin1String(word)); });
+// An operation on the printer (and the job `job` when not 0) asking for `attributes`, sent to the print server the
+// client library is pointed at (CUPS_SERVER, the user's or the system's client settings).
+IppMessage askServer(ipp_op_t operation, const QString& printer, int job, const std::vector<const char*>& attributes) {
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(printer).constData());
+    if (job != 0) {
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    }
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(attributes.size()), nullptr, attributes.data());
+    // The request is consumed by the call.
+    return IppMessage(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+}
+
+bool answeredWell() {
+    return cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+}
+
+QString textOf(ipp_t* answer, const char* name) {
+    ipp_attribute_t* attribute = ippFindAttribute(answer, name, IPP_TAG_TEXT);
+    return attribute != nullptr ? QString::fromUtf8(ippGetString(attribute, 0, nullptr)).trimmed() : QString();
+}
+
+// The number of a job named "printer-number"; 0 when the name has none.
+int jobNumber(const QString& jobId) {
+    bool number = false;
+    const int id = jobId.section(QLatin1Char('-'), -1).toInt(&number);
+    return number && id > 0 ? id : 0;
+}
+
+JobState::Kind kindOf(int ippJobState) {
+    switch (ippJobState) {
+    case IPP_JSTATE_PENDING:
+    case IPP_JSTATE_HELD:
+    case IPP_JSTATE_PROCESSING:
+        return JobState::Kind::Waiting;
+    case IPP_JSTATE_STOPPED:
+        return JobState::Kind::Stopped;
+    case IPP_JSTATE_CANCELED:
+        return JobState::Kind::Cancelled;
+    case IPP_JSTATE_ABORTED:
+        return JobState::Kind::Aborted;
+    case IPP_JSTATE_COMPLETED:
+        return JobState::Kind::Completed;
+    default:
+        return JobState::Kind::NoAnswer;
+    }
+}
+
+// Whether the printer is stopped, with its state message (or its state reasons when it gave no message).
+void readPrinter(const QString& printer, JobState& state) {
+    const IppMessage answer = askServer(IPP_OP_GET_PRINTER_ATTRIBUTES, printer, 0,
+                                        {"printer-state", "printer-state-message", "printer-state-reasons"});
+    ipp_attribute_t* printerState =
+        answer && answeredWell() ? ippFindAttribute(answer.get(), "printer-state", IPP_TAG_ENUM) : nullptr;
+    if (printerState == nullptr || ippGetInteger(printerState, 0) != IPP_PSTATE_STOPPED) {
+        return;
+    }
+    state.printerStopped = true;
+    state.printerMessage = textOf(answer.get(), "printer-state-message");
+    if (state.printerMessage.isEmpty()) {
+        QStringList reasons;
+        ipp_attribute_t* listed = ippFindAttribute(answer.get(), "printer-state-reasons", IPP_TAG_KEYWORD);
+        for (int i = 0; i < ippGetCount(listed); ++i) {
+            reasons << QString::fromUtf8(ippGetString(listed, i, nullptr));
+        }
+        state.printerMessage = reasons.join(QLatin1Char(' '));
+    }
 }
 
 } // namespace
@@ -150,12 +202,41 @@ PrintOutcome PrintQueue::submit(const PrintJob& job) const {
     if (const QString stopped = stoppedPrinter(job.printer); !stopped.isEmpty()) {
         if (!outcome.jobId.isEmpty()) {
             runCommand(QStringLiteral("cancel"), {outcome.jobId}, true);
+            outcome.end = JobEnd{JobEnd::Kind::PrinterStopped, outcome.jobId, stopped};
         }
         outcome.reason = QStringLiteral("The printer is stopped and the job was withdrawn: %1").arg(stopped);
         return outcome;
     }
     outcome.accepted = true;
     return outcome;
+}
+
+JobState PrintQueue::jobState(const QString& printer, const QString& jobId) const {
+    JobState state;
+    const int job = jobNumber(jobId);
+    if (job == 0) {
+        state.kind = JobState::Kind::Unknown;
+        return state;
+    }
+    const IppMessage answer =
+        askServer(IPP_OP_GET_JOB_ATTRIBUTES, printer, job, {"job-state", "job-printer-state-message"});
+    if (!answer || !answeredWell()) {
+        state.kind = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ? JobState::Kind::Unknown : JobState::Kind::NoAnswer;
+        return state;
+    }
+    ipp_attribute_t* jobState = ippFindAttribute(answer.get(), "job-state", IPP_TAG_ENUM);
+    state.kind = jobState != nullptr ? kindOf(ippGetInteger(jobState, 0)) : JobState::Kind::NoAnswer;
+    state.message = textOf(answer.get(), "job-printer-state-message");
+    if (state.kind == JobState::Kind::Waiting || state.kind == JobState::Kind::Stopped) {
+        readPrinter(printer, state);
+    }
+    return state;
+}
+
+void PrintQueue::withdraw(const QString& printer, const QString& jobId) const {
+    if (const int job = jobNumber(jobId); job != 0) {
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), job, 0);
+    }
 }
 
 PrintOutcome PrintThroughQueue(const PrintQueue& queue, PrintJob job,
@@ -192,103 +273,64 @@ QString DescribeJobEnd(const JobEnd& end, const std::function<QString(const char
     return end.detail.isEmpty() ? sentence : sentence + QLatin1Char('\n') + end.detail;
 }
 
-PrintJobFollower::PrintJobFollower(QString printer, QString jobId, Timing timing, QObject* parent)
-    : QObject(parent), m_printer(std::move(printer)), m_jobId(std::move(jobId)), m_timing(timing) {
+PrintJobFollower::PrintJobFollower(std::shared_ptr<const PrintQueue> queue, QString printer, QString jobId,
+                                   Timing timing, QObject* parent)
+    : QObject(parent), m_queue(std::move(queue)), m_printer(std::move(printer)), m_jobId(std::move(jobId)),
+      m_timing(timing) {
     m_timer.setSingleShot(true);
     m_timer.setInterval(m_timing.intervalMs);
-    connect(&m_timer, &QTimer::timeout, this, &PrintJobFollower::askJobs);
+    connect(&m_timer, &QTimer::timeout, this, &PrintJobFollower::ask);
+    connect(&m_answer, &QFutureWatcher<JobState>::finished, this, &PrintJobFollower::answered);
 }
 
-PrintJobFollower::~PrintJobFollower() {
-    if (m_process != nullptr) {
-        m_process->disconnect(this);
-        m_process->kill();
-        m_process->waitForFinished(1000);
-    }
-}
+// A question still on its way ends in its worker thread, which holds what it needs; its answer is dropped.
+PrintJobFollower::~PrintJobFollower() = default;
 
 void PrintJobFollower::start() {
     m_timer.start();
 }
 
-bool PrintJobFollower::ask(const QStringList& arguments, void (PrintJobFollower::*answered)()) {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("lpstat"));
-    if (program.isEmpty()) {
-        return false;
-    }
-    m_process = new QProcess(this);
-    speakPlainly(*m_process);
-    connect(m_process, &QProcess::finished, this, answered);
-    connect(m_process, &QProcess::errorOccurred, this, [this, answered](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            (this->*answered)();
-        }
-    });
-    m_process->start(program, arguments);
-    return true;
-}
-
-std::optional<QString> PrintJobFollower::takeAnswer() {
-    if (m_process == nullptr) {
-        return std::nullopt;
-    }
-    QProcess* process = std::exchange(m_process, nullptr);
-    process->disconnect(this);
-    process->deleteLater();
-    const bool answered = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0 &&
-                          process->error() != QProcess::FailedToStart;
-    if (!answered) {
-        return std::nullopt;
-    }
-    return QString::fromLocal8Bit(process->readAllStandardOutput());
-}
-
-void PrintJobFollower::askJobs() {
+void PrintJobFollower::ask() {
     ++m_checks;
-    if (!ask(jobList(QStringLiteral("not-completed")), &PrintJobFollower::pendingAnswered)) {
+    m_answer.setFuture(QtConcurrent::run(
+        [queue = m_queue, printer = m_printer, job = m_jobId] { return queue->jobState(printer, job); }));
+}
+
+void PrintJobFollower::answered() {
+    const JobState state = m_answer.result();
+    const auto end = [this](JobEnd::Kind kind, const QString& detail) {
+        emit ended({kind, m_jobId, detail});
         finish();
+    };
+    // Withdrawn so that a job kept unprinted does not come out later unasked; the answer is not awaited.
+    const auto withdraw = [this] {
+        QThreadPool::globalInstance()->start(
+            [queue = m_queue, printer = m_printer, job = m_jobId] { queue->withdraw(printer, job); });
+    };
+    switch (state.kind) {
+    case JobState::Kind::Cancelled:
+        end(JobEnd::Kind::Cancelled, state.message);
+        return;
+    case JobState::Kind::Aborted:
+        end(JobEnd::Kind::Aborted, state.message);
+        return;
+    case JobState::Kind::Completed:
+    case JobState::Kind::Unknown:
+        finish();
+        return;
+    case JobState::Kind::Waiting:
+    case JobState::Kind::Stopped:
+    case JobState::Kind::NoAnswer:
+        break;
     }
-}
-
-QStringList PrintJobFollower::jobList(const QString& which) const {
-    return {QStringLiteral("-l"), QStringLiteral("-W"), which, QStringLiteral("-o"), m_printer};
-}
-
-void PrintJobFollower::pendingAnswered() {
-    const std::optional<QString> list = takeAnswer();
-    const ListedJob job = findJob(list.value_or(QString()), m_jobId);
-    if (list.has_value() && !job.listed) {
-        // The job has ended: how, the list of ended jobs tells.
-        if (!ask(jobList(QStringLiteral("completed")), &PrintJobFollower::endedAnswered)) {
-            finish();
-        }
+    if (state.printerStopped) {
+        withdraw();
+        end(JobEnd::Kind::PrinterStopped, state.printerMessage);
         return;
     }
-    if (!ask({QStringLiteral("-p"), m_printer}, &PrintJobFollower::printerAnswered)) {
-        finish();
-    }
-}
-
-void PrintJobFollower::endedAnswered() {
-    // A job cancelled or given up says so in its state reasons; a printed one, or one the print system keeps no
-    // record of, is not told.
-    const ListedJob job = findJob(takeAnswer().value_or(QString()), m_jobId);
-    if (anyReasonContains(job.reasons, "canceled")) {
-        emit ended({JobEnd::Kind::Cancelled, m_jobId, job.status});
-    } else if (anyReasonContains(job.reasons, "aborted")) {
-        emit ended({JobEnd::Kind::Aborted, m_jobId, job.status});
-    }
-    finish();
-}
-
-void PrintJobFollower::printerAnswered() {
-    if (const QString stopped = stoppedIn(takeAnswer().value_or(QString())); !stopped.isEmpty()) {
-        // Withdrawn without waiting for cancel's answer.
-        if (const QString cancel = QStandardPaths::findExecutable(QStringLiteral("cancel")); !cancel.isEmpty()) {
-            QProcess::startDetached(cancel, {m_jobId});
-        }
-        emit ended({JobEnd::Kind::PrinterStopped, m_jobId, stopped});
-        finish();
+    if (state.kind == JobState::Kind::Stopped) {
+        withdraw();
+        end(JobEnd::Kind::Aborted, state.message);
         return;
     }
     if (m_checks >= m_timing.checks) {

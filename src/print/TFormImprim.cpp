@@ -232,17 +232,19 @@ bool TFormImprim::printReport(const ChartReport& report, const ReportPictures& p
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const PrintOutcome outcome = PrintThroughQueue(*m_queue, job, render);
     QApplication::restoreOverrideCursor();
+    const auto describe = [this](const JobEnd& end) {
+        return DescribeJobEnd(end, [this](const char* key) { return text(key); });
+    };
     if (!outcome.accepted) {
-        m_errorBox(text("LabNotPrinted").arg(m_printerName, outcome.reason));
+        m_errorBox(text("LabNotPrinted").arg(m_printerName, outcome.end ? describe(*outcome.end) : outcome.reason));
         return false;
     }
     // A job can still fail after the print system took it (a printer that stops, a job cancelled at the
     // printer): it is followed, and the operator is told when it ends without printing.
     if (!outcome.jobId.isEmpty()) {
-        auto* follower = new PrintJobFollower(m_printerName, outcome.jobId, m_following, this);
-        connect(follower, &PrintJobFollower::ended, this, [this, printer = m_printerName](const JobEnd& end) {
-            m_errorBox(
-                text("LabNotPrinted").arg(printer, DescribeJobEnd(end, [this](const char* key) { return text(key); })));
+        auto* follower = new PrintJobFollower(m_queue, m_printerName, outcome.jobId, m_following, this);
+        connect(follower, &PrintJobFollower::ended, this, [this, describe, printer = m_printerName](const JobEnd& end) {
+            m_errorBox(text("LabNotPrinted").arg(printer, describe(end)));
         });
         follower->start();
     }

@@ -491,8 +491,12 @@ void TFormDriverHours::BtnPrintClick() {
     job.copies = printer.copyCount();
     job.duplex = printer.duplex() != QPrinter::DuplexNone;
     const PrintOutcome outcome = PrintThroughQueue(PrintQueue(), job, render);
+    // A job taken and withdrawn at once (its printer is stopped) is told in the window's language.
+    const QString why =
+        outcome.end ? DescribeJobEnd(*outcome.end, [this](const char* key) { return text(QString::fromLatin1(key)); })
+                    : outcome.reason;
     showStatus(outcome.accepted ? text(QStringLiteral("LabSentTo")).arg(job.printer)
-                                : text(QStringLiteral("LabNotPrinted")).arg(job.printer, outcome.reason),
+                                : text(QStringLiteral("LabNotPrinted")).arg(job.printer, why),
                !outcome.accepted);
     if (outcome.accepted && !outcome.jobId.isEmpty()) {
         followJob(job.printer, outcome.jobId);
@@ -511,7 +515,7 @@ void TFormDriverHours::followJob(const QString& printer, const QString& jobId) {
     const QString title = windowTitle();
     const QPointer<TFormDriverHours> form(this);
     const QPointer<QWidget> owner(parentWidget());
-    auto* follower = new PrintJobFollower(printer, jobId, {}, keeper);
+    auto* follower = new PrintJobFollower(std::make_shared<PrintQueue>(), printer, jobId, {}, keeper);
     connect(follower, &PrintJobFollower::ended, keeper, [=](const JobEnd& end) {
         const QString message = notPrinted.arg(
             printer, DescribeJobEnd(end, [&texts](const char* key) { return texts.value(QString::fromLatin1(key)); }));

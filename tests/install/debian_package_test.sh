@@ -28,7 +28,7 @@ done
 grep -qE 'chartgen|_tests|bench_|\.a$' <<<"$files" && fail "build-only files in the package"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libqt6core6 libqt6gui6 qt6-qpa-plugins libqt6svg6 libc6 fonts-liberation2; do
+for d in libqt6widgets6 libqt6core6 libqt6gui6 qt6-qpa-plugins libqt6svg6 libc6 fonts-liberation2 libcups2 cups-client; do
     grep -q "$d" <<<"$depends" || fail "the package does not depend on $d: $depends"
 done
 # The programs are stripped; lintian finds nothing to report.

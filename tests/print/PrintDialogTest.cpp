@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <vector>
+
 namespace {
 
 QApplication& widgetApplication() {
@@ -280,7 +283,9 @@ INSTANTIATE_TEST_SUITE_P(
         PrintCase{
             "Stopped", R"sh(echo "request id is Office-7 (1 file(s))")sh",
             R"sh(case "$1" in -p) printf 'printer Office disabled since now -\n\tFilter failed\n';; -W) echo "Office-7 operator 1024 now";; esac)sh",
-            false, "Filter failed"},
+            false,
+            "The printer stopped with the job Office-7; the job was withdrawn.\nprinter Office disabled since now - "
+            "Filter failed"},
         PrintCase{"NoPrintCommand", "", IdlePrinter, false, "cups-client"}),
     [](const ::testing::TestParamInfo<PrintCase>& c) { return std::string(c.param.name); });
 
@@ -288,96 +293,112 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// A job lp accepted, then followed: lpstat's answers change from one question to the next, as the print system's
-// do while it works on the job. Each answer body sees $n, the number of the question of its kind.
+// A job the print system took, then followed: the print system's answers, one per question, the last repeated.
 struct FollowCase {
     const char* name;
-    std::string pending;  // answers lpstat -l -W not-completed -o Office
-    std::string ended;    // answers lpstat -l -W completed -o Office
-    std::string printer;  // answers lpstat -p Office
-    const char* told;     // in the message the operator gets; empty: no message
-    int pendingQuestions; // how many times the follower asked whether the job is still to print
+    std::vector<JobState> answers;
+    const char* told; // in the message the operator gets; empty: no message
+    int questions;    // how many times the follower asked
+    bool withdrawn;   // whether the job was cancelled so that it does not come out later
 };
 
-// The job as the long list shows it, with its state reasons.
-std::string jobLines(const std::string& reasons) {
-    return "printf 'Office-7 operator 1024 now\\n\\tAlerts: " + reasons + "\\n\\tqueued for Office\\n'";
-}
-const std::string Pending = jobLines("job-printing");
-const std::string PendingTwice = "[ $n -lt 3 ] && " + Pending;
-const std::string PendingOnce = "[ $n -lt 2 ] && " + Pending;
+// Takes every job as Office-7, then answers from its script.
+struct ScriptedQueue : OnePrinter {
+    explicit ScriptedQueue(std::vector<JobState> script) : answers(std::move(script)) {}
+    PrintOutcome submit(const PrintJob& /*job*/) const override {
+        PrintOutcome taken;
+        taken.accepted = true;
+        taken.jobId = QStringLiteral("Office-7");
+        return taken;
+    }
+    JobState jobState(const QString& printer, const QString& jobId) const override {
+        const std::lock_guard lock(mutex);
+        asked << printer + QLatin1Char(' ') + jobId;
+        return answers[std::min<std::size_t>(asked.size(), answers.size()) - 1];
+    }
+    void withdraw(const QString& printer, const QString& jobId) const override {
+        const std::lock_guard lock(mutex);
+        withdrawn << printer + QLatin1Char(' ') + jobId;
+    }
+    QStringList questions() const {
+        const std::lock_guard lock(mutex);
+        return asked;
+    }
+    QStringList withdrawals() const {
+        const std::lock_guard lock(mutex);
+        return withdrawn;
+    }
+
+    std::vector<JobState> answers;
+    mutable std::mutex mutex;
+    mutable QStringList asked;
+    mutable QStringList withdrawn;
+};
 
 class PrintFollowTest : public ::testing::TestWithParam<FollowCase> {};
 
 TEST_P(PrintFollowTest, AJobThatFailsAfterThePrintSystemTookItIsTold) {
     widgetApplication();
     const FollowCase& c = GetParam();
-    QTemporaryDir bin;
-    const auto script = [&](const QString& name, const QString& body) { writeScript(bin, name, body); };
-    // Counts the questions of one kind in a file of the folder ($n), with the shell's own commands only.
-    const auto counted = [](const char* kind, const std::string& body) {
-        return QStringLiteral("n=0; [ -f \"${0%/*}/%1\" ] && read n < \"${0%/*}/%1\"; n=$((n+1)); "
-                              "echo $n > \"${0%/*}/%1\"; %2; exit 0")
-            .arg(QLatin1String(kind), QString::fromStdString(body));
-    };
-    script(QStringLiteral("lp"), QStringLiteral("echo \"request id is Office-7 (1 file(s))\""));
-    script(QStringLiteral("lpstat"),
-           QStringLiteral("case \"$1 $3\" in \"-p \"*) %1;; \"-l not-completed\") %2;; \"-l completed\") %3;; esac")
-               .arg(counted("printer", c.printer), counted("pending", c.pending), counted("ended", c.ended)));
-    script(QStringLiteral("cancel"), QStringLiteral("echo \"$@\" > \"${0%/*}/cancelled\""));
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", bin.path().toLocal8Bit());
-
     DialogOnOffice on;
-    TFormImprim& dialog = on.dialog;
-    const QStringList& errors = on.errors;
-    dialog.setJobFollowing({20, 5});
-    dialog.show();
-    dialog.findChild<QPushButton*>("OKBtn")->click();
-    EXPECT_FALSE(dialog.isVisible()) << "the print system took the job";
-    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    auto queue = std::make_shared<ScriptedQueue>(c.answers);
+    on.dialog.setPrintQueue(queue);
+    on.dialog.setJobFollowing({20, 5});
+    on.dialog.show();
+    on.dialog.findChild<QPushButton*>("OKBtn")->click();
+    EXPECT_FALSE(on.dialog.isVisible()) << "the print system took the job";
+    EXPECT_TRUE(on.errors.isEmpty()) << on.errors.join('\n').toStdString();
 
     // The follower ends by itself; the window goes on meanwhile.
-    const auto questions = [&](const char* kind) {
-        QFile file(bin.filePath(QLatin1String(kind)));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toInt() : 0;
-    };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.findChild<PrintJobFollower*>() == nullptr; }, 10000));
-    qputenv("PATH", path);
-    EXPECT_EQ(questions("pending"), c.pendingQuestions);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return on.dialog.findChild<PrintJobFollower*>() == nullptr; }, 10000));
+    EXPECT_EQ(queue->questions(), QStringList(c.questions, QStringLiteral("Office Office-7")));
     if (*c.told == '\0') {
-        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        EXPECT_TRUE(on.errors.isEmpty()) << on.errors.join('\n').toStdString();
     } else {
-        ASSERT_EQ(errors.size(), 1);
-        EXPECT_TRUE(errors.first().startsWith(QStringLiteral("The report was not printed on Office.")))
-            << errors.first().toStdString();
-        EXPECT_TRUE(errors.first().contains(QString::fromUtf8(c.told))) << errors.first().toStdString();
+        ASSERT_EQ(on.errors.size(), 1);
+        EXPECT_EQ(on.errors.first(), QStringLiteral("The report was not printed on Office.\n") + c.told);
     }
-    // The job is withdrawn without waiting for cancel to finish.
-    const bool stopped = std::string(c.name) == "PrinterStopsLater";
-    const bool withdrawn = QTest::qWaitFor([&] { return QFileInfo::exists(bin.filePath(QStringLiteral("cancelled"))); },
-                                           stopped ? 5000 : 0);
-    EXPECT_EQ(withdrawn, stopped);
+    // Withdrawn without waiting for the answer.
+    const QStringList withdrawal = c.withdrawn ? QStringList{QStringLiteral("Office Office-7")} : QStringList{};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return queue->withdrawals() == withdrawal; }, c.withdrawn ? 5000 : 0));
+    EXPECT_EQ(queue->withdrawals(), withdrawal);
 }
+
+using K = JobState::Kind;
+const JobState Waiting{K::Waiting, {}, false, {}};
 
 INSTANTIATE_TEST_SUITE_P(
     Jobs, PrintFollowTest,
-    ::testing::Values(
-        FollowCase{"Aborted", PendingTwice,
-                   "printf 'Office-7 operator 1024 now\\n\\tStatus: Filter failed\\n\\tAlerts: aborted-by-system\\n'",
-                   IdlePrinter, "The print system gave up the job Office-7.\nFilter failed", 3},
-        FollowCase{"Cancelled", PendingOnce, jobLines("job-canceled-at-device"), IdlePrinter,
-                   "The job Office-7 was cancelled", 2},
-        FollowCase{
-            "PrinterStopsLater", Pending, ":",
-            R"sh([ $n -lt 3 ] && echo "printer Office now printing Office-7.  enabled since now" || printf 'printer Office disabled since now -\n\tPaper jam\n')sh",
-            "The printer stopped with the job Office-7; the job was withdrawn.\nprinter Office disabled since now - "
-            "Paper jam",
-            2},
-        FollowCase{"Printed", PendingOnce, jobLines("job-completed-successfully"), IdlePrinter, "", 2},
-        // As this print system's lpstat lists every ended job, printed or not.
-        FollowCase{"EndedWithoutAReason", PendingOnce, jobLines("processing-to-stop-point"), IdlePrinter, "", 2},
-        FollowCase{"StillPrintingWhenTheFollowingEnds", Pending, ":", IdlePrinter, "", 5}),
+    ::testing::Values(FollowCase{"Aborted",
+                                 {Waiting, Waiting, {K::Aborted, "Backend failed", false, {}}},
+                                 "The print system gave up the job Office-7.\nBackend failed",
+                                 3,
+                                 false},
+                      FollowCase{"Cancelled",
+                                 {Waiting, {K::Cancelled, {}, false, {}}},
+                                 "The job Office-7 was cancelled before it was printed.",
+                                 2,
+                                 false},
+                      FollowCase{"StoppedUnprinted",
+                                 {Waiting, {K::Stopped, "Filter failed", false, {}}},
+                                 "The print system gave up the job Office-7.\nFilter failed",
+                                 2,
+                                 true},
+                      FollowCase{"PrinterStopsLater",
+                                 {Waiting, Waiting, {K::Waiting, {}, true, "Paper jam"}},
+                                 "The printer stopped with the job Office-7; the job was withdrawn.\nPaper jam",
+                                 3,
+                                 true},
+                      // A printer that stops after the job was printed does not concern it.
+                      FollowCase{"Printed", {Waiting, {K::Completed, {}, true, "Paper jam"}}, "", 2, false},
+                      FollowCase{"Forgotten", {{K::Unknown, {}, false, {}}}, "", 1, false},
+                      // An unanswered question is asked again.
+                      FollowCase{"AskedAgainAfterNoAnswer",
+                                 {{K::NoAnswer, {}, false, {}}, {K::Cancelled, {}, false, {}}},
+                                 "The job Office-7 was cancelled before it was printed.",
+                                 2,
+                                 false},
+                      FollowCase{"StillPrintingWhenTheFollowingEnds", {Waiting}, "", 5, false}),
     [](const ::testing::TestParamInfo<FollowCase>& c) { return std::string(c.param.name); });
 
 } // namespace
