@@ -118,7 +118,8 @@ bool ClientStartup::createWindows() {
                              : QGuiApplication::primaryScreen()
                                  ? QGuiApplication::primaryScreen()->availableGeometry().height()
                                  : 1000;
-    m_lec = std::make_unique<TFormLec>(m_state, m_installation, m_messenger);
+    m_session = std::make_unique<ChartSession>(m_state, m_installation);
+    m_lec = std::make_unique<TFormLec>(m_state, m_installation, *m_session, m_messenger);
     if (!m_lec->FormCreate(screenHeight)) {
         return false;
     }

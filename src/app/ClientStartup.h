@@ -3,6 +3,7 @@
 #include "config/Installation.h"
 #include "engine/EngineState.h"
 #include "view/ButtonGlyphs.h"
+#include "workflow/ChartSession.h"
 #include "workflow/Messenger.h"
 
 #include <QLockFile>
@@ -74,6 +75,8 @@ private:
     EngineState m_state;
     Installation m_installation{m_state};
     ButtonGlyphs::NameWindowsOnShow m_namer;
+    // The work on the account's charts: made before the main window, it outlives the windows.
+    std::unique_ptr<ChartSession> m_session;
     std::unique_ptr<TFormLec> m_lec;
     std::unique_ptr<TFormDisk> m_disk;
     bool m_settingsLoaded = false;

@@ -205,10 +205,12 @@ bool LoadChartImage(EngineState& state, EngineHost& host) {
             state.chartFileName = file.filename().string();
             // A snapshot left by an earlier chart must never be read as this chart's disc: pass 0 writes this
             // chart's own before pass 1 loads it.
-            std::error_code ignored;
-            std::filesystem::remove(workFile(state, kDiscSnapshotFile), ignored);
+            if (state.workFilesOnDisk) {
+                std::error_code ignored;
+                std::filesystem::remove(workFile(state, kDiscSnapshotFile), ignored);
+            }
             state.heldFiles.discSnapshot = MonoBitmap();
-            // A caller that has read the scan already may hand it over held (see HeldWorkFiles).
+            // ReadScan hands the decoded scan over held (see HeldWorkFiles).
             if (state.workFilesOnDisk || state.heldFiles.scanFile != file) {
                 state.heldFiles.scan = MonoBitmap();
             }

@@ -19,8 +19,8 @@ struct ChartReading {
     // pass works on the turned disc snapshot).
     PixelPoint centre{};
     int timeOffset = 0;
-    // The working day's span in half-minutes, the activity list of chart slot 1 (owned by the engine state;
-    // null before a reading) and its totals.
+    // The working day's span in half-minutes, the activity list of chart slot 1 and its totals. The list is the
+    // engine state's: valid until the next reading on that state; null before a reading.
     std::uint16_t dayStart = 0;
     std::uint16_t dayEnd = 0;
     const TRecap* activities = nullptr;

@@ -111,10 +111,12 @@ public:
     std::string chartFileName;            // name of the scan shown in the chart window's caption
 
     // --- what a reading keeps for others ---
-    // Off in a program without windows: the display bitmap is then never made and no trace is drawn on it.
+    // The client's readings keep the display picture and the work files in the data directory, where its windows
+    // and later steps read them. ReadScan turns both off for its reading, holds the scan and the work files in
+    // heldFiles and puts the flags back afterwards: callers leave them alone.
+    // Off: the display bitmap is never made and no trace is drawn on it.
     bool displayWanted = true;
-    // Off where no window, other program or later run reads the work files: the temporary image and the disc
-    // snapshot are then kept in heldFiles and never written to the data directory.
+    // Off: the temporary image and the disc snapshot are kept in heldFiles, never written to the data directory.
     bool workFilesOnDisk = true;
     HeldWorkFiles heldFiles;
     // Without a window, the turn of the disc is exact only as far from its centre as the next steps read (the crop

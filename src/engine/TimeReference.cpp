@@ -42,9 +42,9 @@ bool TimeReferenceSearch(EngineState& state, EngineHost& host) {
     std::error_code error;
     // A file held in memory counts with the size its file has or would have.
     const MonoBitmap* held = file.empty() ? nullptr : state.heldFiles.find(file);
-    const std::uintmax_t fileSize = file.empty()                            ? 0
-                                    : held == &state.heldFiles.discSnapshot ? state.heldFiles.discSnapshotFileSize()
-                                                                            : std::filesystem::file_size(file, error);
+    const std::uintmax_t fileSize = file.empty()      ? 0
+                                    : held != nullptr ? HeldWorkFiles::fileSize(*held)
+                                                      : std::filesystem::file_size(file, error);
 
     state.resolution = 300;
     state.imported.rowSize = kSearchRowSize;

@@ -15,10 +15,10 @@ MonoBitmap TemplateBitmap(std::string_view name) {
     return {};
 }
 
-std::uintmax_t HeldWorkFiles::discSnapshotFileSize() const {
+std::uintmax_t HeldWorkFiles::fileSize(const MonoBitmap& bitmap) {
     // 14-byte file header, 40-byte info header and two palette entries before the rows, as encodeBmp writes.
     constexpr std::uintmax_t kHeaders = 14 + 40 + 2 * 4;
-    return discSnapshot.isEmpty() ? 0 : kHeaders + discSnapshot.storedRows().size();
+    return bitmap.isEmpty() ? 0 : kHeaders + bitmap.storedRows().size();
 }
 
 const MonoBitmap* HeldWorkFiles::find(const std::filesystem::path& file) const {

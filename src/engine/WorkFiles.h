@@ -31,12 +31,12 @@ struct HeldWorkFiles {
     std::filesystem::path discSnapshotFile;
     MonoBitmap discSnapshot; // the bitmap of "disquetis.bmp"; empty when there is none
     std::filesystem::path scanFile;
-    MonoBitmap scan; // empty when none is held; a caller that has read the scan may put it here before the reading
+    MonoBitmap scan; // empty when none is held; ReadScan puts the decoded scan here, under its name, before reading
 
     // The held bitmap of a file, or null.
     const MonoBitmap* find(const std::filesystem::path& file) const;
-    // The size the held snapshot's file would have: headers, palette and rows.
-    std::uintmax_t discSnapshotFileSize() const;
+    // The size a held bitmap's file has or would have: headers, palette and rows, as encodeBmp writes them.
+    static std::uintmax_t fileSize(const MonoBitmap& bitmap);
 };
 
 // A copy of a bitmap: the same sides, rows, palette and resolution.

@@ -12,7 +12,6 @@
 #include "engine/ChartPipeline.h"
 #include "engine/EngineState.h"
 #include "engine/TDisque.h"
-#include "engine/TimeReference.h"
 #include "workflow/ProgramLaunch.h"
 
 #include <QDir>
@@ -134,26 +133,15 @@ bool ChartSession::runStartupChecks(const Question& ask) {
 
     // The account mapping.
     const QString mappingFile = QDir(settings.uploadSettingsDirectory()).filePath(QStringLiteral("AccountMapping.xml"));
-    const qint16 accounts = m_mapping.ReadAccountMapping(mappingFile);
-    if (accounts == AccountMapping::FileMissing) {
+    const AccountActivation::Result accounts = m_accounts.readAccounts(mappingFile, settings);
+    if (accounts == AccountActivation::Result::MappingMissing) {
         warn(joinLines(joinLines(m_texts.mappingMissing, QDir::toNativeSeparators(mappingFile)), m_texts.cannotBeUsed) +
              setupGuideLines());
         return false;
     }
-    if (accounts == AccountMapping::Unreadable) {
+    if (accounts == AccountActivation::Result::MappingUnreadable) {
         warn(joinLines(m_texts.mappingUnreadable, m_texts.cannotBeUsed));
         return false;
-    }
-    std::vector<AccountSettings>& list = settings.accounts();
-    list.clear();
-    for (Taccount_record a : m_mapping.accounts()) {
-        AccountMapping::deriveDirectories(a);
-        AccountSettings s;
-        s.identifier = a.identifier;
-        s.baseDirectory = a.baseDirectory;
-        s.masterDataDirectory = a.masterDataDirectory;
-        s.chartDataDirectory = a.chartDataDirectory;
-        list.push_back(s);
     }
     m_startupSucceeded = true;
     m_languageChosen = settings.ReadLanguageSettings();
@@ -197,8 +185,6 @@ void ChartSession::activateAccount() {
         emit enablesChanged();
         return;
     }
-    // The account's own scanner options decide the time reference search's first profile.
-    ChooseScannerProfile(m_state.timeReference, ScannerSettings{m_account.background, m_account.centring});
     const QString dir = m_account.chartImageDirectory;
     removeAccountLeftovers();
     if (!dir.isEmpty() && !QFileInfo(dir).isDir()) {
@@ -249,16 +235,13 @@ void ChartSession::saveChartAndNext() {
 
 void ChartSession::LoadAccountData() {
     Settings& settings = m_installation.settings();
-    settings.ReadAccountSettings();
-    settings.applyScannerToEngine();
-    const int selected = settings.selectedAccount();
-    const std::vector<AccountSettings>& list = settings.accounts();
-    if (selected < 0 || selected >= static_cast<int>(list.size())) {
+    // The selected account's scanner values and the time reference search's first profile, as chartread takes them.
+    if (m_accounts.activate(settings, m_state.timeReference) != AccountActivation::Result::Ready) {
         m_startupSucceeded = false;
         return;
     }
     const QString previousAccount = m_account.identifier;
-    m_account = list[static_cast<std::size_t>(selected)];
+    m_account = settings.accounts()[static_cast<std::size_t>(m_accounts.index())];
     Taccount_record record;
     record.identifier = m_account.identifier;
     record.baseDirectory = m_account.baseDirectory;

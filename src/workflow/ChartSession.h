@@ -5,7 +5,7 @@
 #include "config/SettingsValues.h"
 #include "engine/EngineHost.h"
 #include "engine/TDisque.h"
-#include "exchange/AccountMapping.h"
+#include "exchange/AccountActivation.h"
 #include "exchange/MasterData.h"
 #include "view/ChartCommands.h"
 #include "view/ImageQueueHost.h"
@@ -68,8 +68,8 @@ public:
     void beginAccountChange();
     // The account dialog is shown: the change is no longer pending.
     void accountDialogShown() { m_accountChangePending = false; }
-    // Loads the selected account and, when that succeeds, chooses its scanner profile and lists its chart
-    // images: what the first activation and an account reload have in common.
+    // Loads the selected account (its scanner values and profile, its master data) and, when that succeeds, lists
+    // its chart images: what the first activation and an account reload have in common.
     void activateAccount();
     const AccountSettings& activeAccount() const { return m_account; }
     const MasterData& masterData() const { return m_masterData; }
@@ -243,7 +243,7 @@ private:
     Installation& m_installation;
     SessionTexts m_texts;
     ImageQueue m_queue;
-    AccountMapping m_mapping;
+    AccountActivation m_accounts;
     MasterData m_masterData;
     ChartAssignment m_assignment{m_state};
     AccountSettings m_account;

@@ -80,9 +80,10 @@ Messenger::Icon iconOf(OperatorMessage::Box box) {
 
 } // namespace
 
-TFormLec::TFormLec(EngineState& state, Installation& installation, Messenger& messenger, QWidget* parent)
+TFormLec::TFormLec(EngineState& state, Installation& installation, ChartSession& session, Messenger& messenger,
+                   QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state),
-      m_installation(installation), m_messenger(messenger), m_session(state, installation) {
+      m_installation(installation), m_messenger(messenger), m_session(session) {
     setObjectName(QStringLiteral("FormLec"));
     setWindowTitle(kTitle);
     // The form keeps its fixed places inside a scroll area, which scrolls only when the screen is too small

@@ -44,7 +44,9 @@ struct CentreChoice;
 class TFormLec : public QWidget {
     Q_OBJECT
 public:
-    TFormLec(EngineState& state, Installation& installation, Messenger& messenger, QWidget* parent = nullptr);
+    // The session is the program's: it is made before the window and outlives it.
+    TFormLec(EngineState& state, Installation& installation, ChartSession& session, Messenger& messenger,
+             QWidget* parent = nullptr);
     ~TFormLec() override;
 
     // Creation with the start-up checks; false when the program must end.
@@ -146,7 +148,7 @@ private:
     EngineState& m_state;
     Installation& m_installation;
     Messenger& m_messenger;
-    ChartSession m_session;
+    ChartSession& m_session;
     TFormDisk* m_disk = nullptr;
     HelpWindow* m_help = nullptr;
 

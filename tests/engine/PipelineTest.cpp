@@ -1,14 +1,19 @@
+#include "activities/TActivite.h"
 #include "engine/BmpCodec.h"
 #include "engine/ChartPipeline.h"
 #include "engine/EngineState.h"
 #include "engine/HeadlessHost.h"
+#include "engine/ScanReading.h"
 #include "engine/WorkFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -117,6 +122,66 @@ TEST_F(Pipeline, AutomaticReadingRunsBothPassesEndToEnd) {
     ASSERT_TRUE(ReadNewImage(state, host));
     EXPECT_EQ(state.calibrationPass, 2);
     EXPECT_EQ(state.activityList(1).count(), 1);
+}
+
+// The library entry reads a decoded scan as the client reads its file, reading and writing no file and leaving the
+// state's flags as they were; a bitmap without a picture is refused with a message.
+TEST_F(Pipeline, ReadScanReadsADecodedScanAsTheClientReadsItsFile) {
+    // A snapshot a client reading left in the data folder: the reading in memory neither reads nor removes it.
+    ASSERT_TRUE(writeBmpFile(data(kDiscSnapshotFile), TemplateBitmap("DISQUETIS0")));
+    const auto snapshotTime = fs::last_write_time(data(kDiscSnapshotFile));
+    const auto kinds = [](const TRecap& list) {
+        std::vector<std::array<int, 3>> rows;
+        for (const TActivite* a : list) {
+            rows.push_back({a->kind(), a->start(), a->duration()});
+        }
+        return rows;
+    };
+    const auto options = [](const std::string& name, bool displayPicture) {
+        ReadingOptions o;
+        o.scanName = name;
+        o.displayPicture = displayPicture;
+        return o;
+    };
+
+    const ChartReading inMemory = ReadScan(state, copyBitmap(drawnScan()), options("drawn.bmp", false));
+    ASSERT_TRUE(inMemory);
+    EXPECT_TRUE(inMemory.listReady);
+    EXPECT_TRUE(inMemory.messages.empty());
+    const auto readInMemory = kinds(*inMemory.activities);
+    EXPECT_EQ(state.chartFileName, "drawn.bmp");
+    EXPECT_TRUE(state.chart(1).displayBitmap.isEmpty());
+    EXPECT_TRUE(state.workFilesOnDisk);
+    EXPECT_TRUE(state.displayWanted);
+    EXPECT_TRUE(state.heldFiles.scan.isEmpty());
+    EXPECT_TRUE(state.heldFiles.discSnapshot.isEmpty());
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_dir / "data")) {
+        files.push_back(entry.path().filename());
+    }
+    EXPECT_EQ(files, std::vector<fs::path>{kDiscSnapshotFile});
+    EXPECT_EQ(fs::last_write_time(data(kDiscSnapshotFile)), snapshotTime);
+
+    const ChartReading fromFile = ReadNewImage(state, host);
+    ASSERT_TRUE(fromFile.listReady);
+    EXPECT_EQ(inMemory.centre.x, fromFile.centre.x);
+    EXPECT_EQ(inMemory.centre.y, fromFile.centre.y);
+    EXPECT_EQ(inMemory.timeOffset, fromFile.timeOffset);
+    EXPECT_EQ(inMemory.dayStart, fromFile.dayStart);
+    EXPECT_EQ(inMemory.dayEnd, fromFile.dayEnd);
+    EXPECT_EQ(inMemory.totals.rest, fromFile.totals.rest);
+    EXPECT_EQ(inMemory.confidence.level, fromFile.confidence.level);
+    EXPECT_EQ(readInMemory, kinds(*fromFile.activities));
+
+    // With the display picture, the disc is drawn as the chart window shows it.
+    ASSERT_TRUE(ReadScan(state, copyBitmap(drawnScan()), options("drawn.bmp", true)));
+    ASSERT_EQ(state.chart(1).displayBitmap.width(), 944);
+    EXPECT_EQ(state.chart(1).displayBitmap.pixel(472 - 262, 472), RgbRaster::kBlack);
+
+    const ChartReading nothing = ReadScan(state, MonoBitmap(), options("blank.bmp", false));
+    EXPECT_FALSE(nothing);
+    ASSERT_EQ(nothing.messages.size(), 1u);
+    EXPECT_NE(nothing.messages[0].text.find("blank.bmp"), std::string::npos);
 }
 
 // Without the angle correction pass 0 keeps the disc unturned as its snapshot: pass 1 reads this chart, never

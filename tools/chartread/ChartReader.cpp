@@ -6,9 +6,8 @@
 #include "archive/ChartArchive.h"
 #include "engine/AtomicFile.h"
 #include "engine/BmpCodec.h"
-#include "engine/ChartPipeline.h"
 #include "engine/ScanFile.h"
-#include "engine/TimeReference.h"
+#include "engine/ScanReading.h"
 #include "exchange/ChartExport.h"
 #include "exchange/NextChartDate.h"
 #include "hours/DriversHours.h"
@@ -17,7 +16,6 @@
 #include "workflow/assignment/AssignmentPanelModel.h"
 #include "workflow/save/ChartSaveInputs.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -49,11 +47,6 @@ std::string messageText(const ConfigResult& result) {
 
 ChartReader::ChartReader() = default;
 
-QString ChartReader::workFolderTemplate() {
-    return QDir(QDir::tempPath())
-        .filePath(QStringLiteral("chartread-%1-XXXXXX").arg(QCoreApplication::applicationPid()));
-}
-
 int ChartReader::removeStaleWorkFolders() {
     static const QRegularExpression name(QStringLiteral("^chartread-([0-9]{1,9})-[A-Za-z0-9]{6}$"));
     int removed = 0;
@@ -76,10 +69,6 @@ ChartReader::SetUp ChartReader::setUp(const ChartReadOptions& options, const std
     if (!options.cxdfDir.empty()) {
         removeStaleTemporaryFiles(options.cxdfDir);
     }
-    if (!m_workFolder.isValid()) {
-        error = "cannot create a work folder: " + toUtf8(m_workFolder.errorString());
-        return SetUp::Unusable;
-    }
     const QString programDir = fromUtf8(options.programDir.empty() ? defaultProgramDir : options.programDir);
     const QString appData = options.appDataDir.empty() ? Settings::ReadCommonAppData() : fromUtf8(options.appDataDir);
     if (!QFileInfo(programDir + QStringLiteral("/LANG")).isDir()) {
@@ -91,54 +80,32 @@ ChartReader::SetUp ChartReader::setUp(const ChartReadOptions& options, const std
         error = messageText(loaded);
         return SetUp::Unusable;
     }
-    m_state->dataDirectory = m_workFolder.path().toStdString();
-    // No window shows the chart and nothing reads the work files after the reading: keep them in memory. A
-    // report shows the disc with its traces as the chart window does, so --pdf draws the display picture.
-    m_state->displayWanted = !options.pdfDir.empty();
-    m_state->workFilesOnDisk = false;
 
     // The accounts matter for --account (the scanner values of that account), --cxdf and an assigned --pdf (its
     // master data).
     const bool accountsNeeded = options.account.has_value() || !options.cxdfDir.empty() ||
                                 (!options.pdfDir.empty() && (options.driver || options.vehicle));
     const QString mappingFile = AccountMapping::mappingFilePath(appData);
-    const qint16 count = m_mapping.ReadAccountMapping(mappingFile);
-    if (count == AccountMapping::Unreadable || count == AccountMapping::FileMissing) {
+    Settings& settings = m_installation.settings();
+    const AccountActivation::Result read = m_accounts.readAccounts(mappingFile, settings);
+    if (read != AccountActivation::Result::Ready) {
         if (accountsNeeded) {
-            error = count == AccountMapping::FileMissing
+            error = read == AccountActivation::Result::MappingMissing
                         ? "no account mapping at " + toUtf8(mappingFile)
-                        : "the account mapping cannot be read: " + toUtf8(m_mapping.errorString());
+                        : "the account mapping cannot be read: " + toUtf8(m_accounts.errorString());
             return SetUp::Unusable;
         }
         return SetUp::Ready;
     }
-    Settings& settings = m_installation.settings();
-    settings.accounts().clear();
-    for (const Taccount_record& a : m_mapping.accounts()) {
-        AccountSettings values;
-        values.identifier = a.identifier;
-        values.baseDirectory = a.baseDirectory;
-        settings.accounts().push_back(values);
-    }
-    settings.ReadAccountSettings();
     m_chartDate = options.date.empty() ? QDate::currentDate()
                                        : QDate::fromString(QString::fromStdString(options.date), Qt::ISODate);
-    m_account = options.account ? *options.account - 1 : settings.selectedAccount();
-    if (m_account < 0 || m_account >= static_cast<int>(settings.accounts().size())) {
-        error = "there is no account " + std::to_string(m_account + 1) + ": the account mapping lists " +
+    if (m_accounts.activate(settings, m_state->timeReference, options.account) != AccountActivation::Result::Ready) {
+        const int asked = options.account ? *options.account : settings.selectedAccount() + 1;
+        error = "there is no account " + std::to_string(asked) + ": the account mapping lists " +
                 std::to_string(settings.accounts().size());
         return SetUp::BadArgument;
     }
-    if (options.account) {
-        // The scanner values of the chosen account, as the client takes them when the operator selects it.
-        const AccountSettings& chosen = settings.accounts()[static_cast<std::size_t>(m_account)];
-        settings.currentScanner().background = chosen.background;
-        settings.currentScanner().centring = chosen.centring;
-        settings.applyScannerToEngine();
-    }
-    // The account's own scanner options decide the time reference search's first profile, as in the client.
-    const AccountSettings& account = settings.accounts()[static_cast<std::size_t>(m_account)];
-    ChooseScannerProfile(m_state->timeReference, ScannerSettings{account.background, account.centring});
+    m_account = m_accounts.index();
     return SetUp::Ready;
 }
 
@@ -180,15 +147,12 @@ void ChartReader::readInto(ScanReport& report) {
     }
     const int width = bitmap.bitmap.width();
     const int height = bitmap.bitmap.height();
-    // The engine reads the scan held here rather than reading and decoding the file a second time.
-    m_state->heldFiles.scanFile = path;
-    m_state->heldFiles.scan = std::move(bitmap.bitmap);
-
-    m_host.file = path;
-    m_host.present = true;
-    m_host.invert = false;
-    m_host.uiReady = false;
-    const ChartReading reading = ReadNewImage(*m_state, m_host);
+    ReadingOptions options;
+    // A report shows the disc with its traces as the chart window does.
+    options.displayPicture = !m_options.pdfDir.empty();
+    options.scanName = report.file;
+    options.texts = &texts();
+    const ChartReading reading = ReadScan(*m_state, std::move(bitmap.bitmap), options);
     if (!reading || !reading.listReady || reading.activities->isEmpty()) {
         std::string reason;
         for (const EngineMessage& m : reading.messages) {
@@ -246,7 +210,7 @@ bool ChartReader::readMasterData(ScanReport& report, const std::string& prefix) 
     if (m_masterDataRead) {
         return true;
     }
-    const Taccount_record* record = m_mapping.account(m_account);
+    const Taccount_record* record = m_accounts.mapping().account(m_account);
     if (record == nullptr) {
         report.ok = false;
         report.error = prefix + "no account to take the master data from";

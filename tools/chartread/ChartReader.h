@@ -4,14 +4,11 @@
 #include "chartread/ScanReport.h"
 #include "config/Installation.h"
 #include "engine/EngineState.h"
-#include "engine/HeadlessHost.h"
-#include "exchange/AccountMapping.h"
+#include "exchange/AccountActivation.h"
 #include "exchange/AssignmentValues.h"
 #include "exchange/MasterData.h"
 
 #include <QDate>
-
-#include <QTemporaryDir>
 
 #include <memory>
 #include <string>
@@ -49,9 +46,8 @@ public:
 
     const TextSource& texts() { return m_installation.settings().texts(); }
 
-    // "<temporary folder>/chartread-<process id>-XXXXXX".
-    static QString workFolderTemplate();
-    // Removes the work folders that runs which have ended left behind; returns how many.
+    // Removes the work folders ("<temporary folder>/chartread-<process id>-XXXXXX") that runs of earlier versions,
+    // which kept the engine's work files on disk, left behind when they were killed; returns how many.
     static int removeStaleWorkFolders();
 
 private:
@@ -66,16 +62,11 @@ private:
 
     std::unique_ptr<EngineState> m_state = std::make_unique<EngineState>();
     Installation m_installation{*m_state};
-    HeadlessHost m_host{&m_installation.settings().texts()};
-    AccountMapping m_mapping;
+    AccountActivation m_accounts;
     ChartReadOptions m_options;
     int m_account = -1; // 0-based index into the mapping, -1 when none was read
     // The account's master data, read at the first chart data file; the date the next chart takes.
     MasterData m_masterData;
     bool m_masterDataRead = false;
     QDate m_chartDate;
-    // The engine's work files (the temporary image and the disc snapshot) go here, never into the
-    // installation's data folder, where a running client keeps its own. Named after the process, so that a
-    // later run can remove the folders of a run that was killed.
-    QTemporaryDir m_workFolder{workFolderTemplate()};
 };
