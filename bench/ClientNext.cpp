@@ -78,12 +78,13 @@ void nextToPaintedChart(benchmark::State& bench) {
         return;
     }
     QuietMessenger messenger;
+    ProgramEnd programEnd;
     ClientStartup::Options options;
     options.programDirectory = folder.filePath("program");
     options.appData = folder.filePath("demo/appdata");
     options.splash = false;
     options.screenHeight = 1000;
-    ClientStartup startup(options, messenger);
+    ClientStartup startup(options, messenger, programEnd);
     if (!startup.createWindows()) {
         bench.SkipWithError("the client did not start on the demo installation");
         return;

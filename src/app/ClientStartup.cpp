@@ -23,8 +23,8 @@
 
 #include <utility>
 
-ClientStartup::ClientStartup(Options options, Messenger& messenger)
-    : m_options(std::move(options)), m_messenger(messenger) {}
+ClientStartup::ClientStartup(Options options, Messenger& messenger, ProgramEnd& programEnd)
+    : m_options(std::move(options)), m_messenger(messenger), m_programEnd(programEnd) {}
 
 ClientStartup::~ClientStartup() {
     // The main window refers to the chart window: it lets go of it first.
@@ -119,7 +119,7 @@ bool ClientStartup::createWindows() {
                                  ? QGuiApplication::primaryScreen()->availableGeometry().height()
                                  : 1000;
     m_session = std::make_unique<ChartSession>(m_state, m_installation);
-    m_lec = std::make_unique<TFormLec>(m_state, m_installation, *m_session, m_messenger);
+    m_lec = std::make_unique<TFormLec>(m_state, m_installation, *m_session, m_messenger, m_programEnd);
     if (!m_lec->FormCreate(screenHeight)) {
         return false;
     }

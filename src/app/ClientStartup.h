@@ -28,7 +28,7 @@ public:
         int screenHeight = 0; // 0: the primary screen's
     };
 
-    ClientStartup(Options options, Messenger& messenger);
+    ClientStartup(Options options, Messenger& messenger, ProgramEnd& programEnd);
     ~ClientStartup();
     ClientStartup(const ClientStartup&) = delete;
     ClientStartup& operator=(const ClientStartup&) = delete;
@@ -67,6 +67,7 @@ private:
     void bringToFront();
     Options m_options;
     Messenger& m_messenger;
+    ProgramEnd& m_programEnd;
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<QLockFile> m_dataLock;
     std::unique_ptr<QTranslator> m_qtTranslator;

@@ -24,8 +24,9 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/corvane-scanner-client.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral("corvane-scanner-client"));
     Messenger messenger;
+    ProgramEnd programEnd;
     ClientStartup::Options options;
     options.programDirectory = QCoreApplication::applicationDirPath();
-    ClientStartup startup(options, messenger);
+    ClientStartup startup(options, messenger, programEnd);
     return startup.run();
 }

@@ -2,13 +2,13 @@
 
 #include "config/DialogFolder.h"
 #include "config/FormLanguage.h"
+#include "config/OperatorBoxes.h"
 #include "config/Settings.h"
 
 #include "config/LocaliseForm.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -42,14 +41,11 @@ constexpr qint16 kCentringWhite = 79;
 
 } // namespace
 
-TFormSelectCompany::TFormSelectCompany(Settings& settings, QWidget* parent) : QDialog(parent), m_settings(settings) {
+TFormSelectCompany::TFormSelectCompany(Settings& settings, OperatorBoxes& boxes, QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_boxes(boxes) {
     setObjectName(QStringLiteral("FormSelectCompany"));
     setWindowTitle(QStringLiteral("Account Selection"));
     setModal(true);
-    m_inform = [this](const QString& text) {
-        QMessageBox::information(this, QStringLiteral("Corvane Scanner Client"), text);
-    };
-    m_chooseFile = [this](const QString& start) { return QFileDialog::getOpenFileName(this, QString(), start); };
     build();
     PrepareFormLanguage(this, m_settings);
 }
@@ -215,7 +211,7 @@ void TFormSelectCompany::BtnSelectDirectoryClick() {
     if (!a) {
         return;
     }
-    const QString file = m_chooseFile(DialogStart({a->chartImageDirectory, a->baseDirectory}));
+    const QString file = m_boxes.chooseFile(this, DialogStart({a->chartImageDirectory, a->baseDirectory}));
     if (file.isEmpty()) {
         return;
     }
@@ -257,7 +253,8 @@ void TFormSelectCompany::BtnOkClick() {
         m_settings.currentScanner() = *a;
     }
     const ConfigResult result = m_settings.WriteAccountSettings();
-    m_inform(result.ok || !result.message ? hiddenText(this, QStringLiteral("LabelConfirmOK")) : result.message->text);
+    m_boxes.inform(this, result.ok || !result.message ? hiddenText(this, QStringLiteral("LabelConfirmOK"))
+                                                      : result.message->text);
     emit navigationHintsChanged();
     emit accountReloadRequested();
     setControlsEnabled(true);
@@ -275,7 +272,7 @@ void TFormSelectCompany::reject() {
     if (const AccountSettings* a = shownRecord()) {
         m_settings.currentScanner() = *a;
     }
-    m_inform(hiddenText(this, QStringLiteral("LabelConfirmCancel")));
+    m_boxes.inform(this, hiddenText(this, QStringLiteral("LabelConfirmCancel")));
     emit navigationHintsChanged();
     emit accountReloadRequested();
     QDialog::reject();

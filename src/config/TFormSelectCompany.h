@@ -3,8 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-#include <functional>
-
+class OperatorBoxes;
 class Settings;
 class QComboBox;
 class QLineEdit;
@@ -20,11 +19,9 @@ class QLabel;
 class TFormSelectCompany : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormSelectCompany(Settings& settings, QWidget* parent = nullptr);
+    // boxes: the information boxes and the file dialog of "Select the directory".
+    TFormSelectCompany(Settings& settings, OperatorBoxes& boxes, QWidget* parent = nullptr);
 
-    void setInformer(std::function<void(const QString&)> inform) { m_inform = std::move(inform); }
-    // The directory dialog of "Select the directory" (start directory in, chosen file out; empty: cancelled).
-    void setFileChooser(std::function<QString(const QString&)> choose) { m_chooseFile = std::move(choose); }
     int shownAccount() const { return m_shown; }
 
     // Fills the list and shows the selected account (also run when the dialog is shown).
@@ -61,8 +58,7 @@ private:
 
     Settings& m_settings;
     int m_shown = 0;
-    std::function<void(const QString&)> m_inform;
-    std::function<QString(const QString&)> m_chooseFile;
+    OperatorBoxes& m_boxes;
 
     QComboBox* m_account = nullptr;
     QTabWidget* m_tabs = nullptr;

@@ -3,15 +3,14 @@
 #include "config/DialogFolder.h"
 #include "config/FormLanguage.h"
 #include "config/Installation.h"
+#include "config/OperatorBoxes.h"
 #include "config/Settings.h"
 #include "config/TachographSettings.h"
 
 #include "config/LocaliseForm.h"
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -19,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
@@ -78,14 +76,11 @@ QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel) {
 
 } // namespace
 
-TParamDlg::TParamDlg(Installation& installation, QWidget* parent) : QDialog(parent), m_installation(installation) {
+TParamDlg::TParamDlg(Installation& installation, OperatorBoxes& boxes, QWidget* parent)
+    : QDialog(parent), m_installation(installation), m_boxes(boxes) {
     setObjectName(QStringLiteral("ParamDlg"));
     setWindowTitle(QStringLiteral("Paramètres"));
     setModal(true);
-    m_inform = [this](const QString& text) {
-        QMessageBox::information(this, QStringLiteral("Corvane Scanner Client"), text);
-    };
-    m_chooseColour = [this](const QColor& initial) { return QColorDialog::getColor(initial, this); };
     build();
     PrepareFormLanguage(this, m_installation.settings());
 }
@@ -249,12 +244,12 @@ void TParamDlg::build() {
 }
 
 void TParamDlg::inform(const QString& labelName) {
-    m_inform(hiddenText(this, labelName));
+    m_boxes.inform(this, hiddenText(this, labelName));
 }
 
 bool TParamDlg::written(const Outcome& result) {
     if (!result.ok && result.message) {
-        m_inform(result.message->text);
+        m_boxes.inform(this, result.message->text);
     }
     return result.ok;
 }
@@ -410,7 +405,7 @@ void TParamDlg::reject() {
 // --- Scanner Software ---
 
 void TParamDlg::BtnSelectSoftwareClick() {
-    const QString file = QFileDialog::getOpenFileName(this, QString(), DialogStart({m_directory->text()}));
+    const QString file = m_boxes.chooseFile(this, DialogStart({m_directory->text()}));
     if (file.isEmpty()) {
         return;
     }
@@ -512,7 +507,7 @@ void TParamDlg::BtnCancelTachyClick() {
 
 void TParamDlg::ShapeClick(int kindIndex) {
     const std::uint32_t before = m_colours[static_cast<std::size_t>(kindIndex)];
-    const QColor chosen = m_chooseColour(toQColor(before));
+    const QColor chosen = m_boxes.chooseColour(this, toQColor(before));
     if (chosen.isValid()) {
         m_colours[static_cast<std::size_t>(kindIndex)] = fromQColor(chosen);
         paintSquare(kindIndex);

@@ -7,10 +7,10 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class Installation;
+class OperatorBoxes;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -28,16 +28,13 @@ class TParamDlg : public QDialog {
 public:
     static inline const QString kVersion = QStringLiteral("1.19");
 
-    explicit TParamDlg(Installation& installation, QWidget* parent = nullptr);
+    // boxes: the information boxes ("saved", "not saved") and the colour dialog of the colour squares.
+    TParamDlg(Installation& installation, OperatorBoxes& boxes, QWidget* parent = nullptr);
 
     // Whether the settings file had a language chosen when the client started; without one only the
     // General tab is shown and the dialog cannot be closed before OK wrote a language.
     void setLanguageChosen(bool chosen) { m_languageChosen = chosen; }
     QString chosenLanguage() const { return m_chosenLanguage; }
-    // The information boxes ("saved", "not saved"); a test or a run without an operator takes their place.
-    void setInformer(std::function<void(const QString&)> inform) { m_inform = std::move(inform); }
-    // The colour dialog of the colour squares (initial colour in, chosen colour out; invalid when cancelled).
-    void setColourChooser(std::function<QColor(const QColor&)> choose) { m_chooseColour = std::move(choose); }
 
     // The private copy: thresholds in thousandths of a centimetre, colours 0x00BBGGRR.
     struct TachographEntry {
@@ -97,8 +94,7 @@ private:
     std::vector<TachographEntry> m_params;
     std::array<std::uint32_t, 4> m_colours{}; // by kind index: rest, availability, work, driving
     int m_visibleTachograph = 0;
-    std::function<void(const QString&)> m_inform;
-    std::function<QColor(const QColor&)> m_chooseColour;
+    OperatorBoxes& m_boxes;
 
     QTabWidget* m_pages = nullptr;
     QComboBox* m_language = nullptr;

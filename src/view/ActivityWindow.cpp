@@ -1,5 +1,6 @@
 #include "view/ActivityWindow.h"
 
+#include "activities/HandlerGuard.h"
 #include "activities/TextSource.h"
 #include "view/ActivityWindowsLink.h"
 
@@ -47,12 +48,10 @@ void ActivityWindow::enableCommands(bool subject, bool list) {
 }
 
 void ActivityWindow::guarded(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const std::exception& error) {
+    RunHandler(command, [this](const std::exception* error) {
         close();
-        emit commandFailed(QString::fromUtf8(error.what()));
-    }
+        m_link.reportUnexpectedError(error);
+    });
 }
 
 void ActivityWindow::OKBtnClick() {

@@ -28,10 +28,6 @@ public:
     bool modified() const { return m_modified; }
     QMenu* popupMenu() const { return m_popup; }
 
-signals:
-    // A command failed; the window has been closed.
-    void commandFailed(const QString& what);
-
 protected:
     ActivityWindow(ActivityWindowsLink& link, const Frame& frame, QWidget* parent);
 
@@ -39,7 +35,8 @@ protected:
     // Insert and change need the activity dialogs and an activity to work on; the day start needs an activity
     // list. Without the dialogs the two items say why they are off.
     void enableCommands(bool subject, bool list);
-    // Runs an edit command; an error closes the window and is reported.
+    // Runs an edit command; an error other than a silent abort closes the window and goes to the program's
+    // error report.
     void guarded(const std::function<void()>& command);
     void setModified() { m_modified = true; }
 

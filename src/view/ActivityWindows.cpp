@@ -27,9 +27,9 @@ DayTotalsContext totalsOf(EngineState& state, EngineHost& host) {
 
 } // namespace
 
-ActivityWindows::ActivityWindows(EngineState& state, EngineHost& host, const TextSource& texts, Hooks hooks,
-                                 QWidget* parent)
-    : m_state(state), m_host(host), m_texts(texts), m_hooks(std::move(hooks)),
+ActivityWindows::ActivityWindows(EngineState& state, EngineHost& host, const TextSource& texts,
+                                 UnexpectedErrorReport& failures, Hooks hooks, QWidget* parent)
+    : m_state(state), m_host(host), m_texts(texts), m_failures(failures), m_hooks(std::move(hooks)),
       m_table(std::make_unique<TFormTab>(*this, parent)), m_graph(std::make_unique<TFormGraph>(*this, parent)),
       m_parent(parent) {
     QObject::connect(m_graph.get(), &TFormGraph::tableRequested, [this] { toggleTable(); });

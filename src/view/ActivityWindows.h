@@ -32,8 +32,9 @@ public:
         std::function<void(const TActivite*)> markActivity;
     };
 
-    ActivityWindows(EngineState& state, EngineHost& host, const TextSource& texts, Hooks hooks,
-                    QWidget* parent = nullptr);
+    // An edit command's unexpected error goes to failures.
+    ActivityWindows(EngineState& state, EngineHost& host, const TextSource& texts, UnexpectedErrorReport& failures,
+                    Hooks hooks, QWidget* parent = nullptr);
     ~ActivityWindows() override;
     ActivityWindows(const ActivityWindows&) = delete;
     ActivityWindows& operator=(const ActivityWindows&) = delete;
@@ -69,6 +70,7 @@ public:
     void setButtonHint(const QString& button, int textNumber) override;
     void showHelp(const QString& keyword) override;
     void activitySelected(TActivite* activity) override;
+    void reportUnexpectedError(const std::exception* error) override { m_failures.reportUnexpectedError(error); }
 
 private:
     void ensureDialogs();
@@ -77,6 +79,7 @@ private:
     EngineState& m_state;
     EngineHost& m_host;
     const TextSource& m_texts;
+    UnexpectedErrorReport& m_failures;
     Hooks m_hooks;
     std::unique_ptr<TFormTab> m_table;
     std::unique_ptr<TFormGraph> m_graph;

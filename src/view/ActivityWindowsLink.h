@@ -1,5 +1,6 @@
 #pragma once
 
+#include "activities/HandlerGuard.h"
 #include "view/table/LinearGraph.h"
 
 #include <QString>
@@ -12,8 +13,8 @@ class TextSource;
 
 // What the activity table and the linear graph ask of the program: the current chart's activity list and
 // how to draw it, the day totals, the activity dialogs, the buttons that open them and the disc's
-// activity marker. The main window implements it.
-class ActivityWindowsLink {
+// activity marker, and where an edit command's unexpected error goes. The main window implements it.
+class ActivityWindowsLink : public UnexpectedErrorReport {
 public:
     virtual ~ActivityWindowsLink() = default;
 

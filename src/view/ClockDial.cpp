@@ -57,9 +57,6 @@ void ClockDial::DrawClockDial(ImageCanvas& canvas, const Geometry& g, DialMarks 
         }
     }
     DrawReadingRange(canvas, g, marks);
-    if (shownChanged) {
-        shownChanged(marks.clockShown);
-    }
 }
 
 void ClockDial::drawPies(ImageCanvas& canvas, int radius, int e, int f, int r) {

@@ -5,7 +5,6 @@
 #include <QPoint>
 
 #include <cstdint>
-#include <functional>
 
 // What the hour dial and the reading-range marker read and toggle on the current chart record.
 struct DialMarks {
@@ -29,12 +28,10 @@ public:
         std::uint32_t around = 0x008000;
     };
 
-    // Toggles the dial, then the range marker; tells whether the dial is now shown.
+    // Toggles the dial, then the range marker; the chart record's flags say what is shown (the main window's
+    // clock hint reads them).
     void DrawClockDial(ImageCanvas& canvas, const Geometry& g, DialMarks marks);
     void DrawReadingRange(ImageCanvas& canvas, const Geometry& g, DialMarks marks);
-
-    // Called with whether the dial is shown (the main window sets its clock button's hint).
-    std::function<void(bool shown)> shownChanged;
 
 private:
     static void drawPies(ImageCanvas& canvas, int radius, int e, int f, int r);

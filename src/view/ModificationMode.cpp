@@ -1,5 +1,6 @@
 #include "view/ModificationMode.h"
 
+#include "activities/HandlerGuard.h"
 #include "activities/TextSource.h"
 #include "engine/EngineState.h"
 #include "engine/TDisque.h"
@@ -106,7 +107,7 @@ void ModificationMode::enter() {
         return;
     }
     TDisque& chart = m_state.chart(m_state.currentChart);
-    try {
+    const auto begin = [&] {
         m_display = true;
         emit helpKeywordChanged(QStringLiteral("Idh_ModifWindow"));
         emit activityWindowsCloseRequested();
@@ -135,7 +136,8 @@ void ModificationMode::enter() {
         m_toolbar.multiApply()->hide();
         emit drawingStateReset();
         emit activitiesBeingEdited();
-    } catch (const std::exception&) {
+    };
+    if (RunHandler(begin, {}) != HandlerEnd::Completed) {
         abort();
     }
 }
@@ -147,13 +149,14 @@ void ModificationMode::confirm() {
         return;
     }
     TDisque& chart = m_state.chart(m_state.currentChart);
-    try {
+    const auto confirmEdits = [&] {
         m_toolbar.checkMulti()->setChecked(false);
         m_editor->confirm(m_state.activityList(m_state.currentChart));
         chart.setOverlay(nullptr);
         emit drawingStateReset();
         emit modificationConfirmed();
-    } catch (const std::exception&) {
+    };
+    if (RunHandler(confirmEdits, {}) != HandlerEnd::Completed) {
         abort();
         emit readAgainRequested();
     }
@@ -167,14 +170,15 @@ void ModificationMode::cancel() {
     }
     emit assignmentLocked(false);
     TDisque& chart = m_state.chart(m_state.currentChart);
-    try {
+    const auto cancelEdits = [&] {
         m_toolbar.checkMulti()->setChecked(false);
         if (m_editor != nullptr) {
             m_editor->cancel();
         }
         chart.setOverlay(nullptr);
         emit modificationCancelled();
-    } catch (const std::exception&) {
+    };
+    if (RunHandler(cancelEdits, {}) != HandlerEnd::Completed) {
         abort();
     }
     m_toolbar.showQueueControls();

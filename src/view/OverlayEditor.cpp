@@ -1,7 +1,7 @@
 #include "view/OverlayEditor.h"
 
 #include "activities/ActivityKinds.h"
-#include "activities/SilentAbort.h"
+#include "activities/HandlerGuard.h"
 #include "activities/TextSource.h"
 #include "view/ImageCanvas.h"
 #include "view/TFormActParm.h"
@@ -111,12 +111,11 @@ void OverlayEditor::runCommand(void (TCamembert::*run)(), bool setsModified) {
 
 void OverlayEditor::guarded(const std::function<void()>& action) {
     const int revision = m_ring != nullptr ? m_ring->revision() : 0;
-    try {
-        action();
-    } catch (const SilentAbort&) {
-        // The action was refused; the ring is as it was.
-    } catch (const std::exception& e) {
-        emit failed(QString::fromUtf8(e.what()));
+    // A refused action leaves the ring as it was; a failed one ends the mode.
+    const HandlerEnd end = RunHandler(action, [this](const std::exception* error) {
+        emit failed(error != nullptr ? QString::fromUtf8(error->what()) : QString());
+    });
+    if (end == HandlerEnd::Failed) {
         return;
     }
     if (m_ring != nullptr && m_ring->revision() != revision) {

@@ -1,5 +1,6 @@
 #include "view/TFormImageRear.h"
 
+#include "activities/HandlerGuard.h"
 #include "engine/BmpCodec.h"
 #include "engine/EngineState.h"
 #include "view/ButtonGlyphs.h"
@@ -239,13 +240,16 @@ void TFormImageRear::closeEvent(QCloseEvent* event) {
     m_timerFin->stop();
     m_zoom->close();
     emit rearClosed();
-    try {
-        m_full.clear();
-        m_square.clear();
-        restoreEngine();
-        m_image = QImage();
-        m_picture->clear();
-    } catch (...) {
+    const HandlerEnd end = RunHandler(
+        [this] {
+            m_full.clear();
+            m_square.clear();
+            restoreEngine();
+            m_image = QImage();
+            m_picture->clear();
+        },
+        {});
+    if (end != HandlerEnd::Completed) {
         QApplication::beep();
     }
     QWidget::closeEvent(event);

@@ -31,8 +31,9 @@ bool typesCharacter(const QKeyEvent* key) {
 
 } // namespace
 
-AssignmentPanel::AssignmentPanel(AssignmentPanelModel& model, Messenger& messenger, QWidget* parent)
-    : QWidget(parent), m_model(model), m_messenger(messenger) {
+AssignmentPanel::AssignmentPanel(AssignmentPanelModel& model, Messenger& messenger, UnexpectedErrorReport& failures,
+                                 QWidget* parent)
+    : QWidget(parent), m_model(model), m_messenger(messenger), m_failures(failures) {
     m_model.setHost(this);
     setObjectName(QStringLiteral("AssignmentPanel"));
     auto* outer = new QVBoxLayout(this);
@@ -303,7 +304,7 @@ void AssignmentPanel::runHandler(const std::function<void()>& handler) {
         return;
     }
     m_inHandler = true;
-    handler();
+    RunHandler(handler, m_failures);
     showModel();
     m_inHandler = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "activities/HandlerGuard.h"
 #include "workflow/Messenger.h"
 #include "workflow/assignment/AssignmentPanelModel.h"
 #include "workflow/save/SaveAndNext.h"
@@ -21,8 +22,10 @@ class QLineEdit;
 class AssignmentPanel : public QWidget, public AssignmentPanelHost {
     Q_OBJECT
 public:
-    // Shows model, which the session owns, and becomes its window.
-    AssignmentPanel(AssignmentPanelModel& model, Messenger& messenger, QWidget* parent = nullptr);
+    // Shows model, which the session owns, and becomes its window; an error a handler of the model could not
+    // take goes to failures.
+    AssignmentPanel(AssignmentPanelModel& model, Messenger& messenger, UnexpectedErrorReport& failures,
+                    QWidget* parent = nullptr);
     ~AssignmentPanel() override;
 
     AssignmentPanelModel& model() { return m_model; }
@@ -74,6 +77,7 @@ private:
 
     AssignmentPanelModel& m_model;
     Messenger& m_messenger;
+    UnexpectedErrorReport& m_failures;
     std::map<QObject*, AssignmentPanelModel::Box> m_boxes;
     QComboBox* m_siteDriver = nullptr;
     QComboBox* m_driverCode = nullptr;

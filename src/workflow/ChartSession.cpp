@@ -5,6 +5,7 @@
 #include "workflow/routes/VehicleChange.h"
 
 #include "activities/DayTotals.h"
+#include "activities/HandlerGuard.h"
 #include "activities/ProgramTitle.h"
 #include "activities/TRecap.h"
 #include "config/Installation.h"
@@ -298,10 +299,8 @@ void ChartSession::quitAndRestart() {
 // --- commands ---
 
 void ChartSession::queueStep(const std::function<void()>& step) {
-    // An error ends the step with a beep; what was done before it stays done.
-    try {
-        showChartOnceAfter(step);
-    } catch (...) {
+    // An error, a silent abort too, ends the step with a beep; what was done before it stays done.
+    if (RunHandler([&] { showChartOnceAfter(step); }, {}) != HandlerEnd::Completed) {
         emit beepRequested();
     }
     emit enablesChanged();

@@ -269,7 +269,7 @@ bool ChoicesPanel::focusGroup(QWidget* group) {
 
 // --- AssignmentTabs ---
 
-AssignmentTabs::AssignmentTabs(QWidget* parent) : QTabWidget(parent) {
+AssignmentTabs::AssignmentTabs(AssignmentPageGuard& guard, QWidget* parent) : QTabWidget(parent), m_guard(guard) {
     setObjectName(QStringLiteral("PageCentreField"));
     auto* centre = new QWidget;
     centre->setObjectName(QStringLiteral("TabSCentreField"));
@@ -294,7 +294,7 @@ void AssignmentTabs::pageChanged(int index) {
     if (m_reverting || index == m_shown) {
         return;
     }
-    if (m_guard && !m_guard(m_shown)) {
+    if (!m_guard.assignmentPageChanging(m_shown)) {
         // The change is refused: the page that was shown stays.
         m_reverting = true;
         setCurrentIndex(m_shown);

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
 
 class ChecksPanel;
@@ -98,12 +97,20 @@ private:
     std::array<QRadioButton*, 3> m_conso{};
 };
 
+// Asked before the operator's change of assignment tab.
+class AssignmentPageGuard {
+public:
+    virtual ~AssignmentPageGuard() = default;
+    // leaving: the index of the page being left; false keeps it.
+    virtual bool assignmentPageChanging(int leaving) = 0;
+};
+
 // The assignment tabs: the centre field page and the vehicle change page (their contents come with the
-// assignment).
+// assignment). Every change of tab by the operator asks guard first.
 class AssignmentTabs : public QTabWidget {
     Q_OBJECT
 public:
-    explicit AssignmentTabs(QWidget* parent);
+    AssignmentTabs(AssignmentPageGuard& guard, QWidget* parent);
     // The CentreField page shows this panel.
     void setCentreField(QWidget* panel);
     // "no": disabled; "yes": enabled; "null": neither changes.
@@ -112,13 +119,11 @@ public:
     void showCentreFieldPage();
     // The VehicleChange page's contents.
     void setVehicleChangePage(QWidget* page);
-    // Asked before the operator's tab change with the index of the page being left; false keeps it.
-    void setChangeGuard(std::function<bool(int leaving)> guard) { m_guard = std::move(guard); }
 
 private:
     void pageChanged(int index);
 
-    std::function<bool(int)> m_guard;
+    AssignmentPageGuard& m_guard;
     int m_shown = 0;
     bool m_reverting = false;
 };

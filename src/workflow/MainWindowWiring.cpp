@@ -188,12 +188,11 @@ void TFormLec::connectChartWindow() {
         }
     });
     connect(d, &TFormDisk::rearViewCloseRequested, this, &TFormLec::closeRearView);
-    m_vehicleChange->setMarker(
-        [d](int p1, int p2) {
-            d->SetMarkerPen();
-            d->DrawActivityMarker(p1, p2);
-        },
-        [d] { d->ClearActivityMarker(); });
+    connect(m_vehicleChange, &VehicleChangePanel::discMarkerWanted, d, [d](int from, int to) {
+        d->SetMarkerPen();
+        d->DrawActivityMarker(from, to);
+    });
+    connect(m_vehicleChange, &VehicleChangePanel::discMarkerCleared, d, &TFormDisk::ClearActivityMarker);
     m_rear = new TFormImageRear(m_state, d, this);
     m_rear->setWindowFlag(Qt::Window);
     LocaliseForm(m_rear, translationFile());
@@ -249,7 +248,7 @@ void TFormLec::createChartDialogs() {
             m_disk->DrawActivityMarker((a->start() + offset) % 2880, (a->start() + a->duration() + offset) % 2880);
         }
     };
-    m_activityWindows = std::make_unique<ActivityWindows>(m_state, m_session, *m_texts, hooks, this);
+    m_activityWindows = std::make_unique<ActivityWindows>(m_state, m_session, *m_texts, *this, hooks, this);
     m_decHor = std::make_unique<TFormDecHor>(*m_texts, this);
     m_saisieKm = std::make_unique<TFormSaisieKm>(*m_texts, this);
     ReportSource source;
@@ -288,13 +287,8 @@ void TFormLec::connectAssignment() {
 }
 
 void TFormLec::createDialogs() {
-    m_paramDlg = new TParamDlg(m_installation, this);
-    m_selectCompany = new TFormSelectCompany(m_installation.settings(), this);
-    const auto inform = [this](const QString& text) { m_messenger.show(Messenger::Icon::Information, kTitle, text); };
-    m_paramDlg->setInformer(inform);
-    m_selectCompany->setInformer(inform);
-    m_vehicleChange->setMessenger(
-        [this](const QString& text) { m_messenger.show(Messenger::Icon::None, kTitle, text); });
+    m_paramDlg = new TParamDlg(m_installation, m_boxes, this);
+    m_selectCompany = new TFormSelectCompany(m_installation.settings(), m_boxes, this);
     const auto help = [this](const QString& keyword) {
         m_helpKeyword = keyword;
         showHelp();

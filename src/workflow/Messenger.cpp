@@ -1,5 +1,7 @@
 #include "workflow/Messenger.h"
 
+#include "activities/ProgramTitle.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -58,4 +60,12 @@ void Messenger::show(Icon icon, const QString& title, const QString& text) {
 bool Messenger::askOkCancel(Icon icon, const QString& title, const QString& text) {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok | QMessageBox::Cancel, ownerWindow());
     return showOnTop(box) == QMessageBox::Ok;
+}
+
+void ProgramEnd::end(int code) {
+    QCoreApplication::exit(code);
+}
+
+void MessengerBoxes::inform(QWidget* /*parent*/, const QString& text) {
+    m_messenger.show(Messenger::Icon::Information, QString::fromLatin1(kProgramTitle), text);
 }

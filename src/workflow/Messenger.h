@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/OperatorBoxes.h"
+
 #include <QString>
 
 class QWidget;
@@ -17,4 +19,22 @@ public:
 
     // Line break between the two texts of a message.
     static QString joinLines(const QString& first, const QString& second) { return first + "\n" + second; }
+};
+
+// How the client's run ends: the event loop is left with the code. Tests record the code instead.
+class ProgramEnd {
+public:
+    virtual ~ProgramEnd() = default;
+    virtual void end(int code);
+};
+
+// The settings windows' boxes, their messages shown through a messenger (as information, with the
+// program's title).
+class MessengerBoxes : public OperatorBoxes {
+public:
+    explicit MessengerBoxes(Messenger& messenger) : m_messenger(messenger) {}
+    void inform(QWidget* parent, const QString& text) override;
+
+private:
+    Messenger& m_messenger;
 };

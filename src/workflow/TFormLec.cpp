@@ -1,7 +1,7 @@
 #include "workflow/TFormLec.h"
 
+#include "activities/HandlerGuard.h"
 #include "activities/ProgramTitle.h"
-#include "activities/SilentAbort.h"
 #include "activities/TextSource.h"
 #include "config/Installation.h"
 #include "config/LocaliseForm.h"
@@ -43,9 +43,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include <ios>
-#include <new>
-
 namespace {
 
 constexpr int kUnexpectedErrorText = 238;
@@ -81,9 +78,9 @@ Messenger::Icon iconOf(OperatorMessage::Box box) {
 } // namespace
 
 TFormLec::TFormLec(EngineState& state, Installation& installation, ChartSession& session, Messenger& messenger,
-                   QWidget* parent)
+                   ProgramEnd& programEnd, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state),
-      m_installation(installation), m_messenger(messenger), m_session(session) {
+      m_installation(installation), m_messenger(messenger), m_programEnd(programEnd), m_session(session) {
     setObjectName(QStringLiteral("FormLec"));
     setWindowTitle(kTitle);
     // The form keeps its fixed places inside a scroll area, which scrolls only when the screen is too small
@@ -105,14 +102,13 @@ TFormLec::TFormLec(EngineState& state, Installation& installation, ChartSession&
     m_results->setGeometry(4, 76, kMainWindowWidth - 8, 196);
     m_choices = new ChoicesPanel(m_form);
     m_choices->setGeometry(0, 276, kMainWindowWidth, 106);
-    m_pages = new AssignmentTabs(m_form);
-    m_assignment = new AssignmentPanel(m_session.assignment().model(), m_messenger);
+    m_pages = new AssignmentTabs(*this, m_form);
+    m_assignment = new AssignmentPanel(m_session.assignment().model(), m_messenger, *this);
     m_pages->setCentreField(m_assignment);
     m_pages->setGeometry(4, 386, kMainWindowWidth - 8, 386);
     ChartAssignment& assignment = m_session.assignment();
-    m_vehicleChange = new VehicleChangePanel(assignment.routes(), m_state.activityList(1), assignment);
+    m_vehicleChange = new VehicleChangePanel(assignment.routes(), m_state.activityList(1), assignment, m_messenger);
     m_pages->setVehicleChangePage(m_vehicleChange);
-    m_pages->setChangeGuard([this](int leaving) { return assignmentPageChanging(leaving); });
     connectAssignment();
     addHiddenLabels(this);
 
@@ -149,6 +145,8 @@ TFormLec::~TFormLec() {
     if (qApp) {
         qApp->removeEventFilter(this);
     }
+    // Pages removed while the window goes are no operator's tab change: the guard is not asked.
+    m_pages->blockSignals(true);
     // The panel shows the session's assignment model: it goes before the session does.
     delete m_faults;
     delete m_assignment;
@@ -546,18 +544,20 @@ void TFormLec::startCalibration(bool assisted) {
 }
 
 void TFormLec::chooseCentre(const CentreChoice& choice) {
+    const auto choose = [&] {
+        if (choice.tooFar()) {
+            m_messenger.show(Messenger::Icon::Warning, text(kWarningTitleText), text(kTooFarText));
+            m_disk->restoreChart();
+        } else if (m_messenger.askOkCancel(Messenger::Icon::Question, text(kQuestionTitleText),
+                                           text(kMoveCentreText))) {
+            m_session.moveCentreAndRead(choice.dx, choice.dy, choice.assisted);
+        } else {
+            m_disk->restoreChart();
+        }
+    };
+    // A failed choice puts the chart back as it was shown, without a message.
     guarded([&] {
-        try {
-            if (choice.tooFar()) {
-                m_messenger.show(Messenger::Icon::Warning, text(kWarningTitleText), text(kTooFarText));
-                m_disk->restoreChart();
-            } else if (m_messenger.askOkCancel(Messenger::Icon::Question, text(kQuestionTitleText),
-                                               text(kMoveCentreText))) {
-                m_session.moveCentreAndRead(choice.dx, choice.dy, choice.assisted);
-            } else {
-                m_disk->restoreChart();
-            }
-        } catch (...) {
+        if (RunHandler(choose, {}) != HandlerEnd::Completed) {
             m_disk->restoreChart();
         }
     });
@@ -637,7 +637,7 @@ void TFormLec::showHelp() {
 
 void TFormLec::reportUnexpectedError(const std::exception* error) {
     QString message = text(kUnexpectedErrorText);
-    if (error && (dynamic_cast<const std::bad_alloc*>(error) || dynamic_cast<const std::ios_base::failure*>(error))) {
+    if (IsResourceFault(error)) {
         message += QLatin1Char('\n');
     }
     while (m_waitDepth > 0) {
@@ -649,19 +649,11 @@ void TFormLec::reportUnexpectedError(const std::exception* error) {
 }
 
 void TFormLec::guarded(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const SilentAbort&) {
-        // The action ends without a message.
-    } catch (const std::exception& e) {
-        reportUnexpectedError(&e);
-    } catch (...) {
-        reportUnexpectedError(nullptr);
-    }
+    RunHandler(action, *this);
 }
 
 void TFormLec::endProgram(int code) {
-    m_endProgram(code);
+    m_programEnd.end(code);
 }
 
 void TFormLec::showOperatorMessage(const OperatorMessage& message) {

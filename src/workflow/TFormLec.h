@@ -1,7 +1,9 @@
 #pragma once
 
+#include "activities/HandlerGuard.h"
 #include "workflow/ButtonRules.h"
 #include "workflow/ChartSession.h"
+#include "workflow/MainWindowPanels.h"
 #include "workflow/Messenger.h"
 
 #include <QCoreApplication>
@@ -15,7 +17,6 @@
 
 class AssignmentPanel;
 class ActivityWindows;
-class AssignmentTabs;
 class ButtonBar;
 class ChoicesPanel;
 class EngineState;
@@ -41,12 +42,13 @@ struct CentreChoice;
 // The main window, assembled from its panels: the button bar, the Results box, the accuracy, tachograph and
 // consumption choices and the assignment tabs. It translates them, shows what the chart session tells and
 // passes the operator's commands of both windows to the session.
-class TFormLec : public QWidget {
+class TFormLec : public QWidget, public UnexpectedErrorReport, public AssignmentPageGuard {
     Q_OBJECT
 public:
-    // The session is the program's: it is made before the window and outlives it.
+    // The session is the program's: it is made before the window and outlives it. programEnd: how the run ends
+    // (Quit, a restart, an unexpected error).
     TFormLec(EngineState& state, Installation& installation, ChartSession& session, Messenger& messenger,
-             QWidget* parent = nullptr);
+             ProgramEnd& programEnd, QWidget* parent = nullptr);
     ~TFormLec() override;
 
     // Creation with the start-up checks; false when the program must end.
@@ -63,10 +65,8 @@ public:
     void SetAssignmentPanel(const QString& mode);
     ButtonEnables currentEnables() const;
     const QString& helpKeyword() const { return m_helpKeyword; }
-    // How the program is ended (the event loop is left with this code); tests record it instead.
-    void setProgramEnd(std::function<void(int)> end) { m_endProgram = std::move(end); }
     // The application-wide error handler: language text 238, then the program ends.
-    void reportUnexpectedError(const std::exception* error);
+    void reportUnexpectedError(const std::exception* error) override;
     // Runs an action of a window; an error that is not a silent abort goes to the error handler.
     void guarded(const std::function<void()>& action);
     // The keys of both windows: the calibration keys, F1, Alt letters and the toolbar's Ctrl letters.
@@ -141,13 +141,15 @@ private:
     QString text(int number) const;
     void createDialogs();
     void showRearView(bool next);
-    bool assignmentPageChanging(int leaving);
+    bool assignmentPageChanging(int leaving) override;
     void showChoicesFromSettings();
     void showClockHint();
 
     EngineState& m_state;
     Installation& m_installation;
     Messenger& m_messenger;
+    ProgramEnd& m_programEnd;
+    MessengerBoxes m_boxes{m_messenger};
     ChartSession& m_session;
     TFormDisk* m_disk = nullptr;
     HelpWindow* m_help = nullptr;
@@ -170,7 +172,6 @@ private:
 
     bool m_scannerLaunched = false;
     bool m_closing = false;
-    std::function<void(int)> m_endProgram = [](int code) { QCoreApplication::exit(code); };
     int m_waitDepth = 0;
     QString m_helpKeyword;
 

@@ -1,5 +1,6 @@
 #include "workflow/TTrnDA.h"
 
+#include "activities/ProgramTitle.h"
 #include "engine/TTournee.h"
 #include "workflow/assignment/FieldLimits.h"
 #include "workflow/routes/RouteDialogRules.h"
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -35,13 +35,13 @@ QLabel* caption(const QString& name, const QString& text, QWidget* parent) {
 
 } // namespace
 
-TTrnDA::TTrnDA(const TTournee& route, const QString& vehicleCode, const QString& registration, QWidget* parent)
-    : QDialog(parent) {
+TTrnDA::TTrnDA(const TTournee& route, const QString& vehicleCode, const QString& registration, Messenger& messenger,
+               QWidget* parent)
+    : QDialog(parent), m_messenger(messenger) {
     setObjectName(QStringLiteral("TrnDA"));
     setWindowTitle(QStringLiteral("Route"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
-    m_message = [this](const QString& text) { QMessageBox::information(this, QString(), text); };
 
     auto* layout = new QVBoxLayout(this);
     auto* hiddenNumber = caption(QStringLiteral("LabelTitNum"), QStringLiteral("N°"), this);
@@ -138,13 +138,13 @@ void TTrnDA::BtnOkClick() {
     const RouteKm km = CheckRouteKilometres(m_km1->text().toStdString(), m_km2->text().toStdString());
     switch (km.check) {
     case RouteKmCheck::StartAboveEnd:
-        m_message(QStringLiteral(" Start Km  > End Km "));
+        message(QStringLiteral(" Start Km  > End Km "));
         return;
     case RouteKmCheck::DifferenceTooBig:
-        m_message(QStringLiteral("Km difference is too big."));
+        message(QStringLiteral("Km difference is too big."));
         return;
     case RouteKmCheck::BadKilometer:
-        m_message(QStringLiteral(" Bad kilometer"));
+        message(QStringLiteral(" Bad kilometer"));
         return;
     case RouteKmCheck::Accepted:
         break;
@@ -160,12 +160,13 @@ void TTrnDA::applyTo(TTournee& route) const {
     route.endPlace = cutCharacters(m_place2->text().toStdString(), FieldLimits::place);
 }
 
-void TTrnDA::editRoute(TTournee& route, const QString& vehicleCode, const QString& registration, QWidget* parent,
-                       const std::function<void(const QString&)>& message) {
-    TTrnDA dialog(route, vehicleCode, registration, parent);
-    if (message) {
-        dialog.setMessenger(message);
-    }
+void TTrnDA::message(const QString& text) {
+    m_messenger.show(Messenger::Icon::None, QString::fromLatin1(kProgramTitle), text);
+}
+
+void TTrnDA::editRoute(TTournee& route, const QString& vehicleCode, const QString& registration, Messenger& messenger,
+                       QWidget* parent) {
+    TTrnDA dialog(route, vehicleCode, registration, messenger, parent);
     dialog.exec();
     dialog.applyTo(route);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "workflow/Messenger.h"
 
-#include <functional>
+#include <QDialog>
 
 struct TTournee;
 class QLabel;
@@ -14,16 +14,17 @@ class QGroupBox;
 class TTrnDA : public QDialog {
     Q_OBJECT
 public:
-    // vehicleCode: the code of the route's vehicle; registration: the text of the Vehicle page's VRN box.
-    TTrnDA(const TTournee& route, const QString& vehicleCode, const QString& registration, QWidget* parent = nullptr);
+    // vehicleCode: the code of the route's vehicle; registration: the text of the Vehicle page's VRN box;
+    // messenger: the messages that refuse a reading.
+    TTrnDA(const TTournee& route, const QString& vehicleCode, const QString& registration, Messenger& messenger,
+           QWidget* parent = nullptr);
 
-    void setMessenger(std::function<void(const QString&)> message) { m_message = std::move(message); }
     // After OK: the route takes the two readings and the two places.
     void applyTo(TTournee& route) const;
 
     // Runs the dialog on the route and applies what was entered.
-    static void editRoute(TTournee& route, const QString& vehicleCode, const QString& registration, QWidget* parent,
-                          const std::function<void(const QString&)>& message = {});
+    static void editRoute(TTournee& route, const QString& vehicleCode, const QString& registration,
+                          Messenger& messenger, QWidget* parent);
 
     // The dialog closes only through OK.
     void reject() override {}
@@ -35,7 +36,9 @@ private slots:
     void BtnOkClick();
 
 private:
-    std::function<void(const QString&)> m_message;
+    void message(const QString& text);
+
+    Messenger& m_messenger;
     QLineEdit* m_km1 = nullptr;
     QLineEdit* m_km2 = nullptr;
     QLineEdit* m_place1 = nullptr;

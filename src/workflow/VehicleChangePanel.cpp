@@ -1,6 +1,7 @@
 #include "workflow/VehicleChangePanel.h"
 
 #include "activities/ActivityGrid.h"
+#include "activities/ProgramTitle.h"
 #include "activities/TRecap.h"
 #include "engine/TDisque.h"
 #include "exchange/MasterData.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -70,13 +70,9 @@ QString twinText(const QComboBox* box) {
 } // namespace
 
 VehicleChangePanel::VehicleChangePanel(ChartRoutes& routes, const TRecap& activities, CentreFieldLink& centreField,
-                                       QWidget* parent)
-    : QWidget(parent), m_chart(routes.chart()), m_activities(activities), m_link(centreField) {
+                                       Messenger& messenger, QWidget* parent)
+    : QWidget(parent), m_chart(routes.chart()), m_activities(activities), m_link(centreField), m_messenger(messenger) {
     setObjectName(QStringLiteral("TabSVehicleChange"));
-    m_message = [this](const QString& text) { QMessageBox::information(this, QString(), text); };
-    m_dialog = [this](TTournee& route, const QString& registration) {
-        TTrnDA::editRoute(route, vehicleCodeOf(route.vehicleKey), registration, this, m_message);
-    };
     build();
     m_routes = std::make_unique<VehicleChange>(routes, *this);
     takeTexts();
@@ -194,11 +190,6 @@ void VehicleChangePanel::takeTexts() {
         {hiddenText(this, QStringLiteral("LabelGridActivity")), hiddenText(this, QStringLiteral("LabelGridStart")),
          hiddenText(this, QStringLiteral("LabelGridDur")), hiddenText(this, QStringLiteral("LabelGridKm")),
          hiddenText(this, QStringLiteral("LabelGridLitre"))});
-}
-
-void VehicleChangePanel::setMarker(std::function<void(int, int)> draw, std::function<void()> clear) {
-    m_drawMarker = std::move(draw);
-    m_clearMarker = std::move(clear);
 }
 
 void VehicleChangePanel::fillVehicleBoxes(const MasterData& masterData, const QString& allSites) {
@@ -355,9 +346,7 @@ void VehicleChangePanel::selectRows(int first, int last) {
 }
 
 void VehicleChangePanel::clearMarker() {
-    if (m_clearMarker) {
-        m_clearMarker();
-    }
+    emit discMarkerCleared();
     m_markerShown = false;
 }
 
@@ -366,12 +355,8 @@ void VehicleChangePanel::ShowSelectionOnDisc(int i, int j) {
     if (!range.valid) {
         return;
     }
-    if (m_clearMarker) {
-        m_clearMarker();
-    }
-    if (m_drawMarker) {
-        m_drawMarker(range.from, range.to);
-    }
+    emit discMarkerCleared();
+    emit discMarkerWanted(range.from, range.to);
     m_markerShown = true;
 }
 
@@ -532,7 +517,8 @@ void VehicleChangePanel::ListTournDblClick() {
 void VehicleChangePanel::BtnValidClick() {
     m_routes->setCarried(0, {});
     if (m_registration->currentText().isEmpty()) {
-        m_message(hiddenText(this, QStringLiteral("LabelSelectVehicle")));
+        m_messenger.show(Messenger::Icon::None, QString::fromLatin1(kProgramTitle),
+                         hiddenText(this, QStringLiteral("LabelSelectVehicle")));
         return;
     }
     m_changed = true;
@@ -594,13 +580,11 @@ QString VehicleChangePanel::vehicleCodeOf(const std::string& vehicleKey) const {
 }
 
 void VehicleChangePanel::editRoute(TTournee& route) {
-    if (m_dialog) {
-        m_dialog(route, m_registration->currentText());
-    }
+    TTrnDA::editRoute(route, vehicleCodeOf(route.vehicleKey), m_registration->currentText(), m_messenger, this);
 }
 
 void VehicleChangePanel::message(const std::string& text) {
-    m_message(QString::fromStdString(text));
+    m_messenger.show(Messenger::Icon::None, QString::fromLatin1(kProgramTitle), QString::fromStdString(text));
 }
 
 void VehicleChangePanel::routeListChanged() {

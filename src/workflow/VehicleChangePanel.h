@@ -1,6 +1,7 @@
 #pragma once
 
 #include "activities/ActivityGridTexts.h"
+#include "workflow/Messenger.h"
 #include "workflow/assignment/CentreFieldLink.h"
 #include "workflow/routes/ChartRoutes.h"
 #include "workflow/routes/RouteHost.h"
@@ -8,7 +9,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class MasterData;
@@ -24,23 +24,18 @@ class TRecap;
 // The VehicleChange tab: the modes list of the chart's route activities, the Vehicle page (site, vehicle
 // code and VRN boxes), the route list, "Select All" and "Vehicle Changed". The route rules are
 // VehicleChange's; this panel reads the grid and boxes, shows the results, passes what a route changed at
-// the chart's start or end to the CentreField tab and draws the selection on the disc through the marker
-// functions of the chart window.
+// the chart's start or end to the CentreField tab and asks the chart window to mark the selection on the disc.
 class VehicleChangePanel : public QWidget, public RouteHost {
     Q_OBJECT
 public:
     // routes: the chart's route rules, which the CentreField tab uses too; centreField: where the chart's
-    // vehicle, odometers and places go when a route changes them.
+    // vehicle, odometers and places go when a route changes them; messenger: the route messages and those
+    // of the route dialog.
     VehicleChangePanel(ChartRoutes& routes, const TRecap& activities, CentreFieldLink& centreField,
-                       QWidget* parent = nullptr);
+                       Messenger& messenger, QWidget* parent = nullptr);
     ~VehicleChangePanel() override;
 
-    // The chart window's activity marker: draw from dial position p1 to p2, and clear.
-    void setMarker(std::function<void(int, int)> draw, std::function<void()> clear);
     void setActivityTexts(const ActivityGridTexts& texts) { m_gridTexts = texts; }
-    // Messages without icon; the route dialog. Tests take their place.
-    void setMessenger(std::function<void(const QString&)> message) { m_message = std::move(message); }
-    void setRouteDialog(std::function<void(TTournee&, const QString&)> dialog) { m_dialog = std::move(dialog); }
     // Fills the Vehicle page's boxes: the site box's "<all>" entry (allSites) and the code and registration
     // boxes' empty entry, then the sites, vehicle codes and registrations of the master data (the twins hold
     // the record indices).
@@ -82,6 +77,11 @@ public:
     void message(const std::string& text) override;
     void routeListChanged() override;
 
+signals:
+    // The chart window's activity marker: drawn from dial position from to to, and removed.
+    void discMarkerWanted(int from, int to);
+    void discMarkerCleared();
+
 public slots:
     void BtnTouSelClick();
     void BtnValidClick();
@@ -110,10 +110,7 @@ private:
     CentreFieldLink& m_link;
     const MasterData* m_masterData = nullptr;
     ActivityGridTexts m_gridTexts;
-    std::function<void(int, int)> m_drawMarker;
-    std::function<void()> m_clearMarker;
-    std::function<void(const QString&)> m_message;
-    std::function<void(TTournee&, const QString&)> m_dialog;
+    Messenger& m_messenger;
     bool m_markerShown = false;
     bool m_changed = false;
     Qt::MouseButton m_mouse = Qt::NoButton;

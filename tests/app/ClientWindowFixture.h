@@ -40,7 +40,6 @@ protected:
         ASSERT_TRUE(m_startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
         m_lec = m_startup->mainWindow();
         m_disk = m_startup->chartWindow();
-        m_lec->setProgramEnd([](int) {});
         m_lec->show();
         m_disk->show();
         m_lec->session().FirstActivation();

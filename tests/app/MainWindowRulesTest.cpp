@@ -360,7 +360,7 @@ TEST_F(MainWindowRulesTest, TheModesListShowsRowsOnALowScreen) {
     o.appData = appData();
     o.splash = false;
     o.screenHeight = 800;
-    m_startup = std::make_unique<ClientStartup>(o, m_messenger);
+    m_startup = std::make_unique<ClientStartup>(o, m_messenger, m_programEnd);
     ASSERT_TRUE(m_startup->createWindows());
     m_lec = m_startup->mainWindow();
     m_lec->show();

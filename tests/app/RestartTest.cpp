@@ -55,12 +55,10 @@ protected:
 };
 
 TEST_F(RestartTest, TheFirstLanguageChoiceRestartsTheClientInThatLanguage) {
-    int ended = -1;
     {
         auto startup = makeStartup();
         ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
         TFormLec& lec = *startup->mainWindow();
-        lec.setProgramEnd([&ended](int code) { ended = code; });
         TParamDlg* dialog = lec.parametersDialog();
         ASSERT_NE(dialog, nullptr);
         bool onlyGeneral = false;
@@ -78,7 +76,7 @@ TEST_F(RestartTest, TheFirstLanguageChoiceRestartsTheClientInThatLanguage) {
         startup->mainWindow()->session().FirstActivation();
         EXPECT_TRUE(onlyGeneral);
         EXPECT_TRUE(closeDisabled);
-        EXPECT_EQ(ended, 0);
+        EXPECT_EQ(m_programEnd.codes, QList<int>{0});
         EXPECT_EQ(m_messenger.texts(), QStringList{"The selected parameters have been saved"});
     }
 

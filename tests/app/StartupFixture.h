@@ -36,6 +36,13 @@ public:
     }
 };
 
+// Takes the place of leaving the event loop: the codes the run was ended with.
+class RecordingProgramEnd : public ProgramEnd {
+public:
+    QList<int> codes;
+    void end(int code) override { codes.append(code); }
+};
+
 // A fresh copy of the demo installation and of the language files.
 class StartupFixture : public ::testing::Test {
 protected:
@@ -56,7 +63,7 @@ protected:
         o.appData = appData();
         o.splash = false;
         o.screenHeight = 1000;
-        return std::make_unique<ClientStartup>(o, m_messenger);
+        return std::make_unique<ClientStartup>(o, m_messenger, m_programEnd);
     }
 
     // Replaces a piece of the settings file's text, as an operator editing it would.
@@ -72,4 +79,5 @@ protected:
 
     test_support::DemoInstallation m_demo;
     RecordingMessenger m_messenger;
+    RecordingProgramEnd m_programEnd;
 };

@@ -359,7 +359,7 @@ TEST_F(StartupTest, OnASmallScreenTheChartToolbarCaptionsFit) {
         o.appData = appData();
         o.splash = false;
         o.screenHeight = 540;
-        ClientStartup startup(o, m_messenger);
+        ClientStartup startup(o, m_messenger, m_programEnd);
         ASSERT_TRUE(startup.createWindows()) << m_messenger.texts().join(" | ").toStdString();
         TFormDisk& disk = *startup.chartWindow();
         for (int i = TFormDisk::Back; i < TFormDisk::ToolbarButtonCount; ++i) {
@@ -382,7 +382,7 @@ TEST_F(StartupTest, OnASmallScreenTheMainWindowScrollsToEveryField) {
         o.appData = appData();
         o.splash = false;
         o.screenHeight = screenHeight;
-        ClientStartup startup(o, m_messenger);
+        ClientStartup startup(o, m_messenger, m_programEnd);
         ASSERT_TRUE(startup.createWindows()) << m_messenger.texts().join(" | ").toStdString();
         TFormLec& lec = *startup.mainWindow();
         lec.session().FirstActivation();
@@ -518,29 +518,27 @@ TEST_F(StartupTest, ClosingTheMainWindowQuitsAsQuitDoes) {
     ASSERT_TRUE(startup->createWindows()) << m_messenger.texts().join(" | ").toStdString();
     TFormLec& lec = *startup->mainWindow();
     lec.session().FirstActivation();
-    QList<int> ends;
-    lec.setProgramEnd([&ends](int code) { ends << code; });
     lec.show();
     EXPECT_TRUE(lec.close());
-    EXPECT_EQ(ends, QList<int>{0});
+    EXPECT_EQ(m_programEnd.codes, QList<int>{0});
 }
 
 TEST_F(StartupTest, UnexpectedErrorsShowText238AndSilentAbortsNothing) {
     auto startup = makeStartup();
     ASSERT_TRUE(startup->createWindows());
     TFormLec& lec = *startup->mainWindow();
-    QList<int> ends;
-    lec.setProgramEnd([&ends](int code) { ends << code; });
     lec.guarded([] { throw SilentAbort(); });
     EXPECT_TRUE(m_messenger.shown.isEmpty());
     lec.guarded([] { throw std::runtime_error("broken"); });
     lec.guarded([] { throw std::bad_alloc(); });
-    ASSERT_EQ(m_messenger.shown.size(), 2);
+    lec.guarded([] { throw 7; });
+    ASSERT_EQ(m_messenger.shown.size(), 3);
     EXPECT_EQ(m_messenger.shown[0].icon, Messenger::Icon::None);
     EXPECT_EQ(m_messenger.shown[0].title, kTitle);
     EXPECT_EQ(m_messenger.shown[0].text, "An unexpected error occurred. The program will end.");
     EXPECT_EQ(m_messenger.shown[1].text, "An unexpected error occurred. The program will end.\n");
-    EXPECT_EQ(ends, (QList<int>{3, 3}));
+    EXPECT_EQ(m_messenger.shown[2].text, "An unexpected error occurred. The program will end.");
+    EXPECT_EQ(m_programEnd.codes, (QList<int>{3, 3, 3}));
 }
 
 TEST_F(StartupTest, WindowsAreTranslatedIntoTheLanguageInUse) {

@@ -1,4 +1,5 @@
 #include "config/Installation.h"
+#include "config/OperatorBoxes.h"
 #include "config/Settings.h"
 #include "config/TFormSelectCompany.h"
 #include "config/TParamDlg.h"
@@ -70,6 +71,18 @@ QString value(const QByteArray& ini, const QString& section, const QString& key)
     return QString();
 }
 
+// Answers the settings windows' boxes in the operator's place: the messages are noted, the file and the
+// colour are those set (none: cancelled).
+class AnsweringBoxes : public OperatorBoxes {
+public:
+    QStringList informed;
+    QString file;
+    QColor colour;
+    void inform(QWidget*, const QString& text) override { informed << text; }
+    QString chooseFile(QWidget*, const QString&) override { return file; }
+    QColor chooseColour(QWidget*, const QColor&) override { return colour; }
+};
+
 // The demo settings and the language files in a temporary folder, loaded as the client loads them.
 class SettingsDialogsTest : public ::testing::Test {
 protected:
@@ -103,12 +116,12 @@ protected:
     EngineState m_state;
     Installation m_installation{m_state};
     QByteArray m_before;
-    QStringList m_informed;
+    AnsweringBoxes m_boxes;
+    QStringList& m_informed = m_boxes.informed;
 };
 
 TEST_F(SettingsDialogsTest, ADrivingThresholdOfZeroKeepsTheTachographTabAndOkDoesNothing) {
-    TParamDlg dlg(m_installation);
-    dlg.setInformer([this](const QString& t) { m_informed << t; });
+    TParamDlg dlg(m_installation, m_boxes);
     dlg.FormShow();
     auto* tabs = child<QTabBar>(&dlg, "TabTachyRow");
     ASSERT_EQ(tabs->count(), 2);
@@ -137,9 +150,8 @@ TEST_F(SettingsDialogsTest, ADrivingThresholdOfZeroKeepsTheTachographTabAndOkDoe
 }
 
 TEST_F(SettingsDialogsTest, TachographOkWritesTheTypesAndColoursAndKeepsTheRestOfTheFile) {
-    TParamDlg dlg(m_installation);
-    dlg.setInformer([this](const QString& t) { m_informed << t; });
-    dlg.setColourChooser([](const QColor&) { return QColor(0x12, 0x34, 0x56); });
+    TParamDlg dlg(m_installation, m_boxes);
+    m_boxes.colour = QColor(0x12, 0x34, 0x56);
     QSignalSpy applied(&dlg, &TParamDlg::tachographsApplied);
     dlg.FormShow();
     child<QLineEdit>(&dlg, "EditConduite")->setText("120");
@@ -164,8 +176,7 @@ TEST_F(SettingsDialogsTest, TachographOkWritesTheTypesAndColoursAndKeepsTheRestO
 }
 
 TEST_F(SettingsDialogsTest, AnalysisAndScannerTabsWriteOnOkAndRestoreOnCancel) {
-    TParamDlg dlg(m_installation);
-    dlg.setInformer([this](const QString& t) { m_informed << t; });
+    TParamDlg dlg(m_installation, m_boxes);
     dlg.FormShow();
     auto* exe = child<QLineEdit>(&dlg, "EditExeName");
     exe->setText("scan2");
@@ -193,8 +204,7 @@ TEST_F(SettingsDialogsTest, AnalysisAndScannerTabsWriteOnOkAndRestoreOnCancel) {
 // The settings file is Windows-1252: a folder name with characters it cannot hold would be stored as
 // question marks. OK refuses it, names those characters and leaves the file as it was.
 TEST_F(SettingsDialogsTest, AValueTheCodePageCannotHoldIsRefusedNamingItsCharacters) {
-    TParamDlg dlg(m_installation);
-    dlg.setInformer([this](const QString& t) { m_informed << t; });
+    TParamDlg dlg(m_installation, m_boxes);
     dlg.FormShow();
     child<QLineEdit>(&dlg, "EditDirectory")->setText(QStringLiteral("/srv/\u0441\u043A/\u017B\u00F3\u0142\u0107"));
     child<QPushButton>(&dlg, "BtnOkScanner")->click();
@@ -216,8 +226,7 @@ TEST_F(SettingsDialogsTest, AValueTheCodePageCannotHoldIsRefusedNamingItsCharact
 }
 
 TEST_F(SettingsDialogsTest, AChangedLanguageIsWrittenAndClosesTheDialogTheSameOneDoesNothing) {
-    TParamDlg dlg(m_installation);
-    dlg.setInformer([this](const QString& t) { m_informed << t; });
+    TParamDlg dlg(m_installation, m_boxes);
     dlg.setLanguageChosen(true);
     m_installation.settings().setLanguageCode("ENG");
     dlg.show();
@@ -241,8 +250,7 @@ TEST_F(SettingsDialogsTest, AChangedLanguageIsWrittenAndClosesTheDialogTheSameOn
 }
 
 TEST_F(SettingsDialogsTest, WithoutAChosenLanguageOnlyGeneralShowsAndOnlyOkEndsTheDialog) {
-    TParamDlg dlg(m_installation);
-    dlg.setInformer([this](const QString& t) { m_informed << t; });
+    TParamDlg dlg(m_installation, m_boxes);
     dlg.setLanguageChosen(false);
     dlg.show();
     auto* pages = child<QTabWidget>(&dlg, "PageControl");
@@ -259,8 +267,7 @@ TEST_F(SettingsDialogsTest, WithoutAChosenLanguageOnlyGeneralShowsAndOnlyOkEndsT
 }
 
 TEST_F(SettingsDialogsTest, BackgroundChoiceSetsTheCentringValue) {
-    TFormSelectCompany dlg(m_installation.settings());
-    dlg.setInformer([this](const QString& t) { m_informed << t; });
+    TFormSelectCompany dlg(m_installation.settings(), m_boxes);
     dlg.FormShow();
     auto* background = child<QComboBox>(&dlg, "ComboBackground");
     auto& account = m_installation.settings().accounts()[static_cast<std::size_t>(dlg.shownAccount())];
@@ -291,9 +298,8 @@ class AccountDialogLeavingTest : public SettingsDialogsTest, public ::testing::W
 
 TEST_P(AccountDialogLeavingTest, LeavingWithoutOkLeavesTheSettingsFileByteIdenticalAndDropsTheEdits) {
     Settings& s = m_installation.settings();
-    TFormSelectCompany dlg(s);
-    dlg.setInformer([this](const QString& t) { m_informed << t; });
-    dlg.setFileChooser([this](const QString&) { return m_tmp.filePath("elsewhere/SCAN.BMP"); });
+    TFormSelectCompany dlg(s, m_boxes);
+    m_boxes.file = m_tmp.filePath("elsewhere/SCAN.BMP");
     dlg.show();
     const int selected = s.selectedAccount();
     const qint16 stored = s.accounts()[static_cast<std::size_t>(selected)].background;
@@ -345,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, AccountDialogLeavingTest, ::testing::Values("Canc
 TEST_F(SettingsDialogsTest, AMissingLanguageFolderIsCreatedWhenADialogIsMade) {
     QDir(m_tmp.filePath("program/LANG")).removeRecursively();
     m_installation.settings().setLanguageCode("DEU");
-    TFormSelectCompany dlg(m_installation.settings());
+    TFormSelectCompany dlg(m_installation.settings(), m_boxes);
     EXPECT_TRUE(QFileInfo(m_tmp.filePath("program/LANG/DEU")).isDir());
 }
 

@@ -40,6 +40,15 @@
 
 namespace {
 
+// What the program was told of failed commands.
+class FailureLog : public UnexpectedErrorReport {
+public:
+    QStringList whats;
+    void reportUnexpectedError(const std::exception* error) override {
+        whats << (error != nullptr ? QString::fromUtf8(error->what()) : QStringLiteral("?"));
+    }
+};
+
 // The program as the two windows see it: one activity list, recorded calls, a kind chooser that answers.
 class FakeLink : public ActivityWindowsLink {
 public:
@@ -75,8 +84,10 @@ public:
     void setButtonHint(const QString& button, int number) override { hints[button] = number; }
     void showHelp(const QString& keyword) override { calls << "help " + keyword; }
     void activitySelected(TActivite* a) override { selected = a; }
+    void reportUnexpectedError(const std::exception* error) override { failures.reportUnexpectedError(error); }
 
     TRecap list;
+    FailureLog failures;
     QStringList calls;
     std::map<QString, int> hints;
     std::optional<char> chosenKind = 'D';
@@ -169,7 +180,7 @@ TEST(ActivityWindowsTest, OnlyTheGraphSetsTheChartModifiedFlag) {
     EXPECT_TRUE(link.calls.contains("after edits"));
 }
 
-TEST(ActivityWindowsTest, ACommandThatFailsClosesItsWindow) {
+TEST(ActivityWindowsTest, ACommandThatFailsClosesItsWindowAndIsReported) {
     testApplication();
     FakeLink link;
     TFormTab table(link);
@@ -177,10 +188,8 @@ TEST(ActivityWindowsTest, ACommandThatFailsClosesItsWindow) {
     table.show();
     table.selectActivity(link.list.at(1));
     link.failChoosing = true;
-    bool failed = false;
-    QObject::connect(&table, &TFormTab::commandFailed, [&] { failed = true; });
     table.popupMenu()->findChild<QAction*>("Modifier1")->trigger();
-    EXPECT_TRUE(failed);
+    EXPECT_EQ(link.failures.whats, QStringList{QStringLiteral("kind chooser failed")});
     EXPECT_FALSE(table.isVisible());
 }
 
@@ -361,7 +370,8 @@ TEST(ActivityWindowsTest, WindowsOverTheEngineFollowEachOther) {
     ActivityWindows::Hooks hooks;
     hooks.markActivity = [&](const TActivite* a) { marked.push_back(a); };
     hooks.setChartModified = [&] { ++modified; };
-    ActivityWindows windows(state, host, texts, hooks);
+    FailureLog failures;
+    ActivityWindows windows(state, host, texts, failures, hooks);
     EXPECT_EQ(windows.graphStyle().drivingLevel, 14);
     EXPECT_EQ(windows.graphStyle().colours.driving, state.settings.colours.activities.driving);
 
@@ -453,7 +463,8 @@ TEST(ActivityWindowsTest, TableInsertAndModifyGoThroughTheActivityDialogs) {
         };
         return setup;
     };
-    ActivityWindows windows(state, host, texts, hooks);
+    FailureLog failures;
+    ActivityWindows windows(state, host, texts, failures, hooks);
     shown = &windows;
     windows.toggleGraph();
     windows.toggleTable();

@@ -52,8 +52,6 @@ TEST_F(DrawingTest, ClockDialDrawnTwiceLeavesThePictureUnchanged) {
     bool clock = false;
     bool range = false;
     ClockDial dial;
-    QList<bool> shown;
-    dial.shownChanged = [&](bool s) { shown << s; };
     const ClockDial::Geometry g{472, 300, 0xFFFFFF, 0x008000};
     for (int offset : {0, 517}) {
         dial.DrawClockDial(m_canvas, g, DialMarks{clock, range, offset, 300, 2400});
@@ -65,7 +63,6 @@ TEST_F(DrawingTest, ClockDialDrawnTwiceLeavesThePictureUnchanged) {
         EXPECT_FALSE(range);
         EXPECT_EQ(m_canvas.image(), m_before) << "offset " << offset;
     }
-    EXPECT_EQ(shown, (QList<bool>{true, false, true, false}));
 }
 
 TEST_F(DrawingTest, RangeMarkerIsRemovedWhereItWasDrawnAfterTheDayChanged) {

@@ -16,12 +16,21 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <stdexcept>
+#include <utility>
+
 namespace {
 
 class RecordingMessenger : public Messenger {
 public:
     QStringList texts;
-    void show(Icon, const QString&, const QString& text) override { texts << text; }
+    bool failNextShow = false;
+    void show(Icon, const QString&, const QString& text) override {
+        texts << text;
+        if (std::exchange(failNextShow, false)) {
+            throw std::runtime_error("message box failed");
+        }
+    }
     bool askOkCancel(Icon, const QString&, const QString& text) override {
         texts << text;
         return true;
@@ -41,6 +50,14 @@ public:
     }
 };
 
+class RecordingFailures : public UnexpectedErrorReport {
+public:
+    QStringList whats;
+    void reportUnexpectedError(const std::exception* error) override {
+        whats << (error != nullptr ? QString::fromUtf8(error->what()) : QStringLiteral("?"));
+    }
+};
+
 } // namespace
 
 class AssignmentWindowTest : public QueueFixture {
@@ -52,7 +69,7 @@ protected:
         m_window = std::make_unique<QWidget>();
         m_window->setWindowTitle(QStringLiteral("PENNWAY01"));
         m_window->resize(300, 330);
-        m_panel = new AssignmentPanel(m_model, m_messenger, m_window.get());
+        m_panel = new AssignmentPanel(m_model, m_messenger, m_failures, m_window.get());
         m_panel->resize(300, 330);
         m_other = new QLineEdit(m_window.get()); // somewhere to move the focus to
         m_other->move(0, 310);
@@ -113,6 +130,7 @@ protected:
     AssignmentPanelModel m_model{m_values, m_clock};
     ChartRoutes m_routes{m_engine.chart(1)};
     RecordingMessenger m_messenger;
+    RecordingFailures m_failures;
     std::unique_ptr<QWidget> m_window; // made once the application exists
     AssignmentPanel* m_panel = nullptr;
     QLineEdit* m_other = nullptr;
@@ -168,6 +186,19 @@ TEST_F(AssignmentWindowTest, ExitsOfTheBoxesAndFields) {
     EXPECT_EQ(end->text(), QStringLiteral("0"));
     EXPECT_TRUE(m_messenger.texts.isEmpty()); // end below start: no message until Save and Next
     EXPECT_FALSE(m_panel->model().valid);
+}
+
+TEST_F(AssignmentWindowTest, AHandlerThatFailsIsReportedAndThePanelTakesTheNextExit) {
+    auto* start = find<QLineEdit>("EditKmDep");
+    m_model.kmStart = QStringLiteral("12x"); // not a number: leaving the field tells the operator
+    m_messenger.failNextShow = true;
+    leave(start);
+    EXPECT_EQ(m_failures.whats, QStringList{QStringLiteral("message box failed")});
+
+    m_messenger.texts.clear();
+    leave(start);
+    EXPECT_EQ(m_messenger.texts.size(), 1);
+    EXPECT_EQ(m_failures.whats.size(), 1);
 }
 
 TEST_F(AssignmentWindowTest, AssignmentIsShownAgainAfterNextAndBack) {

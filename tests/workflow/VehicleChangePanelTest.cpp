@@ -29,6 +29,13 @@
 
 namespace {
 
+// The texts of the messages, in order.
+class MessageLog : public Messenger {
+public:
+    QStringList texts;
+    void show(Icon, const QString&, const QString& text) override { texts << text; }
+};
+
 QApplication& application() {
     return testApplication();
 }
@@ -81,8 +88,10 @@ protected:
         m_host.uiReady = false;
         ASSERT_TRUE(ReadNewImage(m_state, m_host));
         ASSERT_GE(chart().routeActivities.count(), 10);
-        m_panel.setMessenger([this](const QString& t) { m_messages << t; });
-        m_panel.setMarker([this](int p1, int p2) { m_marker = {p1, p2}; }, [this] { m_marker = {-1, -1}; });
+        QObject::connect(&m_panel, &VehicleChangePanel::discMarkerWanted, [this](int from, int to) {
+            m_marker = {from, to};
+        });
+        QObject::connect(&m_panel, &VehicleChangePanel::discMarkerCleared, [this] { m_marker = {-1, -1}; });
         m_panel.fillVehicleBoxes(m_masterData, QStringLiteral("<all>"));
         m_panel.resize(800, 400);
     }
@@ -124,8 +133,9 @@ protected:
     HeadlessHost m_host;
     ChartRoutes m_routes{m_state.chart(1)};
     RecordingCentreField m_centreField;
-    VehicleChangePanel m_panel{m_routes, m_state.activityList(1), m_centreField};
-    QStringList m_messages;
+    MessageLog m_messenger;
+    QStringList& m_messages = m_messenger.texts;
+    VehicleChangePanel m_panel{m_routes, m_state.activityList(1), m_centreField, m_messenger};
     std::pair<int, int> m_marker{-1, -1};
 };
 
@@ -235,8 +245,7 @@ TEST_F(VehicleChangePanelTest, TheRouteDialogKeepsBadReadingsOut) {
     route.firstRow = 3;
     route.lastRow = 5;
     route.startOdometer = 100;
-    TTrnDA dialog(route, "PF22", "AB-123", &m_panel);
-    dialog.setMessenger([this](const QString& t) { m_messages << t; });
+    TTrnDA dialog(route, "PF22", "AB-123", m_messenger, &m_panel);
     dialog.show();
     auto* km1 = dialog.findChild<QLineEdit*>("EditKm1");
     auto* km2 = dialog.findChild<QLineEdit*>("EditKm2");
