@@ -23,8 +23,8 @@
 
 #include <utility>
 
-ClientStartup::ClientStartup(Options options, Messenger& messenger)
-    : m_options(std::move(options)), m_messenger(messenger) {}
+ClientStartup::ClientStartup(Options options, Messenger& messenger, WriteFileSystem& fileSystem)
+    : m_options(std::move(options)), m_messenger(messenger), m_state(fileSystem) {}
 
 ClientStartup::~ClientStartup() {
     // The main window refers to the chart window: it lets go of it first.

@@ -27,7 +27,8 @@ public:
         int screenHeight = 0; // 0: the primary screen's
     };
 
-    ClientStartup(Options options, Messenger& messenger);
+    // Everything the client writes goes through fileSystem.
+    ClientStartup(Options options, Messenger& messenger, WriteFileSystem& fileSystem = diskFileSystem());
     ~ClientStartup();
     ClientStartup(const ClientStartup&) = delete;
     ClientStartup& operator=(const ClientStartup&) = delete;
