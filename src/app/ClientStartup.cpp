@@ -23,8 +23,8 @@
 
 #include <utility>
 
-ClientStartup::ClientStartup(Options options, Messenger& messenger, ProgramEnd& programEnd)
-    : m_options(std::move(options)), m_messenger(messenger), m_programEnd(programEnd) {}
+ClientStartup::ClientStartup(Options options, Messenger& messenger, ProgramEnd& programEnd, WriteFileSystem& fileSystem)
+    : m_options(std::move(options)), m_messenger(messenger), m_programEnd(programEnd), m_state(fileSystem) {}
 
 ClientStartup::~ClientStartup() {
     // The main window refers to the chart window: it lets go of it first.

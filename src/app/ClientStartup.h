@@ -28,7 +28,9 @@ public:
         int screenHeight = 0; // 0: the primary screen's
     };
 
-    ClientStartup(Options options, Messenger& messenger, ProgramEnd& programEnd);
+    // Everything the client writes goes through fileSystem.
+    ClientStartup(Options options, Messenger& messenger, ProgramEnd& programEnd,
+                  WriteFileSystem& fileSystem = diskFileSystem());
     ~ClientStartup();
     ClientStartup(const ClientStartup&) = delete;
     ClientStartup& operator=(const ClientStartup&) = delete;

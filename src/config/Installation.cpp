@@ -9,7 +9,8 @@ constexpr int kGeneralOptionsInvalid = 20;
 constexpr int kTachographUnnamed = 25;
 } // namespace
 
-Installation::Installation(EngineState& state) : m_state(state), m_tachographs(m_settings, state) {
+Installation::Installation(EngineState& state)
+    : m_state(state), m_settings(state.fileSystem()), m_tachographs(m_settings, state) {
     m_settings.attachEngine(state.settings, state.resolution, state.displayScaleX, state.displayScaleY);
 }
 

@@ -12,6 +12,7 @@ class EngineState;
 // client does, with or without windows.
 class Installation {
 public:
+    // The settings are saved through the state's file system.
     explicit Installation(EngineState& state);
 
     // Binds the settings to the engine state, sets the directories (an empty appData means the machine-wide

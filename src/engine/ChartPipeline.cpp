@@ -96,8 +96,8 @@ void writeDiscSnapshot(EngineState& state, EngineHost& host, const TDisque& char
     if (!state.workFilesOnDisk) {
         state.heldFiles.discSnapshotFile = workFile(state, kDiscSnapshotFile);
         state.heldFiles.discSnapshot = copyBitmap(chart.discBitmap);
-    } else if (!writeFileAtomically(workFile(state, kDiscSnapshotFile), encodeBmp(chart.discBitmap), nullptr,
-                                    ExistingFile::Replace, Durability::WorkFile)) {
+    } else if (!writeFileAtomically(workFile(state, kDiscSnapshotFile), encodeBmp(chart.discBitmap), state.fileSystem(),
+                                    nullptr, ExistingFile::Replace, Durability::WorkFile)) {
         showCannotWrite(state, host, false);
     }
 }
@@ -112,7 +112,7 @@ bool writeTemporaryImage(EngineState& state) {
         state.heldFiles.scanImageInverted = state.invertOnImport;
         return true;
     }
-    return writeFileAtomically(workFile(state, kScanImageFile), state.workingImage.bytes(), nullptr,
+    return writeFileAtomically(workFile(state, kScanImageFile), state.workingImage.bytes(), state.fileSystem(), nullptr,
                                ExistingFile::Replace, Durability::WorkFile);
 }
 
@@ -206,8 +206,7 @@ bool LoadChartImage(EngineState& state, EngineHost& host) {
             // A snapshot left by an earlier chart must never be read as this chart's disc: pass 0 writes this
             // chart's own before pass 1 loads it.
             if (state.workFilesOnDisk) {
-                std::error_code ignored;
-                std::filesystem::remove(workFile(state, kDiscSnapshotFile), ignored);
+                state.fileSystem().remove(workFile(state, kDiscSnapshotFile));
             }
             state.heldFiles.discSnapshot = MonoBitmap();
             // ReadScan hands the decoded scan over held (see HeldWorkFiles).

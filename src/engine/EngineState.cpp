@@ -1,6 +1,6 @@
 #include "engine/EngineState.h"
 
-EngineState::EngineState() {
+EngineState::EngineState(WriteFileSystem& fileSystem) : m_fileSystem(fileSystem) {
     for (auto& chart : m_charts) {
         chart = std::make_unique<TDisque>();
     }

@@ -2,6 +2,7 @@
 
 #include "activities/DayTotals.h"
 #include "activities/TRecap.h"
+#include "engine/AtomicFile.h"
 #include "engine/CandidateAngles.h"
 #include "engine/ChartReading.h"
 #include "engine/DialLines.h"
@@ -59,7 +60,9 @@ public:
     static constexpr int kSlots = 6;
     static constexpr int kDiscPositions = 6;
 
-    EngineState();
+    // The work files of the run are written through `fileSystem` (the disk unless a test puts in another); so is
+    // everything the client writes for this state's charts.
+    explicit EngineState(WriteFileSystem& fileSystem = diskFileSystem());
     ~EngineState();
     EngineState(const EngineState&) = delete;
     EngineState& operator=(const EngineState&) = delete;
@@ -71,6 +74,7 @@ public:
     float displayScaleX = 1.0f;    // chart picture width / (2 x read radius)
     float displayScaleY = 1.0f;
     std::filesystem::path dataDirectory; // the settings directory: work files live here
+    WriteFileSystem& fileSystem() const { return m_fileSystem; }
 
     // --- charts (slot n at index n - 1; only slot 1 is ever loaded) ---
     TDisque& chart(int slot) { return *m_charts.at(static_cast<std::size_t>(slot - 1)); }
@@ -129,6 +133,7 @@ public:
     int currentAccuracy() const;
 
 private:
+    WriteFileSystem& m_fileSystem;
     std::array<std::unique_ptr<TDisque>, kSlots> m_charts;
     std::unique_ptr<TDisque> m_previousChart;
     std::array<TRecap, kSlots> m_sampleLists;

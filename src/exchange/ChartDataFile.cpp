@@ -521,7 +521,7 @@ void ChartDataFile::finish() {
     m_xml->writeEndDocument();
 }
 
-bool ChartDataFile::SaveChartDocument(const QString& directory, ExistingFile existing) {
+bool ChartDataFile::SaveChartDocument(const QString& directory, ExistingFile existing, WriteFileSystem& fileSystem) {
     m_savedPath.clear();
     if (m_fileName.isEmpty() || !m_xml) {
         m_error = QStringLiteral("the chart document is not complete");
@@ -547,7 +547,7 @@ bool ChartDataFile::SaveChartDocument(const QString& directory, ExistingFile exi
     std::string reason;
     if (!writeFileAtomically(QFile::encodeName(path).toStdString(),
                              std::span(reinterpret_cast<const std::uint8_t*>(m_text.constData()), m_text.size()),
-                             &reason, existing)) {
+                             fileSystem, &reason, existing)) {
         m_error = QString::fromStdString(reason);
         return false;
     }

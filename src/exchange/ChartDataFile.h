@@ -57,9 +57,10 @@ public:
     void WriteActivityModes(const QList<ChartActivity>& activities, int first, int last);
     // TachographFaultList to HomeDestination, and the end of the document.
     void WriteChartTrailer(const ChartSaveInput& chart, const ChartFileFrame& frame);
-    // Writes the document as fileName() into directory (created when missing). The file appears
-    // complete or not at all.
-    bool SaveChartDocument(const QString& directory, ExistingFile existing = ExistingFile::Replace);
+    // Writes the document as fileName() into directory (created when missing) through fileSystem. The file
+    // appears complete or not at all.
+    bool SaveChartDocument(const QString& directory, ExistingFile existing = ExistingFile::Replace,
+                           WriteFileSystem& fileSystem = diskFileSystem());
 
     QString fileName() const { return m_fileName; }
     QString savedPath() const { return m_savedPath; }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,8 @@ constexpr std::uintmax_t kMaxKeptFileSize = std::uintmax_t{16} * 1024 * 1024;
 } // namespace
 
 ChartSaveResult ChartExport::writeChartFiles(const ChartSaveInput& input, const MasterData& masterData,
-                                             const QString& directory, ExistingFile existing) {
+                                             const QString& directory, ExistingFile existing,
+                                             WriteFileSystem& fileSystem) {
     ChartSaveResult result;
     ChartSaveInput chart = input;
     const bool vehicleAssigned = !chart.vehicleKey.trimmed().isEmpty();
@@ -90,7 +92,7 @@ ChartSaveResult ChartExport::writeChartFiles(const ChartSaveInput& input, const 
         w.path = QDir(directory).absoluteFilePath(file->fileName());
         w.existed = QFileInfo(w.path).isFile() &&
                     readWholeFile(QFile::encodeName(w.path).toStdString(), kMaxKeptFileSize, w.before);
-        if (!file->SaveChartDocument(directory, existing)) {
+        if (!file->SaveChartDocument(directory, existing, fileSystem)) {
             result.errors.append(file->errorString());
             // A write can fail after its file is in place (the folder could not be synced): a file that was
             // not there before and holds this document is this save's, and goes with the rest.
@@ -99,7 +101,7 @@ ChartSaveResult ChartExport::writeChartFiles(const ChartSaveInput& input, const 
             if (!w.existed && readWholeFile(QFile::encodeName(w.path).toStdString(), kMaxKeptFileSize, onDisk) &&
                 QByteArray(reinterpret_cast<const char*>(onDisk.data()), static_cast<qsizetype>(onDisk.size())) ==
                     document) {
-                QFile::remove(w.path);
+                fileSystem.remove(QFile::encodeName(w.path).toStdString());
             }
             break;
         }
@@ -108,10 +110,11 @@ ChartSaveResult ChartExport::writeChartFiles(const ChartSaveInput& input, const 
     }
     if (!result.errors.isEmpty()) {
         for (const Written& w : written) {
+            const std::filesystem::path path = QFile::encodeName(w.path).toStdString();
             if (w.existed) {
-                writeFileAtomically(QFile::encodeName(w.path).toStdString(), w.before);
+                writeFileAtomically(path, w.before, fileSystem);
             } else {
-                QFile::remove(w.path);
+                fileSystem.remove(path);
             }
         }
         result.paths.clear();

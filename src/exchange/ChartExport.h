@@ -28,9 +28,10 @@ public:
     // The file part of "Save and Next": counts the files, adds the default route when the chart has
     // none, and writes every file that is due into directory. The files of the chart are written
     // together or not at all: when one cannot be built or written, errors says why and no file of this
-    // chart is left behind (paths is then empty).
+    // chart is left behind (paths is then empty). Every file is written, restored or removed through fileSystem.
     static ChartSaveResult writeChartFiles(const ChartSaveInput& chart, const MasterData& masterData,
-                                           const QString& directory, ExistingFile existing = ExistingFile::Replace);
+                                           const QString& directory, ExistingFile existing = ExistingFile::Replace,
+                                           WriteFileSystem& fileSystem = diskFileSystem());
 
     // A chart read by a tool, assigned to the driver or vehicle with this index of the master data
     // (0-based, as the main window's lists give it), written into outputDirectory. A file of the same name

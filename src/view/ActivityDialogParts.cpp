@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QString dialogText(const TextSource* texts, int number, const char* fallback) {
     if (texts != nullptr) {
         const std::string t = texts->text(number);
@@ -38,6 +40,38 @@ SpinButton::SpinButton(const char* objectName, QWidget* parent) : QWidget(parent
         arrow->setFixedSize(18, 12);
         layout->addWidget(arrow);
         connect(arrow, &QToolButton::clicked, this, [this, up] { emit stepped(up); });
+    }
+}
+
+TimeGroup::TimeGroup(const TextSource* texts, char separator, int rows, Fields fields, QWidget* parent)
+    : QGroupBox(dialogText(texts, 166, "Heure"), parent) {
+    setObjectName(QStringLiteral("HeureGroup"));
+    auto* grid = new QGridLayout(this);
+    const QString mask = QStringLiteral("90") + QChar::fromLatin1(separator) + QStringLiteral("00;_");
+    static const struct {
+        const char* label;
+        int text;
+        const char* caption;
+        const char* edit;
+        const char* spin;
+    } kRows[3] = {{"LabelDebut", 80, "Début", "EHDeb", "SpinHDeb"},
+                  {"LabelDuree", 165, "Durée", "EDuree", "SpinDuree"},
+                  {"LabelFin", 204, "Fin", "EHFin", "SpinHFin"}};
+    for (int i = 0; i < std::clamp(rows, 0, 3); ++i) {
+        auto* label = new QLabel(dialogText(texts, kRows[i].text, kRows[i].caption), this);
+        label->setObjectName(QString::fromLatin1(kRows[i].label));
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(kRows[i].edit));
+        edit->setInputMask(mask);
+        edit->setReadOnly(fields == Fields::ByArrows);
+        edit->setFixedWidth(60);
+        m_fields[i] = edit;
+        auto* spin = new SpinButton(kRows[i].spin, this);
+        grid->addWidget(label, i, 0);
+        grid->addWidget(edit, i, 1);
+        grid->addWidget(spin, i, 2);
+        const auto row = static_cast<Row>(i);
+        connect(spin, &SpinButton::stepped, this, [this, row](bool up) { emit stepped(row, up); });
     }
 }
 

@@ -63,6 +63,23 @@ private:
     QFrame* m_swatches[4] = {};
 };
 
+// The group "HeureGroup" of the insert and modify dialogs: a row of label, time field ("90:00" with the
+// language's separator) and arrows for the start, the duration and, in the modify dialog, the end. The
+// insert dialog's fields are typed in; the modify dialog's move only by their arrows.
+class TimeGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    enum Row { Start, Duration, End };
+    enum class Fields { Typed, ByArrows };
+    TimeGroup(const TextSource* texts, char separator, int rows, Fields fields, QWidget* parent);
+    QLineEdit* field(Row row) const { return m_fields[row]; }
+signals:
+    void stepped(TimeGroup::Row row, bool up);
+
+private:
+    QLineEdit* m_fields[3] = {};
+};
+
 // The group "GroupCond" of the insert and modify dialogs: the distance field as the km-entry setting allows,
 // the consumption field where the chart records it; the group itself only while driving is chosen.
 class DrivingGroup : public QGroupBox {

@@ -7,10 +7,7 @@
 #include "activities/TimeText.h"
 #include "view/edits/ActivityEditRules.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,45 +21,22 @@ TFormActIns::TFormActIns(const ActivityDialogSetup& setup, QWidget* parent) : QD
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     layout->addLayout(top);
-    auto* heure = new QGroupBox(dialogText(t, 166, "Heure"), this);
-    heure->setObjectName(QStringLiteral("HeureGroup"));
-    auto* grid = new QGridLayout(heure);
-    const QString mask = QStringLiteral("90") + QChar::fromLatin1(m_separator) + QStringLiteral("00;_");
-    const struct {
-        const char* label;
-        int text;
-        const char* caption;
-        const char* edit;
-        const char* spin;
-    } rows[2] = {{"LabelDebut", 80, "Début", "EHDeb", "SpinHDeb"}, {"LabelDuree", 165, "Durée", "EDuree", "SpinDuree"}};
-    QLineEdit* edits[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        auto* label = new QLabel(dialogText(t, rows[i].text, rows[i].caption), heure);
-        label->setObjectName(QString::fromLatin1(rows[i].label));
-        edits[i] = new QLineEdit(heure);
-        edits[i]->setObjectName(QString::fromLatin1(rows[i].edit));
-        edits[i]->setInputMask(mask);
-        edits[i]->setFixedWidth(60);
-        auto* spin = new SpinButton(rows[i].spin, heure);
-        grid->addWidget(label, i, 0);
-        grid->addWidget(edits[i], i, 1);
-        grid->addWidget(spin, i, 2);
-        QLineEdit* edit = edits[i];
-        connect(spin, &SpinButton::stepped, this, [this, edit](bool up) {
-            // One minute up or down, round the clock, without limits.
-            try {
-                const std::string one = FormatHalfMinutes(2, m_separator);
-                const std::string text = edit->text().toStdString();
-                edit->setText(QString::fromStdString(up ? AddTimes(text, one, m_separator)
-                                                        : SubtractTimes(text, one, m_separator)));
-            } catch (const TimeConversionError&) {
-                // A half-typed time is left for the operator to finish.
-            }
-        });
-    }
-    m_start = edits[0];
-    m_duration = edits[1];
-    top->addWidget(heure);
+    auto* times = new TimeGroup(t, m_separator, 2, TimeGroup::Fields::Typed, this);
+    m_start = times->field(TimeGroup::Start);
+    m_duration = times->field(TimeGroup::Duration);
+    connect(times, &TimeGroup::stepped, this, [this, times](TimeGroup::Row row, bool up) {
+        // One minute up or down, round the clock, without limits.
+        QLineEdit* edit = times->field(row);
+        try {
+            const std::string one = FormatHalfMinutes(2, m_separator);
+            const std::string text = edit->text().toStdString();
+            edit->setText(
+                QString::fromStdString(up ? AddTimes(text, one, m_separator) : SubtractTimes(text, one, m_separator)));
+        } catch (const TimeConversionError&) {
+            // A half-typed time is left for the operator to finish.
+        }
+    });
+    top->addWidget(times);
 
     m_kinds = new KindGroup(this);
     m_kinds->setTexts(t, true);

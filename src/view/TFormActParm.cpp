@@ -5,26 +5,10 @@
 #include "activities/TextSource.h"
 #include "activities/TimeText.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QLineEdit* timeField(const char* name, QWidget* parent, char separator) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setInputMask(QStringLiteral("90") + QChar::fromLatin1(separator) + QStringLiteral("00;_"));
-    edit->setReadOnly(true);
-    edit->setFixedWidth(60);
-    return edit;
-}
-
-} // namespace
 
 TFormActParm::TFormActParm(const ActivityDialogSetup& setup, QWidget* parent) : QDialog(parent), m_setup(setup) {
     setObjectName(QStringLiteral("FormActParm"));
@@ -36,36 +20,17 @@ TFormActParm::TFormActParm(const ActivityDialogSetup& setup, QWidget* parent) : 
     auto* top = new QHBoxLayout;
     layout->addLayout(top);
 
-    auto* heure = new QGroupBox(dialogText(t, 166, "Heure"), this);
-    heure->setObjectName(QStringLiteral("HeureGroup"));
-    auto* grid = new QGridLayout(heure);
-    m_start = timeField("EHDeb", heure, m_separator);
-    m_duration = timeField("EDuree", heure, m_separator);
-    m_end = timeField("EHFin", heure, m_separator);
-    const struct {
-        const char* label;
-        int text;
-        const char* caption;
-        QLineEdit* edit;
-        const char* spin;
-    } rows[3] = {{"LabelDebut", 80, "Début", m_start, "SpinHDeb"},
-                 {"LabelDuree", 165, "Durée", m_duration, "SpinDuree"},
-                 {"LabelFin", 204, "Fin", m_end, "SpinHFin"}};
-    for (int i = 0; i < 3; ++i) {
-        auto* label = new QLabel(dialogText(t, rows[i].text, rows[i].caption), heure);
-        label->setObjectName(QString::fromLatin1(rows[i].label));
-        auto* spin = new SpinButton(rows[i].spin, heure);
-        grid->addWidget(label, i, 0);
-        grid->addWidget(rows[i].edit, i, 1);
-        grid->addWidget(spin, i, 2);
-        const bool startSpin = i == 0;
-        connect(spin, &SpinButton::stepped, this, [this, startSpin](bool up) {
-            if (m_times && (startSpin ? m_times->stepStart(up) : m_times->stepDuration(up))) {
-                showTimes();
-            }
-        });
-    }
-    top->addWidget(heure);
+    auto* times = new TimeGroup(t, m_separator, 3, TimeGroup::Fields::ByArrows, this);
+    m_start = times->field(TimeGroup::Start);
+    m_duration = times->field(TimeGroup::Duration);
+    m_end = times->field(TimeGroup::End);
+    // The start's arrows move the start; the duration's and the end's change the duration.
+    connect(times, &TimeGroup::stepped, this, [this](TimeGroup::Row row, bool up) {
+        if (m_times && (row == TimeGroup::Start ? m_times->stepStart(up) : m_times->stepDuration(up))) {
+            showTimes();
+        }
+    });
+    top->addWidget(times);
 
     m_kinds = new KindGroup(this);
     m_kinds->setTexts(t, true);

@@ -93,8 +93,9 @@ QList<QByteArray> undecodableBitmapNames(const QString& directory) {
     return names;
 }
 
-MoveResult MoveUndecodableToFolder(const QString& directory, const QString& folder, const QByteArray& name) {
-    return moveEntry(directory, folder, std::filesystem::path(name.toStdString()), diskFileSystem());
+MoveResult MoveUndecodableToFolder(const QString& directory, const QString& folder, const QByteArray& name,
+                                   WriteFileSystem& fileSystem) {
+    return moveEntry(directory, folder, std::filesystem::path(name.toStdString()), fileSystem);
 }
 
 } // namespace BitmapFolder

@@ -23,6 +23,7 @@ MoveResult MoveBitmapToFolder(const QString& directory, const QString& folder, c
 // name them to open them. As the bytes of the names.
 QList<QByteArray> undecodableBitmapNames(const QString& directory);
 // Moves such an entry as MoveBitmapToFolder does, by the bytes of its name.
-MoveResult MoveUndecodableToFolder(const QString& directory, const QString& folder, const QByteArray& name);
+MoveResult MoveUndecodableToFolder(const QString& directory, const QString& folder, const QByteArray& name,
+                                   WriteFileSystem& fileSystem = diskFileSystem());
 
 } // namespace BitmapFolder

@@ -62,7 +62,7 @@ void ChartAssignment::clearFaultSelections() {
 SaveOutcome ChartAssignment::saveChartAndNext(SaveHost& host, const QString& chartDataDirectory, ImageQueue* queue,
                                               const QString& archiveFile) {
     static const MasterData kNoMasterData;
-    SaveAndNext save(host, m_clock);
+    SaveAndNext save(host, m_clock, m_engine.fileSystem());
     save.setTexts(m_saveTexts);
     SaveAndNext::Context context{m_engine,           m_model, m_masterData != nullptr ? *m_masterData : kNoMasterData,
                                  chartDataDirectory, queue,   m_chartModified,

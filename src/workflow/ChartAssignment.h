@@ -57,7 +57,8 @@ public:
     void setChartModified(bool modified) { m_chartModified = modified; }
     bool chartModified() const { return m_chartModified; }
 
-    // Save and Next: checks, files into chartDataDirectory, disposal and the move through queue.
+    // Save and Next: checks, files into chartDataDirectory (through the engine state's file system), disposal
+    // and the move through queue.
     SaveOutcome saveChartAndNext(SaveHost& host, const QString& chartDataDirectory, ImageQueue* queue,
                                  const QString& archiveFile = {});
     void setSaveTexts(const SaveTexts& texts) { m_saveTexts = texts; }

@@ -47,7 +47,7 @@ QString joinLines(const QString& first, const QString& second) {
 } // namespace
 
 ChartSession::ChartSession(EngineState& state, Installation& installation, QObject* parent)
-    : QObject(parent), m_state(state), m_installation(installation), m_queue(*this) {}
+    : QObject(parent), m_state(state), m_installation(installation), m_queue(*this, state.fileSystem()) {}
 
 ChartSession::~ChartSession() = default;
 

@@ -38,6 +38,7 @@ struct DayTotalsTexts {
 class ChartSession : public QObject, public EngineHost, public ImageQueueHost {
     Q_OBJECT
 public:
+    // Scans are moved and chart data files written through the state's file system.
     ChartSession(EngineState& state, Installation& installation, QObject* parent = nullptr);
     ~ChartSession() override;
 

@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-ImageQueue::ImageQueue(ImageQueueHost& host) : m_host(host) {}
+ImageQueue::ImageQueue(ImageQueueHost& host, WriteFileSystem& fileSystem) : m_host(host), m_fileSystem(fileSystem) {}
 
 int ImageQueue::step() const {
     return m_options.rearScanned ? 2 : 1;
@@ -73,7 +73,7 @@ ImageQueue::Refusal ImageQueue::refusalReason(const QString& path) {
 }
 
 void ImageQueue::moveReporting(const QString& folder, const QString& name) {
-    if (BitmapFolder::MoveBitmapToFolder(m_directory, folder, name) == BitmapFolder::MoveResult::Failed) {
+    if (BitmapFolder::MoveBitmapToFolder(m_directory, folder, name, m_fileSystem) == BitmapFolder::MoveResult::Failed) {
         m_host.showMessage(name + m_texts.separator + m_texts.notMoved + m_texts.separator +
                            QDir::toNativeSeparators(QDir(m_directory).filePath(folder)));
     }
@@ -94,7 +94,8 @@ void ImageQueue::moveToNonReadable(const QString& name, Refusal why) {
         reason = m_texts.wrongFormat;
         break;
     }
-    const BitmapFolder::MoveResult result = BitmapFolder::MoveBitmapToFolder(m_directory, kNonReadable, name);
+    const BitmapFolder::MoveResult result =
+        BitmapFolder::MoveBitmapToFolder(m_directory, kNonReadable, name, m_fileSystem);
     const QString& outcome = result == BitmapFolder::MoveResult::Moved ? m_texts.movedTo : m_texts.notMoved;
     m_host.showMessage(name + m_texts.separator + m_texts.notReadable + QStringLiteral("\n") + reason +
                        QStringLiteral("\n") + outcome + m_texts.separator + target);
@@ -152,7 +153,8 @@ bool ImageQueue::ListBitmapFiles() {
     listing.setFilter(QDir::Files | QDir::Hidden | QDir::System);
     // A name that is not valid UTF-8 cannot be named again to open it: it is a misfit, and says why.
     for (const QByteArray& raw : BitmapFolder::undecodableBitmapNames(m_directory)) {
-        const BitmapFolder::MoveResult moved = BitmapFolder::MoveUndecodableToFolder(m_directory, kNonReadable, raw);
+        const BitmapFolder::MoveResult moved =
+            BitmapFolder::MoveUndecodableToFolder(m_directory, kNonReadable, raw, m_fileSystem);
         m_host.showMessage(QString::fromUtf8(raw) + m_texts.separator + m_texts.notReadable + m_texts.separator +
                            m_texts.badName + QStringLiteral("\n") +
                            (moved == BitmapFolder::MoveResult::Moved ? m_texts.movedTo : m_texts.notMoved) +

@@ -27,7 +27,8 @@ public:
         bool operator==(const Buttons&) const = default;
     };
 
-    explicit ImageQueue(ImageQueueHost& host);
+    // The files of finished and refused charts are moved through fileSystem.
+    explicit ImageQueue(ImageQueueHost& host, WriteFileSystem& fileSystem = diskFileSystem());
 
     void setTexts(const QueueTexts& texts) { m_texts = texts; }
     const QueueTexts& texts() const { return m_texts; }
@@ -91,6 +92,7 @@ private:
     void noMoreAfterNext();
 
     ImageQueueHost& m_host;
+    WriteFileSystem& m_fileSystem;
     QueueTexts m_texts;
     QString m_directory;
     QueueOptions m_options;

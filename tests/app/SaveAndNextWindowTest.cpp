@@ -1,6 +1,5 @@
 #include "ClientWindowFixture.h"
 
-#include "common/ReadOnlyFolder.h"
 #include "config/TFormSelectCompany.h"
 #include "engine/EngineState.h"
 #include "view/TFormDisk.h"
@@ -121,10 +120,7 @@ TEST_F(SaveAndNextWindowTest, ReadOnlyChartDataFolderKeepsEverything) {
     assignFirstChart();
     const QList<int> faults = m_lec->session().assignment().values().faultSelection;
     ASSERT_EQ(faults, QList<int>({1}));
-    const ReadOnlyFolder readOnly(chartData());
-    if (!readOnly.works()) {
-        GTEST_SKIP() << "this file system lets every file be written";
-    }
+    m_fileSystem.refuseFolder(QFile::encodeName(chartData()).toStdString());
     m_disk->button(TFormDisk::Accept)->click();
 
     ASSERT_EQ(m_messenger.shown.size(), 1);
@@ -298,7 +294,6 @@ class FailedReadingWindowTest : public SaveAndNextWindowTest, public ::testing::
 
 TEST_P(FailedReadingWindowTest, LeavesNothingToSaveAgainstTheScan) {
     assignFirstChart();
-    std::unique_ptr<ReadOnlyFolder> readOnly;
     if (GetParam().brokenScan) {
         QFile scan(scans() + "/SCAN0002.BMP");
         const qint64 size = scan.size();
@@ -306,10 +301,7 @@ TEST_P(FailedReadingWindowTest, LeavesNothingToSaveAgainstTheScan) {
         scan.write(QByteArray(size, 'x')); // the right size, no bitmap signature
         scan.close();
     } else {
-        readOnly = std::make_unique<ReadOnlyFolder>(appData() + "/CorvaneScannerClient");
-        if (!readOnly->works()) {
-            GTEST_SKIP() << "this file system lets every file be written";
-        }
+        m_fileSystem.refuseFolder(QFile::encodeName(appData() + "/CorvaneScannerClient").toStdString());
     }
     m_disk->button(TFormDisk::Accept)->click(); // SCAN0001 saved; SCAN0002 cannot be read
     ASSERT_EQ(chartFiles().size(), 1);
@@ -332,7 +324,7 @@ TEST_P(FailedReadingWindowTest, LeavesNothingToSaveAgainstTheScan) {
     EXPECT_EQ(chartFiles(), QStringList({firstFile}));
     EXPECT_TRUE(QFile::exists(scans() + "/SCAN0002.BMP"));
     EXPECT_FALSE(QFile::exists(scans() + "/EVALUATED/SCAN0002.BMP"));
-    readOnly.reset();
+    m_fileSystem.acceptEveryFolder();
 
     // The next good scan is read and may be saved again.
     m_disk->button(TFormDisk::Next)->click();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DemoInstallation.h"
+#include "common/FailingFileSystem.h"
 #include "common/QtTestSupport.h"
 #include "common/TestApplication.h"
 
@@ -63,7 +64,7 @@ protected:
         o.appData = appData();
         o.splash = false;
         o.screenHeight = 1000;
-        return std::make_unique<ClientStartup>(o, m_messenger, m_programEnd);
+        return std::make_unique<ClientStartup>(o, m_messenger, m_programEnd, m_fileSystem);
     }
 
     // Replaces a piece of the settings file's text, as an operator editing it would.
@@ -80,4 +81,6 @@ protected:
     test_support::DemoInstallation m_demo;
     RecordingMessenger m_messenger;
     RecordingProgramEnd m_programEnd;
+    // What the client writes goes to the disk, until a test makes a folder refuse it.
+    test_support::FailingFileSystem m_fileSystem{test_support::FailingFileSystem::Step::None};
 };

@@ -85,8 +85,8 @@ SaveOutcome SaveAndNext::BtnAcceptClick(Context& context) {
     SaveOutcome outcome;
     // A file of the same name is another chart's (same day start, same driver or vehicle, same date): it is
     // kept, and this chart waits until the operator has looked at both.
-    outcome.files =
-        ChartExport::writeChartFiles(input, context.masterData, context.chartDataDirectory, ExistingFile::Keep);
+    outcome.files = ChartExport::writeChartFiles(input, context.masterData, context.chartDataDirectory,
+                                                 ExistingFile::Keep, m_fileSystem);
     if (!outcome.files.ok()) {
         SaveOutcome failed =
             stop(SaveOutcome::Stage::WriteFailed,

@@ -64,7 +64,9 @@ public:
         QString archiveFile; // the account's chart archive; empty: none
     };
 
-    SaveAndNext(SaveHost& host, const Clock& clock = systemClock()) : m_host(host), m_clock(clock) {}
+    // The chart data files are written through fileSystem.
+    SaveAndNext(SaveHost& host, const Clock& clock = systemClock(), WriteFileSystem& fileSystem = diskFileSystem())
+        : m_host(host), m_clock(clock), m_fileSystem(fileSystem) {}
     void setTexts(const SaveTexts& texts) { m_texts = texts; }
     const SaveTexts& texts() const { return m_texts; }
 
@@ -88,5 +90,6 @@ private:
 
     SaveHost& m_host;
     const Clock& m_clock;
+    WriteFileSystem& m_fileSystem;
     SaveTexts m_texts;
 };

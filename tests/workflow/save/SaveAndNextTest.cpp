@@ -1,7 +1,7 @@
 #include "assignment/AssignmentFixture.h"
 
 #include "archive/ChartArchive.h"
-#include "common/ReadOnlyFolder.h"
+#include "common/FailingFileSystem.h"
 #include "common/SmallDisk.h"
 #include "workflow/ImageQueue.h"
 #include "workflow/save/ChartSaveInputs.h"
@@ -76,7 +76,9 @@ protected:
     QString m_chartData;
     bool m_chartModified = false;
     RecordingSaveHost m_saveHost;
-    SaveAndNext m_save{m_saveHost, m_clock};
+    // The disk, until a test makes a folder refuse the files.
+    test_support::FailingFileSystem m_fileSystem{test_support::FailingFileSystem::Step::None};
+    SaveAndNext m_save{m_saveHost, m_clock, m_fileSystem};
     RecordingQueueHost m_queueHost;
     ImageQueue m_queue{m_queueHost};
 };
@@ -221,10 +223,7 @@ TEST_F(SaveFixture, AFolderThatRefusesTheFileKeepsEverything) {
     assign(QStringLiteral("HAWKSBY,Jonah"), QStringLiteral("PN21 WFD"), "1000", "1080");
     m_panel.setToPlace(QStringLiteral("LEEDS"));
     m_values.faultSelection = {0};
-    const ReadOnlyFolder readOnly(m_chartData);
-    if (!readOnly.works()) {
-        GTEST_SKIP() << "this file system lets every file be written";
-    }
+    m_fileSystem.refuseFolder(QFile::encodeName(m_chartData).toStdString());
 
     const SaveOutcome outcome = save();
     EXPECT_EQ(outcome.stage, SaveOutcome::Stage::WriteFailed);
