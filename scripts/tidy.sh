@@ -54,6 +54,6 @@ PY
 log=$(mktemp)
 status=0
 "$runner" -clang-tidy-binary "$(command -v "$tidy")" "${extra[@]}" -quiet -p "$database" -j "$(nproc)" "${files[@]/#/$PWD/}" >"$log" 2>&1 || status=$?
-grep -v -E '^(clang-tidy|Running clang-tidy|\[[0-9]+/[0-9]+\]|[0-9]+ warnings? generated|Suppressed [0-9]+ warnings|Use -header-filter)' "$log" || true
+grep -v -E '^(clang-tidy|Running clang-tidy|\[ *[0-9]+/[0-9]+\]|[0-9]+ warnings? generated|Suppressed [0-9]+ warnings|Use -header-filter)' "$log" || true
 rm -rf "$log" "$database"
 exit $status
