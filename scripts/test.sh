@@ -47,8 +47,10 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
     step "sanitizer tests" ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 # chartread under ThreadSanitizer (its several reading workers: the tests compare --jobs 2 with --jobs 1);
-# only that test program is built there.
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_MODULES= -DCORVANE_TSAN=ON "${launcher[@]}"
+# only that test program is built there, with line tables only (-g1: a race report still names file and line,
+# and the build takes a fifth less time).
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    -DCORVANE_MODULES= -DCORVANE_TSAN=ON "${launcher[@]}"
 step "thread sanitizer build" cmake --build build-tsan -j"$jobs" --target chartread_tests
 TSAN_OPTIONS=halt_on_error=1 step "thread sanitizer tests" \
     ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^chartread_tests$'
