@@ -94,6 +94,14 @@ protected:
         return QRegularExpression(printer + QStringLiteral("-\\d+")).match(sent.output).captured(0);
     }
 
+    // The test page submitted to `printer` as the print window submits it.
+    static PrintOutcome submitPage(const QString& printer) {
+        PrintJob print;
+        print.printer = printer;
+        print.file = pdf;
+        return PrintQueue().submit(print);
+    }
+
     // Follows the job until the follower stops, calling `meanwhile` once the follower has asked once; how the
     // job ended, when the follower told.
     static std::optional<JobEnd> follow(const QString& printer, const QString& jobId,
@@ -141,15 +149,13 @@ TEST_F(PrintSystemTest, AHeldJobCancelledIsToldAsCancelled) {
 }
 
 TEST_F(PrintSystemTest, APrintedJobIsNotTold) {
-    PrintJob print;
-    print.printer = QStringLiteral("TestQueue");
-    print.file = pdf;
-    const PrintOutcome outcome = PrintQueue().submit(print);
+    const QString printer = QStringLiteral("TestQueue");
+    const PrintOutcome outcome = submitPage(printer);
     ASSERT_TRUE(outcome.accepted) << outcome.reason.toStdString();
-    EXPECT_FALSE(follow(print.printer, outcome.jobId).has_value());
-    EXPECT_EQ(finalState(print.printer, outcome.jobId), JobState::Kind::Completed);
+    EXPECT_FALSE(follow(printer, outcome.jobId).has_value());
+    EXPECT_EQ(finalState(printer, outcome.jobId), JobState::Kind::Completed);
     // A job the server never had is no job to follow.
-    EXPECT_EQ(PrintQueue().jobState(print.printer, QStringLiteral("TestQueue-9999")).kind, JobState::Kind::Unknown);
+    EXPECT_EQ(PrintQueue().jobState(printer, QStringLiteral("TestQueue-9999")).kind, JobState::Kind::Unknown);
 }
 
 TEST_F(PrintSystemTest, AStoppedQueueIsToldAndItsJobsWithdrawn) {
@@ -166,10 +172,7 @@ TEST_F(PrintSystemTest, AStoppedQueueIsToldAndItsJobsWithdrawn) {
     EXPECT_EQ(finalState(queue, waiting), JobState::Kind::Cancelled);
 
     // A job sent to the stopped queue: refused at once.
-    PrintJob print;
-    print.printer = queue;
-    print.file = pdf;
-    const PrintOutcome outcome = PrintQueue().submit(print);
+    const PrintOutcome outcome = submitPage(queue);
     EXPECT_FALSE(outcome.accepted);
     ASSERT_TRUE(outcome.end.has_value()) << outcome.reason.toStdString();
     EXPECT_EQ(outcome.end->kind, JobEnd::Kind::PrinterStopped);
@@ -179,17 +182,15 @@ TEST_F(PrintSystemTest, AStoppedQueueIsToldAndItsJobsWithdrawn) {
 }
 
 TEST_F(PrintSystemTest, AJobWhoseFilterFailsIsToldAndWithdrawn) {
-    PrintJob print;
-    print.printer = QStringLiteral("FailQueue");
-    print.file = pdf;
-    const PrintOutcome outcome = PrintQueue().submit(print);
+    const QString printer = QStringLiteral("FailQueue");
+    const PrintOutcome outcome = submitPage(printer);
     ASSERT_TRUE(outcome.accepted) << outcome.reason.toStdString();
-    const std::optional<JobEnd> told = follow(print.printer, outcome.jobId);
+    const std::optional<JobEnd> told = follow(printer, outcome.jobId);
     ASSERT_TRUE(told.has_value());
     EXPECT_EQ(told->kind, JobEnd::Kind::Aborted);
     EXPECT_EQ(told->detail, "Filter failed");
     // Withdrawn: it will not come out if someone restarts the queue's jobs.
-    EXPECT_EQ(finalState(print.printer, outcome.jobId), JobState::Kind::Cancelled);
+    EXPECT_EQ(finalState(printer, outcome.jobId), JobState::Kind::Cancelled);
 }
 
 // An attribute of a job, as the server keeps it.
