@@ -164,6 +164,20 @@ TEST(IniFile, AFullDiskKeepsTheOldFile) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"BREVILOX.INI"}));
 }
 
+namespace {
+
+// Loading `path` fails, and a key written afterwards is not saved over it.
+void expectNoSaveOverUnreadable(const QString& path) {
+    IniFile ini(path);
+    ASSERT_FALSE(ini.load());
+    ini.writeInteger("A", "Y", 2);
+    QString reason;
+    EXPECT_FALSE(ini.save(&reason));
+    EXPECT_EQ(reason, "the file exists but cannot be read");
+}
+
+} // namespace
+
 // A settings path that exists but cannot be read: a file without read permission, or a link to a folder (the
 // one root cannot read either). Saving what was read would put the new keys alone in its place.
 TEST(IniFile, NeverSavesOverAFileItCouldNotRead) {
@@ -172,12 +186,7 @@ TEST(IniFile, NeverSavesOverAFileItCouldNotRead) {
     const QString target = dir.filePath("target");
     ASSERT_TRUE(QDir().mkpath(target));
     ASSERT_TRUE(QFile::link(target, path));
-    IniFile ini(path);
-    ASSERT_FALSE(ini.load());
-    ini.writeInteger("A", "Y", 2);
-    QString reason;
-    EXPECT_FALSE(ini.save(&reason));
-    EXPECT_EQ(reason, "the file exists but cannot be read");
+    expectNoSaveOverUnreadable(path);
     EXPECT_EQ(QFileInfo(path).symLinkTarget(), target); // the link is still there, not replaced by a file
     EXPECT_TRUE(QDir(target).isEmpty());
 
@@ -191,10 +200,7 @@ TEST(IniFile, NeverSavesOverAFileItCouldNotRead) {
     ASSERT_LT(static_cast<std::size_t>(name.size()), sizeof(address.sun_path));
     std::copy(name.begin(), name.end(), address.sun_path);
     ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
-    IniFile unreadable(path);
-    ASSERT_FALSE(unreadable.load());
-    unreadable.writeInteger("A", "Y", 2);
-    EXPECT_FALSE(unreadable.save());
+    expectNoSaveOverUnreadable(path);
     EXPECT_EQ(QFileInfo(path).size(), 0);
     EXPECT_FALSE(QFileInfo(path).isFile()); // still the socket, not a new file
     ::close(socket);
@@ -203,12 +209,7 @@ TEST(IniFile, NeverSavesOverAFileItCouldNotRead) {
     // read is not saved over it.
     const QString memory = QStringLiteral("/proc/self/mem");
     ASSERT_TRUE(QFileInfo::exists(memory));
-    IniFile failing(memory);
-    EXPECT_FALSE(failing.load());
-    failing.writeInteger("A", "Y", 2);
-    QString failingReason;
-    EXPECT_FALSE(failing.save(&failingReason));
-    EXPECT_EQ(failingReason, "the file exists but cannot be read");
+    expectNoSaveOverUnreadable(memory);
 }
 
 TEST(TFineIniFile, SplitsFieldsAtTheA4Byte) {
